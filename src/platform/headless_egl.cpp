@@ -1,0 +1,132 @@
+// Headless toolkit backend: a Mesa surfaceless EGL pbuffer with depth and stencil, driven by the caller.
+#include "platform/toolkit.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <GL/gl.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+static unsigned displayMode = 0;
+static int width = 500;  // pixels
+static int height = 500; // pixels
+static EGLDisplay eglDisplay = EGL_NO_DISPLAY;
+static EGLSurface eglSurface = EGL_NO_SURFACE;
+static EGLContext eglContext = EGL_NO_CONTEXT;
+
+static void failWindow(const char *what)
+{
+    fprintf(stderr, "Vorlane : impossible de creer le contexte OpenGL hors ecran (%s).\n", what);
+    exit(1);
+}
+
+static EGLDisplay openSurfacelessDisplay()
+{
+    auto getPlatformDisplay =
+        (PFNEGLGETPLATFORMDISPLAYEXTPROC)eglGetProcAddress("eglGetPlatformDisplayEXT");
+    if (getPlatformDisplay == nullptr)
+        return EGL_NO_DISPLAY;
+    return getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+}
+
+static void destroyWindow()
+{
+    eglMakeCurrent(eglDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    eglDestroySurface(eglDisplay, eglSurface);
+    eglDestroyContext(eglDisplay, eglContext);
+    eglTerminate(eglDisplay);
+}
+
+static void escapeKey()
+{
+    destroyWindow();
+    exit(0);
+}
+
+void setDisplayMode(unsigned mode) { displayMode = mode; }
+
+void setWindowRect(int, int, int w, int h)
+{
+    width = w;
+    height = h;
+}
+
+void openWindow(const char *)
+{
+    eglDisplay = openSurfacelessDisplay();
+    if (eglDisplay == EGL_NO_DISPLAY || !eglInitialize(eglDisplay, nullptr, nullptr))
+        failWindow("eglInitialize");
+    const EGLint configAttributes[] = {
+        EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,
+        EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
+        EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8,
+        EGL_DEPTH_SIZE, (displayMode & modeDepth16) ? 16 : 0,
+        EGL_STENCIL_SIZE, (displayMode & modeStencil) ? 4 : 0,
+        EGL_NONE};
+    EGLConfig config;
+    EGLint found = 0;
+    if (!eglChooseConfig(eglDisplay, configAttributes, &config, 1, &found) || found < 1)
+        failWindow("eglChooseConfig");
+    const EGLint surfaceAttributes[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
+    eglSurface = eglCreatePbufferSurface(eglDisplay, config, surfaceAttributes);
+    if (eglSurface == EGL_NO_SURFACE)
+        failWindow("eglCreatePbufferSurface");
+    if (!eglBindAPI(EGL_OPENGL_API))
+        failWindow("eglBindAPI");
+    eglContext = eglCreateContext(eglDisplay, config, EGL_NO_CONTEXT, nullptr);
+    if (eglContext == EGL_NO_CONTEXT || !eglMakeCurrent(eglDisplay, eglSurface, eglSurface, eglContext))
+        failWindow("eglCreateContext");
+    GLint stencilBits = 0;
+    glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
+    if ((displayMode & modeStencil) && stencilBits < 4)
+        failWindow("moins de 4 bits de stencil");
+    glDrawBuffer(GL_BACK);
+    glReadBuffer(GL_BACK);
+    addKeyBinding(keyEscape, escapeKey);
+}
+
+void runEventLoop(Handler display)
+{
+    displayHandler = display;
+    notifyResize(width, height);
+    serviceRepaint();
+}
+
+void swapBuffers()
+{
+    // A pbuffer has one colour buffer: the frame stays readable until the next one is drawn.
+    glFinish();
+    countSwap();
+}
+
+void injectKey(int key) { dispatchKey(key); }
+
+void injectResize(int w, int h)
+{
+    // The pbuffer keeps its size; the handlers see the new size as a real window would report it.
+    notifyResize(w, h);
+}
+
+int pumpEvents() { return serviceRepaint(); }
+
+void readColor(int x, int y, int w, int h, unsigned char *rgb)
+{
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb);
+}
+
+void readDepth(int x, int y, int w, int h, float *depth)
+{
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, w, h, GL_DEPTH_COMPONENT, GL_FLOAT, depth);
+}
+
+void readStencil(int x, int y, int w, int h, unsigned char *stencil)
+{
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, w, h, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, stencil);
+}
+
+int surfaceWidth() { return width; }
+int surfaceHeight() { return height; }

@@ -1,0 +1,96 @@
+// Toolkit parts shared by both backends: handlers, key table, repaint requests, idle turns, the sphere.
+#include "platform/toolkit.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <vector>
+
+ReshapeHandler reshapeHandler = nullptr;
+Handler idleHandler = nullptr;
+Handler displayHandler = nullptr;
+
+struct KeyBinding {
+    int key;
+    Handler handler;
+};
+
+static std::vector<KeyBinding> keyTable; // in binding order; never shrinks
+static int repaintRequested = 0;         // 0 or 1: requests are not doubled
+static long swappedFrames = 0;           // frames presented since the window opened
+static GLuint sphereList = 0;            // 0 until the first sphere is drawn
+static double sphereRadius = 0;          // the radius compiled into sphereList
+
+void setReshapeHandler(ReshapeHandler handler) { reshapeHandler = handler; }
+void setIdleHandler(Handler handler) { idleHandler = handler; }
+void addKeyBinding(int key, Handler handler) { keyTable.push_back({key, handler}); }
+
+int dispatchKey(int key)
+{
+    int ran = 0;
+    for (const KeyBinding &binding : keyTable) {
+        if (binding.key == key) {
+            binding.handler();
+            ran++;
+        }
+    }
+    if (ran > 0)
+        requestRepaint();
+    return ran;
+}
+
+void requestRepaint() { repaintRequested = 1; }
+int repaintPending() { return repaintRequested; }
+
+int serviceRepaint()
+{
+    if (!repaintRequested || displayHandler == nullptr)
+        return 0;
+    repaintRequested = 0;
+    displayHandler();
+    return 1;
+}
+
+void notifyResize(int width, int height)
+{
+    if (reshapeHandler != nullptr)
+        reshapeHandler(width, height);
+    requestRepaint();
+}
+
+int idleTurn()
+{
+    if (idleHandler == nullptr)
+        return 0;
+    long before = swappedFrames;
+    idleHandler();
+    return swappedFrames != before;
+}
+
+void countSwap() { swappedFrames++; }
+long frameCount() { return swappedFrames; }
+
+static void emitSphere(double radius)
+{
+    GLUquadric *quadric = gluNewQuadric();
+    gluQuadricDrawStyle(quadric, GLU_FILL);
+    gluQuadricNormals(quadric, GLU_SMOOTH);
+    gluSphere(quadric, radius, 16, 16);
+    gluDeleteQuadric(quadric);
+}
+
+void drawSolidSphere(double radius)
+{
+    // The marker always has the same radius: compile it once, replay it every frame.
+    if (sphereList == 0) {
+        sphereList = glGenLists(1);
+        sphereRadius = radius;
+        glNewList(sphereList, GL_COMPILE);
+        emitSphere(radius);
+        glEndList();
+    }
+    if (radius == sphereRadius)
+        glCallList(sphereList);
+    else
+        emitSphere(radius);
+}

@@ -1,0 +1,60 @@
+// Window toolkit: one OpenGL window, its event loop, key table, repaint requests and solid sphere.
+// Two backends implement it: a GLFW window for the program and a headless EGL context for tests and tools.
+// Owns: the key table, the reshape, idle and display handlers, the pending-repaint flag (toolkit.cpp).
+#pragma once
+
+typedef void (*Handler)();
+typedef void (*ReshapeHandler)(int width, int height);
+
+// Key codes delivered to the key table besides the characters 0-9, a-z, A-Z.
+enum {
+    keyReturn = 13,
+    keyEscape = 27,
+    keySpace = 32,
+    keyLeft = 37,
+    keyUp = 38,
+    keyRight = 39,
+    keyDown = 40,
+};
+
+// Display-mode bits for setDisplayMode.
+enum {
+    modeRgb = 0,
+    modeDouble = 1,
+    modeDepth16 = 2,
+    modeStencil = 4,
+};
+
+void setDisplayMode(unsigned mode);                    // before openWindow; records the buffers asked for
+void setWindowRect(int x, int y, int width, int height); // before openWindow; top-left corner and drawing-area size
+void openWindow(const char *title);                    // makes the context current and binds Escape; prints a French error and exits 1 on failure
+void setReshapeHandler(ReshapeHandler handler);        // called at loop start and on every size change, then a repaint
+void addKeyBinding(int key, Handler handler);          // appended to the key table; exact, case-sensitive match
+void setIdleHandler(Handler handler);                  // called again and again while no event waits
+void runEventLoop(Handler displayHandler);             // window: returns after the window is closed; headless: see below
+void swapBuffers();                                    // presents the back buffer; counts frames
+void drawSolidSphere(double radius);                   // needs a current GL context; first call compiles a list from glGenLists
+
+// Shared by both backends (toolkit.cpp).
+int dispatchKey(int key);            // runs the matching bindings; requests one repaint if any ran; returns how many ran
+void requestRepaint();               // marks a repaint pending (never doubled)
+int repaintPending();                // 1 while a repaint is requested and not yet drawn
+int serviceRepaint();                // draws the pending repaint through the display handler; returns 1 if it drew
+void notifyResize(int width, int height); // calls the reshape handler and requests a repaint
+int idleTurn();                      // one idle call; returns 1 if it drew a frame
+long frameCount();                   // frames swapped since the window opened
+void countSwap();                    // called by the backends' swapBuffers
+extern ReshapeHandler reshapeHandler; // may be null
+extern Handler idleHandler;          // may be null
+extern Handler displayHandler;       // set by runEventLoop
+
+// Headless backend only: tests and tools drive the loop by hand.
+// runEventLoop there performs the loop-start reshape and the first repaint, then returns.
+void injectKey(int key);                          // delivers a key as the window would (Escape exits 0)
+void injectResize(int width, int height);         // a framebuffer size change, as the window would report it
+int pumpEvents();                                 // services the pending repaint; returns frames drawn
+void readColor(int x, int y, int width, int height, unsigned char *rgb);      // back buffer of the last frame, RGB, bottom row first
+void readDepth(int x, int y, int width, int height, float *depth);            // depth values 0..1, bottom row first
+void readStencil(int x, int y, int width, int height, unsigned char *stencil); // stencil values, bottom row first
+int surfaceWidth();                               // pixels
+int surfaceHeight();                              // pixels

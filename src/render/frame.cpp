@@ -1,0 +1,79 @@
+// Frame driver: camera, clear, the world pass in its fixed order, and the light marker.
+#include "render/render.h"
+#include "nav/nav.h"
+#include "platform/toolkit.h"
+#include "scene/scene.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <cmath>
+
+static const int skyList = 26;
+static const int tiledGroundList = 3;
+static const int uniformGroundList = 4;
+static const int mirrorSurfaceList = 20;
+static const float mirrorOffset = 202.0f; // reflection across z = 101
+static const int seenListBase = 200;
+static const double markerRadius = 3.0;   // world units
+
+static void placeCamera()
+{
+    updateLookTarget();
+    float bob = cosf(bobPhase);
+    gluLookAt(eyeX, eyeY + bob, eyeZ, lookX, lookY + bob, lookZ, 0, 1, 0);
+}
+
+static void clearFrame()
+{
+    if (fogOn)
+        glClearColor(fogColor[0], fogColor[1], fogColor[2], fogColor[3]);
+    else
+        glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+void display()
+{
+    glPushMatrix();
+    placeCamera();
+    clearFrame();
+    drawWorld();
+    glFlush();
+    swapBuffers();
+    glPopMatrix();
+}
+
+static void drawMarkedGround()
+{
+    // Every ground fragment marks its pixel 1, depth test passed or not, for the shadow pass.
+    glEnable(GL_STENCIL_TEST);
+    glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
+    glStencilFunc(GL_ALWAYS, 1, ~0u);
+    glCallList(uniformFloorOn ? uniformGroundList : tiledGroundList);
+}
+
+void drawWorld()
+{
+    glLightfv(GL_LIGHT0, GL_POSITION, lightPosition);
+    if (mirrorOn)
+        drawMirror(3, mirrorOffset, mirrorSurfaceList);
+    if (!fogOn)
+        glCallList(skyList);
+    drawMarkedGround();
+    if (shadowsOn)
+        drawObjectShadows(1);
+    glDisable(GL_STENCIL_TEST);
+    drawObjects(seenListBase);
+    drawLightMarker();
+}
+
+void drawLightMarker()
+{
+    glDisable(GL_LIGHTING);
+    glColor3ub(255, 255, 255);
+    glPushMatrix();
+    glTranslatef(lightPosition[0], lightPosition[1], lightPosition[2]);
+    drawSolidSphere(markerRadius);
+    glPopMatrix();
+    glEnable(GL_LIGHTING);
+}

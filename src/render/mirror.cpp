@@ -1,0 +1,3 @@
+// Stencil mirror. (stub, to be written)
+#include "render/render.h"
+void drawMirror(int, float, int) {}

@@ -1,0 +1,53 @@
+// Frame rendering: frame driver, world pass, mirror, shadows, and the light, fog and option state.
+// Owns: the option flags and light values (state.cpp), shadowPlanePoints and shadowMat (shadows.cpp).
+#pragma once
+
+extern int shadowsOn;      // 0 or 1; 1 at load
+extern int uniformFloorOn; // 0 or 1
+extern int mirrorOn;       // 0 or 1
+extern int fogOn;          // 0 or 1; agrees with GL_FOG
+extern float lightPosition[4];   // world units, w = 1
+extern float lightAmbient[4];    // RGBA 0..1 (unclamped)
+extern float lightDiffuse[4];    // RGBA
+extern float lightSpecular[4];   // RGBA
+extern float materialSpecular[4]; // RGBA
+extern unsigned char materialShininess; // specular exponent 0..128
+extern float fogColor[4];        // RGBA (unclamped)
+extern float shadowPlanePoints[3][3]; // three points of the ground plane y = 0
+extern float shadowMat[16];      // column-major projection onto the ground
+
+// Frame driver.
+void display();          // needs a current GL context; one frame, swapped; modelview back to identity
+void drawWorld();        // the world pass under the camera transform
+void drawLightMarker();  // white unlit sphere at lightPosition; leaves lighting on
+
+// Mirror and shadows.
+void drawMirror(int axis, float offset, int surfaceList); // stencil mirror; leaves stencil test off, blend off, cull on
+void shadowMatrix(const float planePoints[3][3], const float light[4], float out[16]); // projection from light onto plane
+void drawPlanarShadow(int stencilRef, const float planePoints[3][3], const float light[4]); // leaves blend and depth test on
+void drawObjectShadows(int stencilRef); // drawPlanarShadow with shadowPlanePoints and lightPosition
+
+// GL state helpers; recorded into display lists when called while compiling.
+void useTexture(int texture); // texturing on, colour white, texture bound
+void endTexture();            // texturing off; colour stays white
+void setMaterial(const float specular[4], int shininess); // colour material on, both faces
+void setLight(const float ambient[4], const float diffuse[4], const float specular[4]); // lighting and light 0 on
+void updateFogColor();        // GL_FOG_COLOR = fogColor
+void enableFog();             // linear fog 20..80 in fogColor
+void disableFog();            // GL_FOG off
+void enableBlend();           // alpha blending on
+void disableBlend();          // blending off
+
+// Key handlers.
+void toggleShadows();      // g
+void toggleUniformFloor(); // h
+void toggleMirror();       // j
+void toggleFog();          // k; flips fog and shadows
+void ambientUp();          // 7
+void ambientDown();        // 1
+void lightXMinus();        // 2
+void lightXPlus();         // 8
+void lightZMinus();        // 4
+void lightZPlus();         // 6
+void lightYPlus();         // 9
+void lightYMinus();        // 3

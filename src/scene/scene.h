@@ -1,0 +1,17 @@
+// Scene model: vector helpers, primitives, the numbered display lists and the placement of objects.
+// Owns no globals: the geometry lives in display lists compiled once at start-up.
+#pragma once
+
+void normalize(float v[3]);                                    // in place; a zero vector stays zero
+void triangleNormal(const float points[3][3], float normal[3]); // unit normal of (p0 - p1) x (p1 - p2)
+
+// Primitives: emit immediate-mode geometry, meant to be recorded into a display list.
+void drawBox(float sx, float tx, float sy, float ty, float sz, float tz); // cube -1..1, six quads
+void drawTube(float halfHeight, float radius, int segmentsPerHalfTurn, int outward); // leaves the front face GL_CCW
+void drawColumnSlabs();                        // base and capital slabs; matrix stack balanced
+void drawGround(int uniform);                  // 200 x 200 ground with texture 0; leaves texturing disabled
+void drawTree(int depth, int maxDepth, int listBase); // list calls of listBase + 10 and + 11
+void drawDiscSector(float radius, float sweep, int segmentsPerHalfTurn); // triangle fan in z = 0, front toward -z
+
+void buildDisplayLists(); // needs a current GL context and the textures loaded; compiles every scene list
+void drawObjects(int listBase); // 0 bare or 200 seen; modelview restored on return

@@ -1,0 +1,3 @@
+// Texture catalogue. (stub, to be written)
+#include "texture/texture.h"
+void loadTextures() {}

@@ -1,0 +1,26 @@
+// Test harness: the program's real start-up in the headless backend, read-backs and captured output.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+void startHeadless();  // window, banner, initWorld, handlers, loop start: the first frame is drawn
+
+struct Frame {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgb;     // bottom row first
+    std::vector<unsigned char> stencil; // bottom row first
+    std::vector<float> depth;           // bottom row first
+    const unsigned char *at(int x, int y) const { return &rgb[3 * (y * width + x)]; } // x right, y up
+    int stencilAt(int x, int y) const { return stencil[y * width + x]; }
+    float depthAt(int x, int y) const { return depth[y * width + x]; }
+};
+
+Frame grabFrame(); // colour, stencil and depth of the whole surface as the last frame left them
+
+std::string captureStdout(const std::function<void()> &action); // what action printed with printf
+
+bool writePng(const std::string &path, int width, int height, const std::vector<unsigned char> &rgb); // bottom row first
+bool readPng(const std::string &path, int &width, int &height, std::vector<unsigned char> &rgb);      // bottom row first
