@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Builds Vorlane and runs every test: unit, headless and window tests, the sanitizer build, and the TGA fuzzer.
+set -uo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+jobs=$(nproc)
+fuzz_seconds=${VORLANE_FUZZ_SECONDS:-60}
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
+
+bash "$top/scripts/setup.sh" || exit 1
+
+# The window tests need an X server: start a private Xvfb when none is given.
+if [ -z "${DISPLAY:-}" ]; then
+  for number in $(seq 90 120); do
+    [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ] || break
+  done
+  Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  trap 'kill $xvfb_pid 2>/dev/null; rm -rf "$logs"' EXIT
+  export DISPLAY=":$number"
+  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+fi
+
+passed=0
+failed=0
+count_ctest() { # adds the counts of a ctest summary line to the totals
+  local line total bad
+  line=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$1" | tail -n 1)
+  if [ -z "$line" ]; then failed=$((failed + 1)); return; fi
+  total=$(sed -E 's/.*out of ([0-9]+).*/\1/' <<<"$line")
+  bad=$(sed -E 's/.*passed, ([0-9]+) tests? failed.*/\1/' <<<"$line")
+  passed=$((passed + total - bad))
+  failed=$((failed + bad))
+}
+
+echo "== Construction et tests (Release) =="
+if cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=Release >/dev/null && cmake --build "$top/build" -j"$jobs"; then
+  (cd "$top/build" && ctest --output-on-failure -j"$jobs") | tee "$logs/release.log"
+  count_ctest "$logs/release.log"
+else
+  failed=$((failed + 1))
+fi
+
+echo "== Construction et tests sous AddressSanitizer et UndefinedBehaviorSanitizer =="
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+export LSAN_OPTIONS="suppressions=$top/tests/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+if cmake -S "$top" -B "$top/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLANE_SANITIZE=ON >/dev/null &&
+   cmake --build "$top/build-asan" -j"$jobs"; then
+  (cd "$top/build-asan" && ctest --output-on-failure -j"$jobs" -L headless) | tee "$logs/asan.log"
+  count_ctest "$logs/asan.log"
+else
+  failed=$((failed + 1))
+fi
+
+echo "== Fuzzing du lecteur TGA (${fuzz_seconds} s) =="
+if bash "$top/fuzz/run_fuzz.sh" "$fuzz_seconds"; then
+  passed=$((passed + 1))
+else
+  failed=$((failed + 1))
+fi
+
+echo "Vorlane: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
