@@ -1,3 +1,91 @@
-// Stencil mirror. (stub, to be written)
+// Stencil mirror: the reflected scene drawn inside the mirror's outline, then the glass over it.
 #include "render/render.h"
-void drawMirror(int, float, int) {}
+#include "scene/scene.h"
+
+#include <GL/gl.h>
+#include <cstdio>
+
+static const int mirrorStencil = 7; // inside the outline; 8 on visible reflected ground, 9 shadowed
+static const int reflectedShadowStencil = 8;
+static const int seenListBase = 200;
+static const int glassListOffset = 200; // surfaceList + 200 is the visible glass
+static const int skyList = 26;
+static const int tiledGroundList = 3;
+static const int uniformGroundList = 4;
+
+static void markMirror(int surfaceList)
+{
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_STENCIL_TEST);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
+    glStencilFunc(GL_ALWAYS, mirrorStencil, ~0u);
+    glCallList(surfaceList);
+}
+
+// A bad axis is reported and leaves the scene unreflected; the pass carries on.
+static void applyReflection(int axis, float offset)
+{
+    switch (axis) {
+    case 1:
+        glTranslatef(offset, 0, 0);
+        glScalef(-1, 1, 1);
+        break;
+    case 2:
+        glTranslatef(0, offset, 0);
+        glScalef(1, -1, 1);
+        break;
+    case 3:
+        glTranslatef(0, 0, offset);
+        glScalef(1, 1, -1);
+        break;
+    default:
+        printf("Erreur de parametrage !!!");
+        break;
+    }
+}
+
+static void drawReflection(int axis, float offset)
+{
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    glStencilFunc(GL_EQUAL, mirrorStencil, ~0u);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    // The reflection reverses every polygon's winding.
+    glDisable(GL_CULL_FACE);
+    glPushMatrix();
+    applyReflection(axis, offset);
+    glLightfv(GL_LIGHT0, GL_POSITION, lightPosition);
+    drawObjects(seenListBase);
+    // Some object lists switch culling back on as they end.
+    glDisable(GL_CULL_FACE);
+    if (!fogOn)
+        glCallList(skyList);
+    // Visible reflected ground goes from 7 to 8, for the reflected shadows.
+    glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+    glCallList(uniformFloorOn ? uniformGroundList : tiledGroundList);
+    if (shadowsOn)
+        drawObjectShadows(reflectedShadowStencil);
+    drawLightMarker();
+    glPopMatrix();
+    glLightfv(GL_LIGHT0, GL_POSITION, lightPosition);
+}
+
+static void drawGlass(int surfaceList)
+{
+    glDisable(GL_STENCIL_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glCallList(surfaceList + glassListOffset);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+}
+
+void drawMirror(int axis, float offset, int surfaceList)
+{
+    markMirror(surfaceList);
+    drawReflection(axis, offset);
+    drawGlass(surfaceList);
+    // Only the stencil goes back to its clear value; the reflection and the glass stay in colour and depth.
+    glClear(GL_STENCIL_BUFFER_BIT);
+}

@@ -1,5 +1,8 @@
-// Light, material, fog and blending state. (stub, to be written)
+// Light, material and fog values, and the small GL state switches the other passes and lists use.
 #include "render/render.h"
+
+#include <GL/gl.h>
+
 int shadowsOn = 1, uniformFloorOn = 0, mirrorOn = 0, fogOn = 0;
 float lightPosition[4] = {-50, 30, 5, 1};
 float lightAmbient[4] = {0.4f, 0.4f, 0.4f, 1};
@@ -8,12 +11,68 @@ float lightSpecular[4] = {0.5f, 0.5f, 0.5f, 1};
 float materialSpecular[4] = {0.3f, 0.3f, 0.3f, 1};
 unsigned char materialShininess = 128;
 float fogColor[4] = {0.8f, 0.8f, 0.8f, 1};
-void useTexture(int) {}
-void endTexture() {}
-void setMaterial(const float[4], int) {}
-void setLight(const float[4], const float[4], const float[4]) {}
-void updateFogColor() {}
-void enableFog() {}
-void disableFog() {}
-void enableBlend() {}
-void disableBlend() {}
+
+static const float fogStart = 20;      // eye distance, world units
+static const float fogEnd = 80;        // eye distance, world units
+static const float fogDensity = 0.02f; // unused by linear fog, set for completeness
+
+void useTexture(int texture)
+{
+    glEnable(GL_TEXTURE_2D);
+    // White keeps the texture's own colours under GL_MODULATE.
+    glColor3ub(255, 255, 255);
+    glBindTexture(GL_TEXTURE_2D, texture);
+}
+
+void endTexture()
+{
+    glDisable(GL_TEXTURE_2D);
+}
+
+void setMaterial(const float specular[4], int shininess)
+{
+    glEnable(GL_COLOR_MATERIAL);
+    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, specular);
+    glMateriali(GL_FRONT_AND_BACK, GL_SHININESS, shininess);
+}
+
+void setLight(const float ambient[4], const float diffuse[4], const float specular[4])
+{
+    glEnable(GL_LIGHTING);
+    glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
+    glLightfv(GL_LIGHT0, GL_SPECULAR, specular);
+    glEnable(GL_LIGHT0);
+}
+
+void updateFogColor()
+{
+    glFogfv(GL_FOG_COLOR, fogColor);
+}
+
+void enableFog()
+{
+    glEnable(GL_FOG);
+    glFogfv(GL_FOG_COLOR, fogColor);
+    glFogi(GL_FOG_MODE, GL_LINEAR);
+    glFogf(GL_FOG_START, fogStart);
+    glFogf(GL_FOG_END, fogEnd);
+    glFogf(GL_FOG_DENSITY, fogDensity);
+}
+
+void disableFog()
+{
+    glDisable(GL_FOG);
+}
+
+void enableBlend()
+{
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void disableBlend()
+{
+    glDisable(GL_BLEND);
+}
