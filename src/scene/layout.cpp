@@ -1,3 +1,49 @@
-// Scene layout. (stub, to be written)
+// Scene layout: the six trees, the temple, the stairs, the path, the house and the well placed in the world.
 #include "scene/scene.h"
-void drawObjects(int) {}
+
+#include <GL/gl.h>
+
+static const int treeList = 12;
+static const int templeList = 14;
+static const int stairsList = 23;
+static const int pathList = 33;
+static const int houseList = 38;
+static const int wellList = 28;
+
+// Two trees per push: the second is placed from the first.
+static void drawTreePair(float x, float z, float dx, int listBase)
+{
+    glPushMatrix();
+    glTranslatef(x, 0, z);
+    glCallList(listBase + treeList);
+    glTranslatef(dx, 0, 0);
+    glCallList(listBase + treeList);
+    glPopMatrix();
+}
+
+// Each object stands relative to the one before it; the well inherits the house's quarter turn.
+static void drawBuildings(int listBase)
+{
+    glPushMatrix();
+    glCallList(listBase + templeList);
+    glTranslatef(-5, 0, 46);
+    glCallList(listBase + stairsList);
+    glTranslatef(-3, 0, 2);
+    glCallList(listBase + pathList);
+    glTranslatef(-50, 0, -25);
+    glRotatef(90, 0, 1, 0);
+    glCallList(listBase + houseList);
+    glTranslatef(5, 0, 110);
+    glCallList(listBase + wellList);
+    glPopMatrix();
+}
+
+void drawObjects(int listBase)
+{
+    glPushMatrix();
+    drawTreePair(25, 60, -50, listBase);
+    drawTreePair(25, -60, -50, listBase);
+    drawTreePair(-75, -10, 150, listBase);
+    drawBuildings(listBase);
+    glPopMatrix();
+}
