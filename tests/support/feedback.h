@@ -1,0 +1,39 @@
+// Feedback capture: what a piece of GL drawing emits, as primitives with object-space vertices.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+struct FeedbackVertex {
+    float position[3]; // object space of the capture (modelview identity on entry)
+    float color[4];    // RGBA as GL computed it (the current colour when lighting is off)
+    float texCoord[4]; // s, t, r, q: the current texture coordinate when the vertex was sent
+};
+
+struct FeedbackPrimitive {
+    int token; // GL_POINT_TOKEN, GL_LINE_TOKEN, GL_LINE_RESET_TOKEN or GL_POLYGON_TOKEN
+    std::vector<FeedbackVertex> vertices;
+};
+
+struct FeedbackBox {
+    float low[3];  // object-space corner; geometry outside the box is clipped away
+    float high[3];
+};
+
+void openBareContext(); // headless 500 x 500 context with depth and stencil, GL defaults, no scene
+
+// Runs draw in feedback mode under an orthographic view of box, with identity modelview, and maps
+// the window coordinates back to object space. Polygons arrive as triangles (Mesa splits them).
+// Culling, lighting and every other state stay as the caller set them: disable culling to see
+// back faces, lighting to read raw colours. Matrices, matrix mode and viewport are restored.
+// draw may run more than once if the buffer overflows, so it must be repeatable.
+std::vector<FeedbackPrimitive> captureFeedback(const FeedbackBox &box, const std::function<void()> &draw);
+
+std::vector<FeedbackVertex> allVertices(const std::vector<FeedbackPrimitive> &primitives); // in order
+int countPrimitives(const std::vector<FeedbackPrimitive> &primitives, int token);          // of one kind
+
+struct Bounds {
+    float low[3];
+    float high[3];
+};
+Bounds boundsOf(const std::vector<FeedbackVertex> &vertices); // empty input gives low > high
