@@ -1,10 +1,150 @@
-// Height grid and collision stepping. (stub, to be written)
+// Height grid and collision stepping: the floor heights of the temple, stairs and house, and the sub-stepped move.
 #include "nav/nav.h"
+
+#include <cstdio>
+#include <cstdlib>
+
 int collisionOn = 1;
 float heightGrid[200][200];
-void clearHeightGrid() {}
-void setHeightCell(float, float, float) {}
-void buildHeightGrid() {}
-int probeHeight(float, float, float, float *) { return 0; }
-int stepWithCollision(float *, float, float *, float *, int, int, float, float) { return 0; }
-void toggleCollision() {}
+
+static const int gridSize = 200;        // cells along x and along z
+static const float gridOffset = 100;    // world coordinate of cell index 0 is -100
+static const float climbLimit = 3;      // a rise of exactly 3 is still climbable
+static const int backOffSubSteps = 3;   // how far a refused move throws the eye back
+static const long long subStepMargin = 2; // rounding may add a sub-step; more than this is never needed
+
+// Inclusive rectangle of cells, in integer world coordinates.
+struct HeightRect {
+    float xFrom, xTo, zFrom, zTo, height;
+};
+
+static const HeightRect platform = {-20, 19, -40, 39, 4};
+static const float columnHeight = 20;
+static const float columnHalfWidth = 4; // a column covers 9 x 9 cells around its centre
+
+// The stairs rise by 0.5 per row from the path towards the platform.
+static const float stairRows[7] = {46, 45, 44, 43, 42, 41, 40};
+static const float stairHeights[7] = {1, 1.5f, 2, 2.5f, 3, 3.5f, 4};
+static const float stairXFrom = -5, stairXTo = 5;
+
+// Walls of the house, with the door opening at z 16..18 of its x = -58 side, then the open door leaf.
+static const HeightRect houseWalls[] = {
+    {-58, -38, 12, 12, 8},
+    {-58, -38, 22, 22, 8},
+    {-38, -38, 12, 22, 8},
+    {-58, -58, 12, 15, 8},
+    {-58, -58, 19, 22, 8},
+    {-62, -58, 15, 15, 8},
+};
+
+void clearHeightGrid()
+{
+    for (int xi = 0; xi < gridSize; xi++)
+        for (int zi = 0; zi < gridSize; zi++)
+            heightGrid[xi][zi] = 0;
+}
+
+// Index of the cell holding coordinate c, or -1 beyond the grid (which then reads as ground level).
+static int cellIndex(float c)
+{
+    float shifted = c + gridOffset;
+    if (!(shifted > -1 && shifted < gridSize))
+        return -1;
+    return (int)shifted;
+}
+
+void setHeightCell(float x, float z, float height)
+{
+    int xi = cellIndex(x), zi = cellIndex(z);
+    if (xi < 0 || zi < 0)
+        return;
+    heightGrid[xi][zi] = height;
+}
+
+static void fillRect(const HeightRect &rect)
+{
+    for (float x = rect.xFrom; x <= rect.xTo; x++)
+        for (float z = rect.zFrom; z <= rect.zTo; z++)
+            setHeightCell(x, z, rect.height);
+}
+
+static void fillColumns()
+{
+    for (float a = -15; a <= 15; a += 30)
+        for (float c = -35; c <= 35; c += 35)
+            fillRect({a - columnHalfWidth, a + columnHalfWidth, c - columnHalfWidth, c + columnHalfWidth,
+                      columnHeight});
+}
+
+static void fillStairs()
+{
+    for (float x = stairXFrom; x <= stairXTo; x++)
+        for (int row = 0; row < 7; row++)
+            setHeightCell(x, stairRows[row], stairHeights[row]);
+}
+
+void buildHeightGrid()
+{
+    fillRect(platform);
+    fillColumns();
+    fillStairs();
+    for (const HeightRect &wall : houseWalls)
+        fillRect(wall);
+}
+
+int probeHeight(float x, float floor, float z, float *cellHeight)
+{
+    int xi = cellIndex(x), zi = cellIndex(z);
+    *cellHeight = (xi < 0 || zi < 0) ? 0 : heightGrid[xi][zi];
+    return *cellHeight - floor > climbLimit;
+}
+
+static int signOf(float d) { return d > 0 ? 1 : d < 0 ? -1 : 0; }
+
+// Targets are held in double: in float, a nearly perpendicular displacement (after a quarter turn) rounds away and
+// its axis would count as arrived before the first sub-step, cancelling the whole move.
+static bool axisArrived(float position, double target, int direction)
+{
+    if (direction == 0)
+        return false;
+    return direction > 0 ? position >= target : position <= target;
+}
+
+static long long subStepCount(int amount)
+{
+    return amount == 0 ? 1 : llabs((long long)amount);
+}
+
+int stepWithCollision(float *x, float floor, float *z, float *ground, int forward, int side, float dx, float dz)
+{
+    int xDirection = signOf(dx), zDirection = signOf(dz);
+    if (xDirection == 0 && zDirection == 0)
+        return 0;
+    double tx = (double)*x + dx, tz = (double)*z + dz;
+    long long f = subStepCount(forward), s = subStepCount(side);
+    float sx = dx / (float)f / (float)s;
+    float sz = dz / (float)f / (float)s;
+    long long limit = f * s + subStepMargin;
+    for (long long taken = 0; taken < limit; taken++) {
+        if (axisArrived(*x, tx, xDirection) || axisArrived(*z, tz, zDirection))
+            return 0;
+        if (probeHeight(*x, floor, *z, ground)) {
+            if (xDirection != 0)
+                *x -= backOffSubSteps * sx;
+            if (zDirection != 0)
+                *z -= backOffSubSteps * sz;
+            return 1;
+        }
+        if (xDirection != 0)
+            *x += sx;
+        if (zDirection != 0)
+            *z += sz;
+    }
+    return 0;
+}
+
+void toggleCollision()
+{
+    collisionOn = 1 - collisionOn;
+    printf("Collision activees? : %d\n", collisionOn);
+}
