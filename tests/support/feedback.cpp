@@ -128,3 +128,56 @@ Bounds boundsOf(const std::vector<FeedbackVertex> &vertices)
         }
     return bounds;
 }
+
+// Light i shines along axis i (times sign) in colour channel i only, so a vertex's lit colour is the
+// positive part of its normal's components along the three axes.
+static void setNormalProbe(float sign)
+{
+    const float none[4] = {0, 0, 0, 1};
+    const float white[4] = {1, 1, 1, 1};
+    glEnable(GL_LIGHTING);
+    glDisable(GL_COLOR_MATERIAL);
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, none);
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, none);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, white);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, none);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, none);
+    for (int i = 0; i < 3; i++) {
+        float direction[4] = {0, 0, 0, 0};
+        float colour[4] = {0, 0, 0, 1};
+        direction[i] = sign;
+        colour[i] = 1;
+        GLenum light = GL_LIGHT0 + i;
+        glLightfv(light, GL_POSITION, direction); // modelview is the identity inside the capture
+        glLightfv(light, GL_AMBIENT, none);
+        glLightfv(light, GL_DIFFUSE, colour);
+        glLightfv(light, GL_SPECULAR, none);
+        glLightf(light, GL_SPOT_CUTOFF, 180);
+        glLightf(light, GL_CONSTANT_ATTENUATION, 1);
+        glLightf(light, GL_LINEAR_ATTENUATION, 0);
+        glLightf(light, GL_QUADRATIC_ATTENUATION, 0);
+        glEnable(light);
+    }
+}
+
+static std::vector<FeedbackVertex> captureLit(const FeedbackBox &box, const std::function<void()> &draw, float sign)
+{
+    return allVertices(captureFeedback(box, [&] {
+        setNormalProbe(sign);
+        draw();
+    }));
+}
+
+std::vector<Normal> captureNormals(const FeedbackBox &box, const std::function<void()> &draw)
+{
+    glPushAttrib(GL_LIGHTING_BIT | GL_ENABLE_BIT);
+    std::vector<FeedbackVertex> positive = captureLit(box, draw, 1);
+    std::vector<FeedbackVertex> negative = captureLit(box, draw, -1);
+    glPopAttrib();
+    std::vector<Normal> normals(positive.size());
+    for (size_t v = 0; v < positive.size() && v < negative.size(); v++)
+        for (int i = 0; i < 3; i++)
+            normals[v].n[i] = positive[v].color[i] - negative[v].color[i];
+    return normals;
+}

@@ -37,3 +37,12 @@ struct Bounds {
     float high[3];
 };
 Bounds boundsOf(const std::vector<FeedbackVertex> &vertices); // empty input gives low > high
+
+struct Normal {
+    float n[3];
+};
+
+// The normal each vertex was lit with, one per vertex of allVertices(captureFeedback(box, draw)), read
+// from two captures under three coloured directional lights (along +x, +y, +z, then -x, -y, -z).
+// Lighting, colour material and the enable state are set for the probe and restored afterwards.
+std::vector<Normal> captureNormals(const FeedbackBox &box, const std::function<void()> &draw);
