@@ -1,13 +1,550 @@
-// Texture generator. (stub, to be written)
+// Texture generator: paints the 13 catalogue images procedurally (fixed seeds) and writes them as TGA files.
+// Usage: make_textures <folder>. Plain C++ on purpose: it runs at build time, before any GL context exists.
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <sys/stat.h>
+#include <vector>
+
+// ---- Colours and images -------------------------------------------------------------------------------------
+
+struct Colour {
+    float r, g, b; // 0..1
+};
+
+static Colour mix(Colour a, Colour b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
+static Colour scale(Colour c, float k) { return {c.r * k, c.g * k, c.b * k}; }
+static float clamp01(float x) { return x < 0 ? 0 : (x > 1 ? 1 : x); }
+static float smoothStep(float edge0, float edge1, float x)
+{
+    float t = clamp01((x - edge0) / (edge1 - edge0));
+    return t * t * (3 - 2 * t);
+}
+
+// Pixels bottom row first, as TGA stores them by default and as GL takes texture row t = 0.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<Colour> pixels;
+};
+
+static Image makeImage(int width, int height)
+{
+    Image image;
+    image.width = width;
+    image.height = height;
+    image.pixels.assign((size_t)width * height, Colour{0, 0, 0});
+    return image;
+}
+
+static Colour &pixelAt(Image &image, int x, int y) { return image.pixels[(size_t)y * image.width + x]; }
+
+// The next mipmap level: each texel the mean of a 2 x 2 block.
+static Image halveImage(const Image &source)
+{
+    Image half = makeImage(source.width / 2, source.height / 2);
+    for (int y = 0; y < half.height; ++y)
+        for (int x = 0; x < half.width; ++x) {
+            const Colour *row0 = &source.pixels[(size_t)(2 * y) * source.width + 2 * x];
+            const Colour *row1 = row0 + source.width;
+            pixelAt(half, x, y) = {(row0[0].r + row0[1].r + row1[0].r + row1[1].r) / 4,
+                                   (row0[0].g + row0[1].g + row1[0].g + row1[1].g) / 4,
+                                   (row0[0].b + row0[1].b + row1[0].b + row1[1].b) / 4};
+        }
+    return half;
+}
+
+// ---- Deterministic randomness and tileable noise --------------------------------------------------------------
+
+static uint32_t hashInts(int x, int y, uint32_t seed)
+{
+    uint32_t h = seed * 0x9E3779B9u ^ (uint32_t)x * 0x85EBCA6Bu ^ (uint32_t)y * 0xC2B2AE35u;
+    h ^= h >> 16;
+    h *= 0x7FEB352Du;
+    h ^= h >> 15;
+    h *= 0x846CA68Bu;
+    h ^= h >> 16;
+    return h;
+}
+
+static float hashUnit(int x, int y, uint32_t seed) { return (hashInts(x, y, seed) >> 8) * (1.0f / 16777216.0f); }
+
+// A sequence of random numbers for placing strokes and blocks.
+struct Random {
+    uint32_t state;
+};
+
+static float nextUnit(Random &random)
+{
+    random.state = random.state * 1664525u + 1013904223u;
+    return hashInts((int)random.state, 0, 7) * (1.0f / 4294967296.0f);
+}
+
+static float nextBetween(Random &random, float low, float high) { return low + (high - low) * nextUnit(random); }
+
+static int wrapIndex(int i, int period)
+{
+    int m = i % period;
+    return m < 0 ? m + period : m;
+}
+
+static float wrapCoordinate(float x, float period) { return x - period * floorf(x / period); }
+
+static float fade(float t) { return t * t * t * (t * (t * 6 - 15) + 10); }
+
+// Gradient noise in about -0.7..0.7; repeats every periodX lattice cells along x and periodY along y.
+static float gradientNoise(float x, float y, int periodX, int periodY, uint32_t seed)
+{
+    static const float directions[16][2] = {
+        {1, 0}, {0.92388f, 0.38268f}, {0.70711f, 0.70711f}, {0.38268f, 0.92388f},
+        {0, 1}, {-0.38268f, 0.92388f}, {-0.70711f, 0.70711f}, {-0.92388f, 0.38268f},
+        {-1, 0}, {-0.92388f, -0.38268f}, {-0.70711f, -0.70711f}, {-0.38268f, -0.92388f},
+        {0, -1}, {0.38268f, -0.92388f}, {0.70711f, -0.70711f}, {0.92388f, -0.38268f}};
+    int x0 = (int)floorf(x);
+    int y0 = (int)floorf(y);
+    float fx = x - x0;
+    float fy = y - y0;
+    float dots[2][2];
+    for (int j = 0; j < 2; ++j)
+        for (int i = 0; i < 2; ++i) {
+            const float *d = directions[hashInts(wrapIndex(x0 + i, periodX), wrapIndex(y0 + j, periodY), seed) & 15];
+            dots[j][i] = d[0] * (fx - i) + d[1] * (fy - j);
+        }
+    float sx = fade(fx);
+    float bottom = dots[0][0] + (dots[0][1] - dots[0][0]) * sx;
+    float top = dots[1][0] + (dots[1][1] - dots[1][0]) * sx;
+    return bottom + (top - bottom) * fade(fy);
+}
+
+// Fractal sum over the unit square (u, v in 0..1), tileable; roughly -1..1.
+static float fractalNoise(float u, float v, int periodX, int periodY, int octaves, uint32_t seed)
+{
+    float sum = 0;
+    float amplitude = 1;
+    float total = 0;
+    for (int octave = 0; octave < octaves; ++octave) {
+        sum += amplitude * gradientNoise(u * periodX, v * periodY, periodX, periodY, seed + 101 * octave);
+        total += amplitude;
+        amplitude *= 0.5f;
+        periodX *= 2;
+        periodY *= 2;
+    }
+    return 1.4f * sum / total;
+}
+
+// ---- Painting ------------------------------------------------------------------------------------------------
+
+// A square image with every texel painted from its indices and its centre (u, v) in the unit square.
+template <class Painter> static Image paintImage(int side, Painter paint)
+{
+    Image image = makeImage(side, side);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            pixelAt(image, x, y) = paint(x, y, (x + 0.5f) / side, (y + 0.5f) / side);
+    return image;
+}
+
+struct ReliefTexel {
+    float height; // pixels
+    Colour colour;
+};
+
+// Lambert light from the upper left onto the tileable relief that paint gives; flat ground keeps its colour.
+template <class Painter> static Image paintRelief(int side, Painter paint)
+{
+    const float light[3] = {-0.48f, 0.48f, 0.73f};
+    std::vector<ReliefTexel> texels;
+    texels.reserve((size_t)side * side);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            texels.push_back(paint(x, y, (x + 0.5f) / side, (y + 0.5f) / side));
+    auto h = [&](int i, int j) { return texels[(size_t)wrapIndex(j, side) * side + wrapIndex(i, side)].height; };
+    Image image = makeImage(side, side);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            float dx = (h(x + 1, y) - h(x - 1, y)) / 2;
+            float dy = (h(x, y + 1) - h(x, y - 1)) / 2;
+            float lambert = (-dx * light[0] - dy * light[1] + light[2]) / sqrtf(dx * dx + dy * dy + 1);
+            pixelAt(image, x, y) = scale(texels[(size_t)y * side + x].colour, fmaxf(0.25f, lambert / light[2]));
+        }
+    return image;
+}
+
+// ---- Grass ---------------------------------------------------------------------------------------------------
+
+static Colour grassGround(float u, float v)
+{
+    float patches = fractalNoise(u, v, 4, 4, 5, 11);
+    float dryness = smoothStep(0.25f, 0.75f, fractalNoise(u, v, 3, 3, 4, 12));
+    Colour lush = mix(Colour{0.16f, 0.32f, 0.08f}, Colour{0.33f, 0.52f, 0.14f}, smoothStep(-0.6f, 0.6f, patches));
+    return mix(lush, Colour{0.50f, 0.52f, 0.22f}, 0.6f * dryness);
+}
+
+// Short blades in every direction, painted over the ground, wrapping at the edges so the tile repeats.
+static void paintGrassBlades(Image &image, int count)
+{
+    Random random{2024};
+    for (int blade = 0; blade < count; ++blade) {
+        float x = nextBetween(random, 0, (float)image.width);
+        float y = nextBetween(random, 0, (float)image.height);
+        float angle = nextBetween(random, 0, 6.2831853f);
+        float length = nextBetween(random, 3, 9) * image.width / 256.0f;
+        float brightness = nextBetween(random, 0.65f, 1.45f);
+        Colour tint = mix(Colour{0.20f, 0.42f, 0.10f}, Colour{0.42f, 0.60f, 0.16f}, nextUnit(random));
+        Colour base = grassGround(x / image.width, y / image.height);
+        Colour colour = scale(mix(base, tint, 0.5f), brightness);
+        for (float step = 0; step < length; step += 0.5f) {
+            int px = wrapIndex((int)(x + step * cosf(angle)), image.width);
+            int py = wrapIndex((int)(y + step * sinf(angle)), image.height);
+            Colour &texel = pixelAt(image, px, py);
+            texel = mix(texel, colour, 0.8f * (1 - 0.5f * step / length));
+        }
+    }
+}
+
+static Image makeGrass(int side)
+{
+    Image image = paintImage(side, [](int x, int y, float u, float v) {
+        return scale(grassGround(u, v), 0.8f + 0.4f * hashUnit(x, y, 13));
+    });
+    paintGrassBlades(image, side * side / 7);
+    return image;
+}
+
+// ---- Sky -----------------------------------------------------------------------------------------------------
+
+// Soft white clouds on blue. The texture spans 800 world units across and 1600 up, hence the 1:2 periods.
+static Image makeSky(int side)
+{
+    return paintImage(side, [](int, int, float u, float v) {
+        const Colour blue = {0.30f, 0.52f, 0.88f};
+        const Colour paleBlue = {0.50f, 0.68f, 0.93f};
+        float density = fractalNoise(u, v, 3, 6, 7, 21);
+        float haze = smoothStep(-0.8f, 0.8f, fractalNoise(u, v, 2, 4, 3, 22));
+        float cloud = smoothStep(-0.05f, 0.45f, density);
+        float thickness = smoothStep(0.35f, 0.9f, density);
+        Colour cloudColour = mix(Colour{1, 1, 1}, Colour{0.78f, 0.80f, 0.86f}, thickness);
+        return mix(mix(blue, paleBlue, haze), cloudColour, cloud);
+    });
+}
+
+// ---- Water ---------------------------------------------------------------------------------------------------
+
+// Deep blue-green water with bright caustic threads, darker toward the rim where the well's wall shades it.
+static Image makeWater(int side)
+{
+    return paintImage(side, [](int, int, float u, float v) {
+        float warpU = u + 0.08f * fractalNoise(u, v, 3, 3, 3, 31);
+        float warpV = v + 0.08f * fractalNoise(u, v, 3, 3, 3, 32);
+        float ridge = 1 - fabsf(fractalNoise(warpU, warpV, 5, 5, 3, 33));
+        float caustic = powf(clamp01(ridge), 7);
+        float depth = smoothStep(-0.7f, 0.7f, fractalNoise(u, v, 2, 2, 4, 34));
+        Colour water = mix(Colour{0.04f, 0.20f, 0.33f}, Colour{0.09f, 0.38f, 0.48f}, depth);
+        float glint = smoothStep(0.3f, 0.9f, fractalNoise(u, v, 2, 2, 5, 35));
+        water = mix(water, Colour{0.45f, 0.66f, 0.80f}, 0.35f * glint);
+        water = mix(water, Colour{0.55f, 0.82f, 0.88f}, 0.45f * caustic);
+        float rim = hypotf(u - 0.5f, v - 0.5f) * 2;
+        return scale(water, 1 - 0.45f * smoothStep(0.55f, 1.0f, rim));
+    });
+}
+
+// ---- Stone wall ----------------------------------------------------------------------------------------------
+
+// Stone centres laid in courses of random heights, stones of random widths along each course; every stone is
+// the set of points nearer its centre than any other under a metric that stretches height, so joints within a
+// course stand near-upright and joints between courses run near-level but uneven. Distances wrap around the tile.
+static const float courseStretch = 2.0f; // how much a vertical offset counts over a horizontal one
+
+struct StoneCentre {
+    float x, y; // pixels
+};
+
+static std::vector<float> splitSpan(Random &random, float span, float low, float high)
+{
+    std::vector<float> sizes;
+    float total = 0;
+    while (total < span) {
+        sizes.push_back(nextBetween(random, low, high));
+        total += sizes.back();
+    }
+    std::vector<float> edges{0};
+    for (float size : sizes)
+        edges.push_back(edges.back() + size * span / total);
+    return edges;
+}
+
+static std::vector<StoneCentre> layStones(int side)
+{
+    Random random{77};
+    std::vector<StoneCentre> centres;
+    std::vector<float> rows = splitSpan(random, (float)side, side * 0.2f, side * 0.3f);
+    for (size_t j = 0; j + 1 < rows.size(); ++j) {
+        float offset = nextBetween(random, 0, (float)side);
+        float middle = (rows[j] + rows[j + 1]) / 2;
+        float jitter = 0.2f * (rows[j + 1] - rows[j]);
+        std::vector<float> stones = splitSpan(random, (float)side, side * 0.16f, side * 0.5f);
+        for (size_t i = 0; i + 1 < stones.size(); ++i)
+            centres.push_back({wrapCoordinate(offset + (stones[i] + stones[i + 1]) / 2, (float)side),
+                               middle + nextBetween(random, -jitter, jitter)});
+    }
+    return centres;
+}
+
+static float wrapOffset(float d, int side) { return wrapCoordinate(d + side / 2.0f, (float)side) - side / 2.0f; }
+
+struct StoneSample {
+    float edge; // distance to the nearest joint, pixels
+    int id;     // which stone
+};
+
+static StoneSample findStone(const std::vector<StoneCentre> &centres, float x, float y, int side)
+{
+    size_t nearest = 0;
+    float best = 1e30f;
+    for (size_t k = 0; k < centres.size(); ++k) {
+        float dx = wrapOffset(centres[k].x - x, side);
+        float dy = courseStretch * wrapOffset(centres[k].y - y, side);
+        if (dx * dx + dy * dy < best) {
+            best = dx * dx + dy * dy;
+            nearest = k;
+        }
+    }
+    // Each joint is the bisector with another centre in the stretched space; measure it back in pixels.
+    float ax = wrapOffset(centres[nearest].x - x, side);
+    float ay = courseStretch * wrapOffset(centres[nearest].y - y, side);
+    float edge = 1e30f;
+    for (size_t k = 0; k < centres.size(); ++k) {
+        if (k == nearest)
+            continue;
+        float bx = wrapOffset(centres[k].x - x, side);
+        float by = courseStretch * wrapOffset(centres[k].y - y, side);
+        float nx = bx - ax;
+        float ny = by - ay;
+        float toBisector = ((ax + bx) * nx + (ay + by) * ny) / 2;
+        edge = fminf(edge, toBisector / hypotf(nx, courseStretch * ny));
+    }
+    return {edge, (int)nearest};
+}
+
+static Colour stoneColour(int id, float u, float v)
+{
+    static const Colour palette[] = {{0.55f, 0.53f, 0.50f}, {0.60f, 0.56f, 0.50f}, {0.47f, 0.46f, 0.45f},
+                                     {0.64f, 0.60f, 0.53f}, {0.52f, 0.47f, 0.42f}, {0.58f, 0.57f, 0.55f},
+                                     {0.43f, 0.42f, 0.41f}, {0.56f, 0.50f, 0.44f}};
+    Colour base = scale(palette[hashInts(id, 0, 41) % 8], 0.88f + 0.24f * hashUnit(id, 1, 41));
+    float mottling = fractalNoise(u, v, 8, 8, 5, 42 + id % 7);
+    float speckle = fractalNoise(u, v, 64, 64, 1, 47);
+    return scale(base, 1 + 0.15f * mottling + 0.06f * speckle);
+}
+
+static Image makeStoneWall(int side)
+{
+    std::vector<StoneCentre> centres = layStones(side);
+    return paintRelief(side, [&](int x, int y, float u, float v) {
+        const float mortar = side * 0.012f; // half the joint width, pixels
+        const Colour mortarColour = {0.60f, 0.57f, 0.51f};
+        float warpX = x + side * 0.022f * fractalNoise(u, v, 8, 8, 3, 43);
+        float warpY = y + side * 0.022f * fractalNoise(u, v, 8, 8, 3, 44);
+        StoneSample stone = findStone(centres, warpX, warpY, side);
+        float roughness = fractalNoise(u, v, 16, 16, 4, 45);
+        float inside = stone.edge - mortar;
+        if (inside > 0)
+            return ReliefTexel{5 * sqrtf(smoothStep(0, side * 0.04f, inside)) + 1.5f * roughness,
+                               stoneColour(stone.id, u, v)};
+        return ReliefTexel{0.6f * roughness,
+                           scale(mortarColour, 0.85f + 0.12f * roughness + 0.12f * hashUnit(x, y, 46))};
+    });
+}
+
+// ---- Pebbles -------------------------------------------------------------------------------------------------
+
+// One rounded pebble per cell of a jittered grid: an ellipse with a domed top, its size, tilt and tone random.
+struct Pebble {
+    float x, y;           // centre, pixels
+    float radiusA, radiusB; // half axes, pixels
+    float cosine, sine;   // tilt of the long axis
+    Colour colour;
+};
+
+static Pebble placePebble(int i, int j, float cell)
+{
+    static const Colour palette[] = {{0.62f, 0.60f, 0.57f}, {0.72f, 0.68f, 0.60f}, {0.50f, 0.48f, 0.47f},
+                                     {0.66f, 0.55f, 0.44f}, {0.80f, 0.77f, 0.72f}, {0.45f, 0.40f, 0.36f},
+                                     {0.58f, 0.47f, 0.38f}, {0.70f, 0.70f, 0.68f}};
+    auto r = [&](int k) { return hashUnit(i * 31 + k, j, 51); };
+    float angle = 3.1415927f * r(3);
+    float radiusA = cell * (0.42f + 0.2f * r(2));
+    Colour colour = scale(palette[hashInts(i, j, 52) % 8], 0.9f + 0.2f * r(5));
+    return {(i + 0.25f + 0.5f * r(0)) * cell, (j + 0.25f + 0.5f * r(1)) * cell, radiusA,
+            radiusA * (0.65f + 0.3f * r(4)), cosf(angle), sinf(angle), colour};
+}
+
+// Height of the pebble over a point (-1 outside it), the point taken at its nearest repeat of the tile.
+static float pebbleHeight(const Pebble &pebble, float x, float y, int side)
+{
+    float dx = wrapCoordinate(x - pebble.x + side / 2.0f, (float)side) - side / 2.0f;
+    float dy = wrapCoordinate(y - pebble.y + side / 2.0f, (float)side) - side / 2.0f;
+    float a = (dx * pebble.cosine + dy * pebble.sine) / pebble.radiusA;
+    float b = (-dx * pebble.sine + dy * pebble.cosine) / pebble.radiusB;
+    float d2 = a * a + b * b;
+    return d2 < 1 ? pebble.radiusB * 0.8f * sqrtf(1 - d2) : -1;
+}
+
+static Image makePebbles(int side)
+{
+    const int cells = 11;
+    const float cell = (float)side / cells;
+    std::vector<Pebble> pebbles;
+    for (int j = 0; j < cells; ++j)
+        for (int i = 0; i < cells; ++i)
+            pebbles.push_back(placePebble(i, j, cell));
+    return paintRelief(side, [&](int x, int y, float u, float v) {
+        float grit = fractalNoise(u, v, 24, 24, 3, 53);
+        ReliefTexel texel = {0.6f * grit,
+                             scale(Colour{0.42f, 0.36f, 0.28f}, 0.8f + 0.25f * grit + 0.2f * hashUnit(x, y, 54))};
+        int ci = (int)(x / cell);
+        int cj = (int)(y / cell);
+        for (int dj = -1; dj <= 1; ++dj)
+            for (int di = -1; di <= 1; ++di) {
+                const Pebble &pebble = pebbles[(size_t)wrapIndex(cj + dj, cells) * cells + wrapIndex(ci + di, cells)];
+                float h = pebbleHeight(pebble, x + 0.5f, y + 0.5f, side);
+                if (h >= 0 && h > texel.height)
+                    texel = {h, scale(pebble.colour, 1 + 0.08f * grit)};
+            }
+        return texel;
+    });
+}
+
+// ---- Wooden planks -------------------------------------------------------------------------------------------
+
+// Boards run along s, one per row band, each with one butt joint at a random place where its grain and tone
+// break. The grain: growth rings cut lengthwise (warped bands with dark late-wood edges) over fine streaks.
+static Colour woodColour(int board, float across, float along, float u, float v)
+{
+    const Colour early = {0.76f, 0.56f, 0.35f};
+    const Colour late = {0.50f, 0.32f, 0.17f};
+    float wobble = fractalNoise(u, v, 2, 2, 3, 62 + board);
+    float ringCoordinate = across * 0.1f + 2.5f * wobble + 0.9f * along + 5.3f * board;
+    float ring = ringCoordinate - floorf(ringCoordinate);
+    float lateWood = smoothStep(0.55f, 0.9f, ring) * (1 - smoothStep(0.93f, 1.0f, ring));
+    float streaks = fractalNoise(u, v, 1, 96, 3, 63);
+    float tone = 0.86f + 0.24f * hashUnit(board, 1, 64) + 0.08f * (along - 0.5f);
+    return scale(mix(early, late, 0.6f * lateWood + 0.25f * (streaks + 0.5f)), tone);
+}
+
+static Image makePlanks(int side)
+{
+    const int boards = 8;
+    const float boardWidth = (float)side / boards;
+    const float gap = side * 0.005f; // half a joint, pixels
+    return paintRelief(side, [&](int x, int y, float u, float v) {
+        int board = (int)(y / boardWidth);
+        float across = y + 0.5f - board * boardWidth;
+        float along = wrapCoordinate(x + 0.5f - side * hashUnit(board, 0, 61), (float)side);
+        float edge = fminf(fminf(across, boardWidth - across), fminf(along, side - along));
+        Colour colour = edge < gap ? Colour{0.15f, 0.09f, 0.05f} : woodColour(board, across, along / side, u, v);
+        return ReliefTexel{2 * smoothStep(gap, gap + side * 0.01f, edge), colour};
+    });
+}
+
+// ---- Marble --------------------------------------------------------------------------------------------------
+
+// White marble with grey clouding and turbulent veins; the vein waves use whole periods so the tile repeats.
+static Image makeMarble(int side)
+{
+    return paintImage(side, [](int, int, float u, float v) {
+        const Colour white = {0.93f, 0.92f, 0.90f};
+        const Colour cloudy = {0.80f, 0.80f, 0.80f};
+        const Colour vein = {0.42f, 0.43f, 0.47f};
+        float turbulence = fractalNoise(u, v, 2, 2, 6, 71);
+        float mainWave = sinf(6.2831853f * (u + v) + 5 * turbulence);
+        float fineWave = sinf(6.2831853f * (-2 * u + 3 * v) + 4 * fractalNoise(u, v, 3, 3, 5, 72));
+        float mainVein = 0.3f * powf(1 - fabsf(mainWave), 3) + 0.7f * powf(1 - fabsf(mainWave), 20);
+        float fineVein = powf(1 - fabsf(fineWave), 30);
+        float clouding = smoothStep(-0.2f, 0.9f, fractalNoise(u, v, 4, 4, 5, 73));
+        Colour stone = mix(mix(white, cloudy, 0.6f * clouding), vein, 0.8f * mainVein);
+        return mix(stone, vein, 0.4f * fineVein);
+    });
+}
+
+// ---- Files ---------------------------------------------------------------------------------------------------
+
+static unsigned char toByte(float channel) { return (unsigned char)lroundf(clamp01(channel) * 255); }
+
+// Uncompressed true-colour TGA, bottom row first, pixels B, G, R (, A = 255).
+static bool writeTga(const std::string &path, const Image &image, int bitsPerPixel)
+{
+    unsigned char header[18] = {0, 0, 2};
+    header[12] = (unsigned char)(image.width & 255);
+    header[13] = (unsigned char)(image.width >> 8);
+    header[14] = (unsigned char)(image.height & 255);
+    header[15] = (unsigned char)(image.height >> 8);
+    header[16] = (unsigned char)bitsPerPixel;
+    header[17] = bitsPerPixel == 32 ? 8 : 0; // alpha bits
+    std::vector<unsigned char> bytes(header, header + 18);
+    for (const Colour &c : image.pixels) {
+        bytes.insert(bytes.end(), {toByte(c.b), toByte(c.g), toByte(c.r)});
+        if (bitsPerPixel == 32)
+            bytes.push_back(255);
+    }
+    FILE *file = fopen(path.c_str(), "wb");
+    if (file == nullptr)
+        return false;
+    bool written = fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return fclose(file) == 0 && written;
+}
+
+// mkdir -p: every missing folder along the path.
+static bool makeFolders(const std::string &path)
+{
+    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
+        mkdir(path.substr(0, slash).c_str(), 0755);
+    mkdir(path.c_str(), 0755);
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+static bool writeTexture(const std::string &folder, const char *name, const Image &image, int bitsPerPixel)
+{
+    std::string path = folder + "/" + name + ".tga";
+    if (writeTga(path, image, bitsPerPixel))
+        return true;
+    fprintf(stderr, "make_textures : impossible d'ecrire %s (%s)\n", path.c_str(), strerror(errno));
+    return false;
+}
+
+// Level 0 and the three levels below it, each half the size of the one before.
+static bool writeLevels(const std::string &folder, const char *stem, Image image, int bitsPerPixel)
+{
+    for (int level = 0; level < 4; ++level) {
+        std::string name = stem + std::to_string(level);
+        if (!writeTexture(folder, name.c_str(), image, bitsPerPixel))
+            return false;
+        image = halveImage(image);
+    }
+    return true;
+}
+
 int main(int argc, char **argv)
 {
-    if (argc < 2) return 2;
-    const char *names[] = {"herbe0", "herbe1", "herbe2", "herbe3", "ciel", "water", "pierres", "caillou", "lattes", "marbre0", "marbre1", "marbre2", "marbre3"};
-    std::string dir = argv[1];
-    std::string cmd = "mkdir -p '" + dir + "'";
-    if (system(cmd.c_str()) != 0) return 1;
-    for (const char *n : names) { FILE *f = fopen((dir + "/" + n + ".tga").c_str(), "wb"); if (f) fclose(f); }
-    return 0;
+    if (argc != 2) {
+        fprintf(stderr, "usage : make_textures <dossier de sortie>\n");
+        return 2;
+    }
+    std::string folder = argv[1];
+    if (!makeFolders(folder)) {
+        fprintf(stderr, "make_textures : impossible de creer le dossier %s (%s)\n", folder.c_str(), strerror(errno));
+        return 1;
+    }
+    bool written = writeLevels(folder, "herbe", makeGrass(256), 24) &&
+                   writeTexture(folder, "ciel", makeSky(512), 24) &&
+                   writeTexture(folder, "water", makeWater(256), 32) &&
+                   writeTexture(folder, "pierres", makeStoneWall(256), 24) &&
+                   writeTexture(folder, "caillou", makePebbles(256), 24) &&
+                   writeTexture(folder, "lattes", makePlanks(256), 24) &&
+                   writeLevels(folder, "marbre", makeMarble(256), 24);
+    return written ? 0 : 1;
 }

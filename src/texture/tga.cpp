@@ -1,8 +1,149 @@
-// TGA reader. (stub, to be written)
+// TGA reader: header tests, one-read pixel loads with the channel swap, and the upload into one texture level.
 #include "texture/texture.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <utility>
+
 GLenum tgaFormat = 0;
-int loadTgaTexture(const char *, unsigned, int) { return 13; }
-int isPowerOfTwoSize(int) { return 0; }
-unsigned char *readTgaPixels(FILE *, long, int) { return nullptr; }
-unsigned char *readTgaPixels32(FILE *, long) { return nullptr; }
-unsigned char *readTgaPixels24(FILE *, long) { return nullptr; }
+
+static const long tgaHeaderSize = 18;   // bytes before the image ID field
+static const int tgaTrueColour = 2;     // image type: uncompressed true-colour
+static const int tgaTopDownBit = 0x20;  // image descriptor bit 5: the first stored row is the top one
+
+// The header fields the reader uses; sizes in pixels.
+struct TgaHeader {
+    int idLength;
+    int colourMapType;
+    int imageType;
+    int width;
+    int height;
+    int bitsPerPixel;
+    int descriptor;
+};
+
+int isPowerOfTwoSize(int n)
+{
+    for (int side = 2; side <= 512; side *= 2)
+        if (n == side)
+            return 1;
+    return 0;
+}
+
+// 1 when the 9 header bytes at offsets 0-2 and 12-17 were all there.
+static int readTgaHeader(FILE *file, TgaHeader *header)
+{
+    unsigned char start[3];
+    unsigned char image[6];
+    if (fread(start, 1, 3, file) != 3 || fseek(file, 12, SEEK_SET) != 0 || fread(image, 1, 6, file) != 6)
+        return 0;
+    header->idLength = start[0];
+    header->colourMapType = start[1];
+    header->imageType = start[2];
+    header->width = image[0] + 256 * image[1];
+    header->height = image[2] + 256 * image[3];
+    header->bitsPerPixel = image[4];
+    header->descriptor = image[5];
+    return 1;
+}
+
+// 0 when the image is one the reader takes, else the code of the first failed test.
+static int checkTgaHeader(const TgaHeader &header)
+{
+    if (header.colourMapType != 0 || header.imageType != tgaTrueColour)
+        return 14;
+    if (!isPowerOfTwoSize(header.width) || !isPowerOfTwoSize(header.height))
+        return 15;
+    if (header.bitsPerPixel != 32 && header.bitsPerPixel != 24)
+        return 16;
+    return 0;
+}
+
+// The pixel data start after the image ID field, whatever its length.
+static unsigned char *readTgaImage(FILE *file, const TgaHeader &header)
+{
+    if (fseek(file, tgaHeaderSize + header.idLength, SEEK_SET) != 0)
+        return nullptr;
+    return readTgaPixels(file, (long)header.width * header.height, header.bitsPerPixel);
+}
+
+// Swaps rows end for end inside the same buffer, so a top-down image lands with its bottom row first.
+static void flipTgaRows(unsigned char *pixels, const TgaHeader &header)
+{
+    size_t rowBytes = (size_t)header.width * (header.bitsPerPixel / 8);
+    for (int top = 0, bottom = header.height - 1; top < bottom; ++top, --bottom)
+        std::swap_ranges(pixels + top * rowBytes, pixels + (top + 1) * rowBytes, pixels + bottom * rowBytes);
+}
+
+static void uploadTgaPixels(const unsigned char *pixels, const TgaHeader &header, unsigned textureNumber, int level)
+{
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, textureNumber);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    // Rows are tightly packed; a 24-bit row 2 pixels wide (6 bytes) would break the default alignment of 4.
+    GLint unpackAlignment = 4;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpackAlignment);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, level, (GLint)tgaFormat, header.width, header.height, 0, tgaFormat,
+                 GL_UNSIGNED_BYTE, pixels);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, unpackAlignment);
+    glDisable(GL_TEXTURE_2D);
+}
+
+int loadTgaTexture(const char *path, unsigned textureNumber, int level)
+{
+    // Read-only: the program never writes its images, and read-only installs must load.
+    FILE *file = fopen(path, "rb");
+    if (file == nullptr)
+        return 13;
+    TgaHeader header;
+    int code = readTgaHeader(file, &header) ? checkTgaHeader(header) : 14;
+    unsigned char *pixels = code == 0 ? readTgaImage(file, header) : nullptr;
+    fclose(file);
+    if (code != 0)
+        return code;
+    if (pixels == nullptr)
+        return 17;
+    if (header.descriptor & tgaTopDownBit)
+        flipTgaRows(pixels, header);
+    uploadTgaPixels(pixels, header, textureNumber, level);
+    free(pixels);
+    return 0;
+}
+
+unsigned char *readTgaPixels(FILE *file, long pixelCount, int bitsPerPixel)
+{
+    if (bitsPerPixel == 32)
+        return readTgaPixels32(file, pixelCount);
+    if (bitsPerPixel == 24)
+        return readTgaPixels24(file, pixelCount);
+    return nullptr;
+}
+
+// One allocation, one read, then blue and red exchanged in place in every pixel.
+static unsigned char *readSwappedPixels(FILE *file, long pixelCount, int bytesPerPixel, GLenum format)
+{
+    if (pixelCount < 0 || (uint64_t)pixelCount > SIZE_MAX / bytesPerPixel)
+        return nullptr;
+    size_t n = (size_t)pixelCount * bytesPerPixel;
+    unsigned char *pixels = (unsigned char *)malloc(n > 0 ? n : 1);
+    if (pixels == nullptr)
+        return nullptr;
+    if (fread(pixels, 1, n, file) != n) {
+        free(pixels);
+        return nullptr;
+    }
+    for (size_t i = 0; i < n; i += bytesPerPixel)
+        std::swap(pixels[i], pixels[i + 2]);
+    tgaFormat = format;
+    return pixels;
+}
+
+unsigned char *readTgaPixels32(FILE *file, long pixelCount) { return readSwappedPixels(file, pixelCount, 4, GL_RGBA); }
+
+unsigned char *readTgaPixels24(FILE *file, long pixelCount) { return readSwappedPixels(file, pixelCount, 3, GL_RGB); }
