@@ -32,11 +32,14 @@ void drawPlanarShadow(int stencilRef, const float planePoints[3][3], const float
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     shadowMatrix(planePoints, light, shadowMat);
+    // Unlit: under the singular projection the lit specular term would lighten the shadow instead of darkening it.
+    glDisable(GL_LIGHTING);
     glPushMatrix();
     glColor4f(0, 0, 0, shadowAlpha);
     glMultMatrixf(shadowMat);
     drawObjects(bareListBase);
     glPopMatrix();
+    glEnable(GL_LIGHTING);
     glEnable(GL_DEPTH_TEST);
 }
 
