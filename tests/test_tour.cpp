@@ -1,0 +1,296 @@
+// The scripted tour: its script, one pass played headless, the preset cycle, start and stop, odd codes.
+#include "harness.h"
+
+#include "nav/nav.h"
+#include "platform/toolkit.h"
+#include "render/render.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+static const float pi = 3.1415927f;
+
+// The script as runs of equal steps.
+struct ScriptRun {
+    int from, to, code, p;
+};
+
+static const ScriptRun scriptRuns[] = {
+    {0, 5, 1, 10},   {6, 7, 7, 4},    {8, 12, 1, 10},  {13, 14, 8, 4},  {15, 20, 1, 10}, {21, 24, 8, 4},
+    {25, 34, 9, 10}, {35, 37, 1, 10}, {38, 38, 1, 5},  {39, 42, 8, 8},  {43, 44, 1, 5},  {45, 50, 1, 10},
+    {51, 54, 7, 8},  {55, 61, 1, 10}, {62, 65, 7, 8},  {66, 68, 1, 10}, {69, 69, 1, 8},  {70, 73, 7, 8},
+    {74, 76, 1, 10}, {77, 80, 0, 0},  {81, 86, 2, 5},  {87, 87, 2, 10}, {88, 89, 9, 5},
+};
+
+TEST(TourScript, MatchesItsRunsAndTurnsAddUpToZero)
+{
+    int step = 0;
+    for (const ScriptRun &run : scriptRuns) {
+        ASSERT_EQ(run.from, step);
+        for (; step <= run.to; step++) {
+            EXPECT_EQ(walkOps[step], run.code) << "step " << step;
+            EXPECT_EQ(walkParams[step], run.p) << "step " << step;
+        }
+    }
+    EXPECT_EQ(step, 90);
+
+    // Turns in units of pi/840, exactly.
+    int turn = 0;
+    for (int i = 0; i < 90; i++) {
+        if (walkOps[i] == 7 || walkOps[i] == 4)
+            turn += 840 / walkParams[i];
+        if (walkOps[i] == 8 || walkOps[i] == 3)
+            turn -= 840 / walkParams[i];
+    }
+    EXPECT_EQ(turn, 0);
+}
+
+struct Waypoint {
+    int afterStep;
+    float x, eyeHeight, z;
+};
+
+// One pass from the start pose with collision on: every move goes through, and the eye is where the script says.
+TEST(TourPass, PassesTheWaypointsWithNoRefusedMove)
+{
+    startHeadless();
+    const Waypoint waypoints[] = {
+        {0, -75, 5, 0},    {5, -25, 5, 0},     {12, -25, 5, -50},  {20, 35, 5, -50},  {34, 35, 5, 50},
+        {38, 0, 5, 50},    {43, 0, 6, 45},     {44, 0, 8.5f, 40},  {50, 0, 9, -20},   {56, -21, 9, -20},
+        {57, -31, 5, -20}, {61, -71, 5, -20},  {69, -71, 5, 18},   {76, -41, 5, 18},  {80, -41, 5, 18},
+        {87, -81, 5, 18},  {89, -81, 5, 8},
+    };
+    std::string started = captureStdout([] { injectKey(keySpace); });
+    EXPECT_EQ(started, "\tChangement d'animation : 0\n");
+    pumpEvents();
+    size_t next = 0;
+    long frames = frameCount();
+    std::string out = captureStdout([&] {
+        for (int step = 0; step < 90; step++) {
+            ASSERT_EQ(idleTurn(), 1) << "step " << step;
+            if (next < sizeof waypoints / sizeof waypoints[0] && waypoints[next].afterStep == step) {
+                const Waypoint &w = waypoints[next++];
+                EXPECT_NEAR(eyeX, w.x, 1e-4) << "after step " << step;
+                EXPECT_NEAR(eyeZ, w.z, 1e-4) << "after step " << step;
+                EXPECT_EQ(eyeY, w.eyeHeight) << "after step " << step;
+            }
+        }
+    });
+    EXPECT_EQ(next, sizeof waypoints / sizeof waypoints[0]);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(frameCount(), frames + 90);
+    EXPECT_EQ(walkStep, 90);
+    EXPECT_NEAR(yaw, 0, 1e-6);
+}
+
+// After step 89 the next idle call changes the preset, resets the camera and performs step 0: two frames.
+TEST(TourPass, NextPassStartsInTheSameIdleCall)
+{
+    startHeadless();
+    captureStdout([] { injectKey(keySpace); });
+    walkStep = 89;
+    idleTurn();
+    EXPECT_EQ(walkStep, 90);
+    long frames = frameCount();
+    std::string out = captureStdout([] { idleTurn(); });
+    EXPECT_EQ(out, "\tChangement d'animation : 1\n");
+    EXPECT_EQ(frameCount(), frames + 2);
+    EXPECT_EQ(walkStep, 1);
+    EXPECT_EQ(eyeX, -75);
+    EXPECT_EQ(eyeZ, 0);
+    EXPECT_EQ(yaw, 0);
+    EXPECT_EQ(ambianceIndex, 1);
+}
+
+struct PresetCase {
+    float ambient, fog;
+    int fogOn, shadowsOn;
+};
+
+static void expectPreset(int index, const PresetCase &p)
+{
+    SCOPED_TRACE(testing::Message() << "preset " << index);
+    EXPECT_EQ(ambianceIndex, index);
+    for (int i = 0; i < 3; i++) {
+        EXPECT_EQ(lightAmbient[i], p.ambient);
+        EXPECT_EQ(fogColor[i], p.fog);
+    }
+    EXPECT_EQ(lightAmbient[3], 1);
+    EXPECT_EQ(fogColor[3], 1);
+    EXPECT_EQ(fogOn, p.fogOn);
+    EXPECT_EQ(shadowsOn, p.shadowsOn);
+    EXPECT_EQ(glIsEnabled(GL_FOG), p.fogOn ? GL_TRUE : GL_FALSE);
+    float ambient[4];
+    glGetLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
+    EXPECT_FLOAT_EQ(ambient[0], p.ambient);
+    if (p.fogOn) {
+        float color[4];
+        glGetFloatv(GL_FOG_COLOR, color);
+        EXPECT_FLOAT_EQ(color[0], p.fog);
+    }
+}
+
+// Presets in cycle order; presets 0 and 1 keep the fog colour that was there before them.
+static const PresetCase presets[5] = {
+    {0.4f, 0.8f, 0, 1},
+    {0.2f, 0.8f, 0, 1},
+    {0.2f, 0.2f, 1, 0},
+    {0.4f, 0.4f, 1, 0},
+    {0.4f, 0.4f, 0, 1},
+};
+
+TEST(TourPresets, SpaceStartsCycleThePresets)
+{
+    startHeadless();
+    for (int start = 0; start < 5; start++) {
+        int index = start % 4;
+        long frames = frameCount();
+        std::string out = captureStdout([] { injectKey(keySpace); });
+        EXPECT_EQ(out, "\tChangement d'animation : " + std::to_string(index) + "\n");
+        EXPECT_EQ(frameCount(), frames + 1);
+        EXPECT_EQ(walkthroughOn, 1);
+        expectPreset(index, presets[start]);
+        EXPECT_EQ(walkStep, 0);
+        EXPECT_EQ(eyeX, -85);
+        idleTurn();
+        idleTurn();
+        injectKey(keySpace);
+        EXPECT_EQ(walkthroughOn, 0);
+    }
+}
+
+TEST(TourPresets, CompletedPassesCycleThePresets)
+{
+    startHeadless();
+    captureStdout([] { injectKey(keySpace); });
+    for (int pass = 1; pass < 5; pass++) {
+        walkStep = 90;
+        std::string out = captureStdout([] { idleTurn(); });
+        EXPECT_EQ(out, "\tChangement d'animation : " + std::to_string(pass % 4) + "\n");
+        expectPreset(pass % 4, presets[pass]);
+    }
+}
+
+TEST(TourStartStop, StartResetsStopKeepsThirdStartsNextPreset)
+{
+    startHeadless();
+    injectKey(keyLeft);
+    injectKey(keyUp);
+    long frames = frameCount();
+    captureStdout([] { injectKey(keySpace); });
+    EXPECT_EQ(frameCount(), frames + 1);
+    EXPECT_EQ(eyeX, -85);
+    EXPECT_EQ(eyeZ, 0);
+    EXPECT_EQ(yaw, 0);
+    EXPECT_EQ(idleTurn(), 1);
+    EXPECT_EQ(eyeX, -75);
+    EXPECT_EQ(eyeY, 5);
+    for (int i = 0; i < 6; i++)
+        idleTurn();
+    float x = eyeX, z = eyeZ, heading = yaw;
+    EXPECT_EQ(walkStep, 7);
+
+    std::string out = captureStdout([] { injectKey(keySpace); });
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(walkthroughOn, 0);
+    frames = frameCount();
+    EXPECT_EQ(idleTurn(), 0);
+    EXPECT_EQ(frameCount(), frames);
+    EXPECT_EQ(eyeX, x);
+    EXPECT_EQ(eyeZ, z);
+    EXPECT_EQ(yaw, heading);
+    EXPECT_EQ(walkStep, 7);
+    EXPECT_EQ(ambianceIndex, 0);
+
+    out = captureStdout([] { injectKey(keySpace); });
+    EXPECT_EQ(out, "\tChangement d'animation : 1\n");
+    EXPECT_EQ(walkStep, 0);
+    EXPECT_EQ(eyeX, -85);
+    idleTurn();
+    EXPECT_EQ(walkStep, 1);
+    EXPECT_EQ(eyeX, -75);
+}
+
+TEST(TourStartStop, ReturnRestartsTheScriptWithTheSamePreset)
+{
+    startHeadless();
+    captureStdout([] { injectKey(keySpace); });
+    for (int i = 0; i < 10; i++)
+        idleTurn();
+    std::string out = captureStdout([] { injectKey(keyReturn); });
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(walkStep, 0);
+    EXPECT_EQ(ambianceIndex, 0);
+    idleTurn();
+    EXPECT_EQ(eyeX, -75);
+}
+
+TEST(TourIdle, DrawsNothingWhileOff)
+{
+    startHeadless();
+    long frames = frameCount();
+    for (int i = 0; i < 10; i++)
+        EXPECT_EQ(idleTurn(), 0);
+    EXPECT_EQ(frameCount(), frames);
+    EXPECT_EQ(walkStep, 0);
+    EXPECT_EQ(eyeX, -85);
+}
+
+TEST(TourCodes, EndCodesPrintAndStillAdvance)
+{
+    startHeadless();
+    captureStdout([] { injectKey(keySpace); });
+    const int codes[] = {5, 6, -1, 11, 1000};
+    for (int code : codes) {
+        int step = walkStep;
+        walkOps[step] = code;
+        long frames = frameCount();
+        std::string out = captureStdout([] { idleTurn(); });
+        EXPECT_EQ(out, "Fin de l'animation !!!\n") << "code " << code;
+        EXPECT_EQ(walkStep, step + 1);
+        EXPECT_EQ(frameCount(), frames + 1);
+        EXPECT_EQ(walkthroughOn, 1);
+    }
+    EXPECT_EQ(eyeX, -85);
+    EXPECT_EQ(yaw, 0);
+}
+
+struct CodeCase {
+    int code, p;
+    float x, z, yaw;
+};
+
+TEST(TourCodes, SideStepsWithTurnsAndPlainTurns)
+{
+    startHeadless();
+    const CodeCase cases[] = {
+        {3, 10, -85, -10, -pi / 10},
+        {4, 10, -85, 10, pi / 10},
+        {7, 4, -85, 0, pi / 4},
+        {8, 8, -85, 0, -pi / 8},
+        {9, 5, -85, -5, 0},
+        {10, 5, -85, 5, 0},
+        {2, 10, -95, 0, 0},
+        {0, 0, -85, 0, 0},
+        {3, 0, -85, 0, 0}, // a zero divisor turns by nothing
+        {4, 0, -85, 0, 0},
+        {7, 0, -85, 0, 0},
+        {8, 0, -85, 0, 0},
+    };
+    for (const CodeCase &c : cases) {
+        SCOPED_TRACE(testing::Message() << "code " << c.code << " p " << c.p);
+        walkOps[0] = c.code;
+        walkParams[0] = c.p;
+        walkthroughOn = 0;
+        captureStdout([] { injectKey(keySpace); });
+        EXPECT_EQ(idleTurn(), 1);
+        EXPECT_NEAR(eyeX, c.x, 1e-4);
+        EXPECT_NEAR(eyeZ, c.z, 1e-4);
+        EXPECT_EQ(eyeY, 5);
+        EXPECT_EQ(yaw, c.yaw);
+        EXPECT_EQ(walkStep, 1);
+    }
+}
