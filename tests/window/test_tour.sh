@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Space starts the tour, which runs its passes by itself; space again stops it; Return brings the view back to the start.
+set -u
+. "$(dirname "$0")/window_lib.sh"
+vorlane=${1:?usage: test_tour.sh path/to/vorlane}
+need_display
+start_vorlane "$vorlane"
+find_window
+wait_for_output '^-{55}$'
+
+tab=$'\t'
+
+preset_lines() { # the preset changes printed so far
+  grep -c "^${tab}Changement d'animation : [0-3]$" "$vorlane_out"
+}
+
+now() { date +%s.%N; }
+
+press space
+wait_for_output "^${tab}Changement d'animation : 0$" 10
+started=$(now)
+
+# No key is pressed from here on: the idle handler alone must play a whole pass of 90 frames.
+wait_for_output "^${tab}Changement d'animation : 1$" 120
+pass_seconds=$(awk -v a="$started" -v b="$(now)" 'BEGIN { print b - a }')
+grep -q "Fin de l'animation" "$vorlane_out" && fail "le script a rencontre un code de fin"
+grep -q '^Collision !!!' "$vorlane_out" && fail "un pas de la visite a ete refuse : $(grep '^Collision' "$vorlane_out")"
+
+# Stopped, the tour prints nothing more, however long we wait (three passes' time at least).
+press space
+sleep 0.5
+stopped=$(preset_lines)
+wait_seconds=$(awk -v p="$pass_seconds" 'BEGIN { w = 3 * p; print (w < 3 ? 3 : w > 30 ? 30 : w) }')
+sleep "$wait_seconds"
+[ "$(preset_lines)" -eq "$stopped" ] || fail "la visite continue apres le second appui sur espace"
+kill -0 "$vorlane_pid" 2>/dev/null || fail "vorlane s'est arrete"
+
+# Return puts the eye back at the start, facing the temple: 13 steps of 5 reach its edge, the 14th is refused.
+press Return
+for _ in $(seq 13); do press Up; done
+sleep 0.5
+grep -q '^Collision !!!' "$vorlane_out" && fail "Return n'a pas ramene la camera au depart : $(grep '^Collision' "$vorlane_out")"
+press Up
+wait_for_output "^Collision !!! : hauteur de la camera : 0$" 10
+[ "$(preset_lines)" -eq "$stopped" ] || fail "Return a relance la visite"
+
+press Escape
+wait_for_exit 10
+[ "$exit_status" -eq 0 ] || fail "Echap termine avec le statut $exit_status"
+echo "visite : elle tourne seule, s'arrete a l'espace, et Return ramene la vue au depart"
