@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# The real window: title, drawing area 500 x 500 at (100, 100), the banner first on standard output, Escape ends with 0.
+set -u
+. "$(dirname "$0")/window_lib.sh"
+vorlane=${1:?usage: test_window.sh path/to/vorlane}
+need_display
+start_vorlane "$vorlane"
+find_window
+
+[ "$(xdotool getwindowname "$window_id")" = "Vorlane" ] || fail "titre de fenetre inattendu : $(xdotool getwindowname "$window_id")"
+
+# No window manager under a bare X server: the drawing area sits exactly where it was asked for.
+info=$(xwininfo -id "$window_id")
+field() { sed -nE "s/^ *$1: *(-?[0-9]+).*/\1/p" <<<"$info"; }
+geometry="$(field 'Absolute upper-left X') $(field 'Absolute upper-left Y') $(field Width) $(field Height)"
+[ "$geometry" = "100 100 500 500" ] || fail "position et taille de la zone de dessin : $geometry au lieu de 100 100 500 500"
+
+# The banner comes first, before the texture report: its ten lines end with 55 dashes.
+wait_for_output '^-{55}$'
+[ "$(head -n 1 "$vorlane_out")" = "Vorlane v1.0" ] || fail "la sortie ne commence pas par la banniere : $(head -n 1 "$vorlane_out")"
+[ "$(sed -n 6p "$vorlane_out")" = "Remerciements a: " ] || fail "ligne 6 de la banniere : $(sed -n 6p "$vorlane_out")"
+[ "$(sed -n 10p "$vorlane_out")" = "$(printf -- '-%.0s' $(seq 55))" ] || fail "ligne 10 de la banniere : $(sed -n 10p "$vorlane_out")"
+
+press Escape
+wait_for_exit 10
+[ "$exit_status" -eq 0 ] || fail "Echap termine avec le statut $exit_status au lieu de 0"
+[ -z "$(xdotool search --name '^Vorlane$' 2>/dev/null)" ] || fail "la fenetre existe encore apres Echap"
+echo "fenetre : titre, zone de dessin, banniere et Echap conformes"

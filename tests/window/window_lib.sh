@@ -1,0 +1,129 @@
+# Shared steps of the window tests: the X display, a running vorlane, its window, its output and its end.
+# Sourced by tests/window/test_*.sh; each script gets the vorlane binary as argument 1 and runs in the build folder.
+
+fail() { # prints the reason and ends the test as failed
+  echo "ECHEC : $*" >&2
+  [ -n "${vorlane_pid:-}" ] && kill "$vorlane_pid" 2>/dev/null
+  exit 1
+}
+
+need_display() { # the window tests run only on the X display they are given
+  [ -n "${DISPLAY:-}" ] || fail "DISPLAY n'est pas definie : lancez un serveur X (par exemple Xvfb :99) et exportez DISPLAY"
+  xdpyinfo >/dev/null 2>&1 || fail "l'affichage X $DISPLAY ne repond pas"
+}
+
+start_vorlane() { # starts $1 in the background; sets vorlane_pid, vorlane_out, vorlane_err
+  work=$(mktemp -d)
+  trap 'kill "$vorlane_pid" 2>/dev/null; rm -rf "$work"' EXIT
+  vorlane_out="$work/stdout"
+  vorlane_err="$work/stderr"
+  "$1" >"$vorlane_out" 2>"$vorlane_err" &
+  vorlane_pid=$!
+}
+
+find_window() { # waits for the mapped "Vorlane" window of vorlane_pid; sets window_id
+  local deadline=$((SECONDS + 30))
+  window_id=""
+  while [ -z "$window_id" ]; do
+    kill -0 "$vorlane_pid" 2>/dev/null || fail "vorlane s'est arrete avant d'ouvrir sa fenetre : $(cat "$vorlane_err")"
+    [ $SECONDS -lt $deadline ] || fail "aucune fenetre \"Vorlane\" visible apres 30 s"
+    window_id=$(xdotool search --onlyvisible --pid "$vorlane_pid" --name '^Vorlane$' 2>/dev/null | head -n 1)
+    [ -n "$window_id" ] || sleep 0.1
+  done
+}
+
+wait_for_output() { # waits at most ${2:-30} seconds until standard output holds a line matching the extended regex $1
+  local deadline=$((SECONDS + ${2:-30}))
+  until grep -qE "$1" "$vorlane_out"; do
+    [ $SECONDS -lt $deadline ] || fail "la ligne /$1/ n'est pas apparue sur la sortie standard"
+    sleep 0.1
+  done
+}
+
+wait_for_exit() { # waits at most $1 seconds for vorlane to end; sets exit_status
+  local deadline=$((SECONDS + $1))
+  while kill -0 "$vorlane_pid" 2>/dev/null; do
+    [ $SECONDS -lt $deadline ] || fail "vorlane tourne encore apres $1 s"
+    sleep 0.1
+  done
+  wait "$vorlane_pid"
+  exit_status=$?
+  vorlane_pid=""
+}
+
+press() { # types the xdotool key names given, to the focused vorlane window
+  xdotool windowfocus --sync "$window_id" || fail "impossible de donner le focus a la fenetre"
+  xdotool key --delay 50 "$@"
+}
+
+close_window() { # asks the window to close as a window manager would: WM_DELETE_WINDOW
+  python3 - "$window_id" <<'PY' || fail "impossible d'envoyer WM_DELETE_WINDOW"
+import ctypes, sys
+x11 = ctypes.CDLL("libX11.so.6")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x11.XInternAtom.restype = ctypes.c_ulong
+x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+x11.XFlush.argtypes = [ctypes.c_void_p]
+x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+class Event(ctypes.Union):
+    _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+display = x11.XOpenDisplay(None)
+if not display:
+    sys.exit(1)
+window = int(sys.argv[1])
+event = Event()
+event.xclient.type = 33  # ClientMessage
+event.xclient.window = window
+event.xclient.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
+event.xclient.format = 32
+event.xclient.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+ok = x11.XSendEvent(display, window, 0, 0, ctypes.byref(event))
+x11.XFlush(display)
+x11.XCloseDisplay(display)
+sys.exit(0 if ok else 1)
+PY
+}
+
+cpu_ticks() { # user plus system CPU time of vorlane so far, in clock ticks
+  # The command name may hold spaces: fields are counted after its closing parenthesis.
+  sed -E 's/^.*\) //' "/proc/$vorlane_pid/stat" | awk '{print $12 + $13}'
+}
+
+window_pixels() { # prints "r g b" for each pair of window coordinates given (x right, y down from the top-left)
+  python3 - "$window_id" "$@" <<'PY' || fail "impossible de lire les pixels de la fenetre"
+import ctypes, sys
+x11 = ctypes.CDLL("libX11.so.6")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x11.XGetImage.restype = ctypes.c_void_p
+x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                          ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+x11.XGetPixel.restype = ctypes.c_ulong
+x11.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
+x11.XDestroyImage.argtypes = [ctypes.c_void_p]
+x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+display = x11.XOpenDisplay(None)
+if not display:
+    sys.exit(1)
+window = int(sys.argv[1])
+coordinates = [int(value) for value in sys.argv[2:]]
+for x, y in zip(coordinates[0::2], coordinates[1::2]):
+    image = x11.XGetImage(display, window, x, y, 1, 1, 0xFFFFFFFF, 2)  # ZPixmap
+    if not image:
+        sys.exit(1)
+    pixel = x11.XGetPixel(image, 0, 0)  # 24-bit TrueColor: 0xRRGGBB
+    x11.XDestroyImage(image)
+    print((pixel >> 16) & 255, (pixel >> 8) & 255, pixel & 255)
+x11.XCloseDisplay(display)
+PY
+}
