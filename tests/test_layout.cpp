@@ -1,0 +1,184 @@
+// Scene layout: where drawObjects puts each object, read back from what GL received, and the state it keeps.
+#include "feedback.h"
+#include "harness.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <gtest/gtest.h>
+
+#include "scene/scene.h"
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+static const float tolerance = 0.01f; // world units
+
+// The seen lists drawObjects calls with base 200: tree, temple, stairs, path, house, well.
+static const int placedSeenLists[] = {212, 214, 223, 233, 238, 228};
+
+static void recompileList(int list, const std::function<void()> &contents)
+{
+    glNewList(list, GL_COMPILE);
+    contents();
+    glEndList();
+}
+
+// Leaves one object in drawObjects(200): its seen list calls its bare list (or stays as it is when bareList
+// is 0), every other placed list draws nothing, and the named parts are emptied.
+static void isolateObject(int seenList, int bareList, const std::vector<int> &emptiedParts)
+{
+    for (int list : placedSeenLists) {
+        if (list != seenList)
+            recompileList(list, [] {});
+        else if (bareList != 0)
+            recompileList(list, [bareList] { glCallList(bareList); });
+    }
+    for (int part : emptiedParts)
+        recompileList(part, [] {});
+}
+
+// World-space vertices of drawObjects(200), with culling off on entry so that no face is lost.
+static std::vector<FeedbackVertex> capturePlacedObjects()
+{
+    static const FeedbackBox worldBox = {{-120, -20, -120}, {120, 120, 120}};
+    return allVertices(captureFeedback(worldBox, [] {
+        glDisable(GL_CULL_FACE);
+        drawObjects(200);
+        glEnable(GL_CULL_FACE);
+    }));
+}
+
+static void expectBounds(const Bounds &bounds, const float low[3], const float high[3])
+{
+    for (int axis = 0; axis < 3; axis++) {
+        EXPECT_NEAR(bounds.low[axis], low[axis], tolerance) << "low, axis " << axis;
+        EXPECT_NEAR(bounds.high[axis], high[axis], tolerance) << "high, axis " << axis;
+    }
+}
+
+struct Placement {
+    const char *object;
+    int seenList;
+    int bareList; // 0: the seen list itself
+    std::vector<int> emptiedParts;
+    float low[3];
+    float high[3];
+};
+
+TEST(Layout, EachObjectStandsAtItsPlaceInTheWorld)
+{
+    const Placement placements[] = {
+        {"temple", 214, 14, {}, {-20, 0, -40}, {20, 40, 40}},
+        {"stairs", 223, 23, {}, {-5, 0, 40}, {5, 4, 48}},
+        {"pebble path", 233, 33, {}, {-8, 0.05f, 48}, {8, 0.05f, 100}},
+        // The house turned a quarter: house point (x, y, z) at world (-58 + z, y, 23 - x).
+        {"house walls", 238, 38, {40, 15}, {-58, 0, 13}, {-38, 8, 23}},
+        {"door leaf", 238, 38, {36, 15}, {-62, 0, 16}, {-58, 6, 16}},
+        {"house roof", 238, 38, {36, 40}, {-59, 7.5f, 12}, {-37, 11.5f, 24}},
+        {"window pane", 238, 0, {239, 236, 240, 215, 15}, {-38, 2, 16}, {-38, 6, 20}},
+        {"well", 228, 28, {}, {44, 0, 10}, {60, 2, 26}},
+    };
+    startHeadless();
+    for (const Placement &placement : placements) {
+        SCOPED_TRACE(placement.object);
+        // Each case starts from the lists as start-up compiled them.
+        buildDisplayLists();
+        isolateObject(placement.seenList, placement.bareList, placement.emptiedParts);
+        auto vertices = capturePlacedObjects();
+        ASSERT_GT(vertices.size(), 0u);
+        expectBounds(boundsOf(vertices), placement.low, placement.high);
+    }
+}
+
+TEST(Layout, SixTreeTrunksStandAtTheirOrigins)
+{
+    const float origins[6][2] = {{25, 60}, {-25, 60}, {25, -60}, {-25, -60}, {-75, -10}, {75, -10}};
+    startHeadless();
+    // Without branches and leaves a tree is its trunk: radius 0.9, from y = 0 to 6.
+    isolateObject(212, 12, {10, 11});
+    std::vector<FeedbackVertex> trunks[6];
+    for (const FeedbackVertex &vertex : capturePlacedObjects()) {
+        int nearest = 0;
+        for (int tree = 1; tree < 6; tree++)
+            if (std::hypot(vertex.position[0] - origins[tree][0], vertex.position[2] - origins[tree][1]) <
+                std::hypot(vertex.position[0] - origins[nearest][0], vertex.position[2] - origins[nearest][1]))
+                nearest = tree;
+        trunks[nearest].push_back(vertex);
+    }
+    for (int tree = 0; tree < 6; tree++) {
+        SCOPED_TRACE(tree);
+        ASSERT_GT(trunks[tree].size(), 0u);
+        const float low[3] = {origins[tree][0] - 0.9f, 0, origins[tree][1] - 0.9f};
+        const float high[3] = {origins[tree][0] + 0.9f, 6, origins[tree][1] + 0.9f};
+        expectBounds(boundsOf(trunks[tree]), low, high);
+    }
+}
+
+TEST(Layout, TopStepIsLevelWithTheTemplePlatform)
+{
+    startHeadless();
+    isolateObject(223, 23, {});
+    Bounds stairs = boundsOf(capturePlacedObjects());
+    buildDisplayLists();
+    // Without columns the temple's only geometry below y = 26 is its platform.
+    isolateObject(214, 14, {2});
+    std::vector<FeedbackVertex> platform;
+    for (const FeedbackVertex &vertex : capturePlacedObjects())
+        if (vertex.position[1] < 20)
+            platform.push_back(vertex);
+    Bounds temple = boundsOf(platform);
+    EXPECT_NEAR(temple.high[1], 4, tolerance);
+    EXPECT_NEAR(stairs.high[1], temple.high[1], tolerance);
+    EXPECT_NEAR(stairs.low[2], temple.high[2], tolerance) << "the top step meets the platform's end";
+}
+
+static void readModelview(float matrix[16])
+{
+    glGetFloatv(GL_MODELVIEW_MATRIX, matrix);
+}
+
+TEST(Layout, ModelviewComesBackUnchangedWithEitherBase)
+{
+    startHeadless();
+    for (int base : {0, 200}) {
+        SCOPED_TRACE(base);
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        gluLookAt(-85, 6, 0, -75, 6, 3, 0, 1, 0);
+        glRotatef(17, 0.3f, 1, 0.2f);
+        GLint depthBefore = 0, depthAfter = 0;
+        float before[16], after[16];
+        glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depthBefore);
+        readModelview(before);
+        drawObjects(base);
+        glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depthAfter);
+        readModelview(after);
+        EXPECT_EQ(depthAfter, depthBefore);
+        for (int i = 0; i < 16; i++)
+            EXPECT_EQ(after[i], before[i]) << "element " << i;
+        EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
+        glPopMatrix();
+    }
+}
+
+TEST(Layout, BareBaseKeepsTheCallersColourAndTexturing)
+{
+    startHeadless();
+    for (bool texturing : {false, true}) {
+        SCOPED_TRACE(texturing);
+        if (texturing)
+            glEnable(GL_TEXTURE_2D);
+        else
+            glDisable(GL_TEXTURE_2D);
+        glColor4f(0.3f, 0.2f, 0.1f, 0.7f);
+        drawObjects(0);
+        float color[4];
+        glGetFloatv(GL_CURRENT_COLOR, color);
+        const float expected[4] = {0.3f, 0.2f, 0.1f, 0.7f};
+        for (int i = 0; i < 4; i++)
+            EXPECT_NEAR(color[i], expected[i], 1e-5f) << "channel " << i;
+        EXPECT_EQ(glIsEnabled(GL_TEXTURE_2D), texturing ? GL_TRUE : GL_FALSE);
+    }
+    glDisable(GL_TEXTURE_2D);
+}
