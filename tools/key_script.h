@@ -1,0 +1,81 @@
+// Key scripts: key names, "idle" turns and "NAME*N" repeats, played on the headless toolkit by the tools and tests.
+#pragma once
+
+#include "platform/toolkit.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+const int idleCode = -1; // script code of one idle turn
+
+struct ScriptStep {
+    int code;  // key code, or idleCode
+    int count; // how many times in a row, 1 or more
+};
+
+struct NamedKey {
+    const char *name;
+    int code;
+};
+
+// Escape has no name here: it would end the process.
+const NamedKey namedKeys[] = {
+    {"Up", keyUp}, {"Down", keyDown}, {"Left", keyLeft}, {"Right", keyRight},
+    {"Return", keyReturn}, {"space", keySpace}, {"idle", idleCode},
+};
+
+inline int scriptCode(const std::string &name) // key code, idleCode for "idle", 0 for an unknown name
+{
+    for (const NamedKey &key : namedKeys)
+        if (name == key.name)
+            return key.code;
+    // The characters the toolkit delivers to the key table: digits and letters of both cases.
+    if (name.size() == 1 && isalnum((unsigned char)name[0]))
+        return name[0];
+    return 0;
+}
+
+inline bool parseStep(const std::string &token, ScriptStep &step) // "NAME" or "NAME*N" with N from 1; false if not one
+{
+    size_t star = token.find('*');
+    step.count = 1;
+    if (star != std::string::npos) {
+        const char *digits = token.c_str() + star + 1;
+        char *end = nullptr;
+        long count = strtol(digits, &end, 10);
+        if (*digits == '\0' || *end != '\0' || count < 1 || count > 1000000)
+            return false;
+        step.count = (int)count;
+    }
+    step.code = scriptCode(token.substr(0, star));
+    return step.code != 0;
+}
+
+inline void playStep(const ScriptStep &step) // each key is followed by its repaint, as the window loop draws it
+{
+    for (int i = 0; i < step.count; i++) {
+        if (step.code == idleCode) {
+            idleTurn();
+        } else {
+            injectKey(step.code);
+            pumpEvents();
+        }
+    }
+}
+
+inline bool parseScript(const std::string &script, std::vector<ScriptStep> &steps) // blank-separated steps; false on a bad one
+{
+    std::istringstream words(script);
+    std::string word;
+    ScriptStep step;
+    steps.clear();
+    while (words >> word) {
+        if (!parseStep(word, step))
+            return false;
+        steps.push_back(step);
+    }
+    return true;
+}
