@@ -1,0 +1,283 @@
+// Texture catalogue: the 14-line report in table order, the texture objects it fills, and the generated set.
+#include "harness.h"
+
+#include "platform/toolkit.h"
+#include "texture/texture.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+// The load order of the report.
+static const char *const reportOrder[] = {"herbe0", "herbe1", "herbe2", "herbe3", "ciel", "caillou", "pierres",
+                                          "lattes", "marbre0", "marbre1", "marbre2", "marbre3", "water"};
+
+static std::string expectedReport(const std::map<std::string, int> &codes)
+{
+    std::string report = "Chargement des textures :\n";
+    for (const char *name : reportOrder) {
+        auto found = codes.find(name);
+        report += "\ttexture " + std::string(name) + ".tga : " + std::to_string(found == codes.end() ? 0 : found->second) + "\n";
+    }
+    return report;
+}
+
+static std::string reportIn(const std::string &output)
+{
+    size_t start = output.find("Chargement des textures :\n");
+    if (start == std::string::npos)
+        return "";
+    size_t end = start;
+    for (int line = 0; line < 14 && end != std::string::npos; ++line)
+        end = output.find('\n', end) + 1;
+    return output.substr(start, end - start);
+}
+
+static void openContext()
+{
+    setDisplayMode(modeRgb | modeDepth16 | modeStencil);
+    setWindowRect(0, 0, 64, 64);
+    openWindow("test_catalogue");
+}
+
+static int levelWidth(unsigned textureNumber, int level)
+{
+    GLint width = 0;
+    glBindTexture(GL_TEXTURE_2D, textureNumber);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &width);
+    return width;
+}
+
+static std::string makeTempFolder()
+{
+    char pattern[] = "/tmp/vorlane_catalogue_XXXXXX";
+    return mkdtemp(pattern);
+}
+
+static std::string buildFolder()
+{
+    char path[4096];
+    return getcwd(path, sizeof path) ? path : "";
+}
+
+TEST(Catalogue, GeneratedSetLoadsEveryFile)
+{
+    openContext();
+    std::string output = captureStdout(loadTextures);
+    EXPECT_EQ(output, expectedReport({}));
+    for (unsigned number : {0u, 7u}) {
+        SCOPED_TRACE(number);
+        int width = levelWidth(number, 0);
+        EXPECT_GT(width, 0);
+        for (int level = 1; level < 4; ++level)
+            EXPECT_EQ(levelWidth(number, level), width >> level);
+    }
+    for (unsigned number : {1u, 2u, 3u, 4u, 5u})
+        EXPECT_GT(levelWidth(number, 0), 0) << number;
+    EXPECT_EQ(levelWidth(6, 0), 0);
+}
+
+// Without a textures folder every line reads 13, and start-up still ends with a frame drawn.
+TEST(Catalogue, NoTexturesFolderReportsThirteenEverywhereAndStarts)
+{
+    ASSERT_EQ(chdir(makeTempFolder().c_str()), 0);
+    std::string output = captureStdout(startHeadless);
+    std::map<std::string, int> codes;
+    for (const char *name : reportOrder)
+        codes[name] = 13;
+    EXPECT_EQ(reportIn(output), expectedReport(codes));
+    EXPECT_EQ(frameCount(), 1);
+    EXPECT_EQ(levelWidth(0, 0), 0);
+}
+
+static void copyFile(const std::string &from, const std::string &to, size_t keepBytes, int patchOffset = -1,
+                     unsigned char patchValue = 0)
+{
+    FILE *in = fopen(from.c_str(), "rb");
+    std::vector<unsigned char> bytes(1 << 20);
+    bytes.resize(fread(bytes.data(), 1, bytes.size(), in));
+    fclose(in);
+    if (keepBytes < bytes.size())
+        bytes.resize(keepBytes);
+    if (patchOffset >= 0)
+        bytes[patchOffset] = patchValue;
+    FILE *out = fopen(to.c_str(), "wb");
+    fwrite(bytes.data(), 1, bytes.size(), out);
+    fclose(out);
+}
+
+// A folder with one file missing and four broken in different ways: each line carries its own file's code, in
+// table order, and the grass keeps the levels that did load.
+TEST(Catalogue, EachLineReportsItsOwnFile)
+{
+    std::string generated = buildFolder() + "/textures/";
+    std::string folder = makeTempFolder();
+    ASSERT_EQ(mkdir((folder + "/textures").c_str(), 0755), 0);
+    const size_t whole = (size_t)-1;
+    for (const char *name : reportOrder) {
+        std::string from = generated + name + ".tga";
+        std::string to = folder + "/textures/" + name + ".tga";
+        std::string n = name;
+        if (n == "herbe0")
+            continue;
+        if (n == "ciel")
+            copyFile(from, to, 1000);
+        else if (n == "pierres")
+            copyFile(from, to, whole, 2, 10);
+        else if (n == "lattes")
+            copyFile(from, to, whole, 13, 4);
+        else if (n == "marbre2")
+            copyFile(from, to, whole, 16, 16);
+        else
+            copyFile(from, to, whole);
+    }
+    ASSERT_EQ(chdir(folder.c_str()), 0);
+    openContext();
+    std::string output = captureStdout(loadTextures);
+    EXPECT_EQ(output, expectedReport({{"herbe0", 13}, {"ciel", 17}, {"pierres", 14}, {"lattes", 15}, {"marbre2", 16}}));
+    EXPECT_EQ(levelWidth(0, 0), 0);
+    EXPECT_GT(levelWidth(0, 1), 0);
+    EXPECT_GT(levelWidth(0, 3), 0);
+    EXPECT_EQ(levelWidth(1, 0), 0);
+    EXPECT_EQ(levelWidth(7, 2), 0);
+    EXPECT_GT(levelWidth(7, 3), 0);
+}
+
+// ---- The generated set -------------------------------------------------------------------------------------
+
+struct TgaImage {
+    int width = 0, height = 0, bitsPerPixel = 0, imageType = 0;
+    std::vector<unsigned char> pixels;
+    const unsigned char *at(int x, int y) const { return &pixels[(size_t)(y * width + x) * (bitsPerPixel / 8)]; }
+};
+
+static TgaImage readTga(const std::string &path)
+{
+    TgaImage image;
+    FILE *file = fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return image;
+    unsigned char header[18] = {};
+    if (fread(header, 1, 18, file) == 18 && header[0] == 0) {
+        image.imageType = header[2];
+        image.width = header[12] | header[13] << 8;
+        image.height = header[14] | header[15] << 8;
+        image.bitsPerPixel = header[16];
+        image.pixels.resize((size_t)image.width * image.height * (image.bitsPerPixel / 8));
+        image.pixels.resize(fread(image.pixels.data(), 1, image.pixels.size(), file));
+    }
+    fclose(file);
+    return image;
+}
+
+static std::vector<unsigned char> fileBytes(const std::string &path)
+{
+    std::vector<unsigned char> bytes;
+    FILE *file = fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return bytes;
+    unsigned char buffer[65536];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes.insert(bytes.end(), buffer, buffer + n);
+    fclose(file);
+    return bytes;
+}
+
+static int runGenerator(const std::string &folder)
+{
+    std::string command = buildFolder() + "/make_textures '" + folder + "' 2>/dev/null";
+    int status = system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(Generator, WritesTheSameThirteenFilesEveryRun)
+{
+    std::string folder = makeTempFolder() + "/nested/textures";
+    ASSERT_EQ(runGenerator(folder), 0);
+    for (const char *name : reportOrder) {
+        SCOPED_TRACE(name);
+        std::vector<unsigned char> again = fileBytes(folder + "/" + name + ".tga");
+        EXPECT_FALSE(again.empty());
+        EXPECT_TRUE(again == fileBytes(buildFolder() + "/textures/" + name + ".tga"));
+    }
+}
+
+TEST(Generator, FailsWithStatusOneWhenItCannotWrite)
+{
+    std::string folder = makeTempFolder();
+    FILE *blocker = fopen((folder + "/file").c_str(), "wb");
+    fclose(blocker);
+    EXPECT_EQ(runGenerator(folder + "/file/textures"), 1);
+}
+
+// Uncompressed true-colour, power-of-two sides up to 512, both depths in use, levels halving.
+TEST(Generator, FilesAreReadableTrueColourWithHalvingLevels)
+{
+    std::map<int, int> depths;
+    for (const char *name : reportOrder) {
+        SCOPED_TRACE(name);
+        TgaImage image = readTga(buildFolder() + "/textures/" + name + ".tga");
+        EXPECT_EQ(image.imageType, 2);
+        EXPECT_TRUE(isPowerOfTwoSize(image.width) && isPowerOfTwoSize(image.height));
+        EXPECT_TRUE(image.bitsPerPixel == 24 || image.bitsPerPixel == 32);
+        EXPECT_EQ(image.pixels.size(), (size_t)image.width * image.height * (image.bitsPerPixel / 8));
+        ++depths[image.bitsPerPixel];
+        std::string stem = name;
+        if (stem.back() >= '1' && stem.back() <= '3') {
+            int level = stem.back() - '0';
+            TgaImage top = readTga(buildFolder() + "/textures/" + stem.substr(0, stem.size() - 1) + "0.tga");
+            EXPECT_EQ(image.width, top.width >> level);
+            EXPECT_EQ(image.height, top.height >> level);
+        }
+    }
+    EXPECT_GT(depths[24], 0);
+    EXPECT_GT(depths[32], 0);
+}
+
+static double columnStep(const TgaImage &image, int x0, int x1)
+{
+    double sum = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int c = 0; c < 3; ++c)
+            sum += abs(image.at(x0, y)[c] - image.at(x1, y)[c]);
+    return sum / (3.0 * image.height);
+}
+
+static double rowStep(const TgaImage &image, int y0, int y1)
+{
+    double sum = 0;
+    for (int x = 0; x < image.width; ++x)
+        for (int c = 0; c < 3; ++c)
+            sum += abs(image.at(x, y0)[c] - image.at(x, y1)[c]);
+    return sum / (3.0 * image.width);
+}
+
+// Textures that repeat across a surface or meet themselves at a seam: the step from the last column to the first
+// (and last row to first) is no larger than a typical step between neighbouring columns (rows) inside.
+TEST(Generator, RepeatingTexturesTileWithoutSeams)
+{
+    for (const char *name : {"herbe0", "ciel", "caillou", "pierres", "lattes", "marbre0"}) {
+        SCOPED_TRACE(name);
+        TgaImage image = readTga(buildFolder() + "/textures/" + name + ".tga");
+        ASSERT_GT(image.width, 2);
+        double inside = 0;
+        for (int x = 0; x + 1 < image.width; ++x)
+            inside += columnStep(image, x, x + 1);
+        inside /= image.width - 1;
+        EXPECT_LE(columnStep(image, image.width - 1, 0), 2 * inside + 1);
+        inside = 0;
+        for (int y = 0; y + 1 < image.height; ++y)
+            inside += rowStep(image, y, y + 1);
+        inside /= image.height - 1;
+        EXPECT_LE(rowStep(image, image.height - 1, 0), 2 * inside + 1);
+    }
+}

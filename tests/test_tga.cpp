@@ -1,0 +1,442 @@
+// TGA reader: error codes and their order, texels as uploaded, levels, GL state left behind, files closed.
+#include "platform/toolkit.h"
+#include "texture/texture.h"
+
+#include <GL/gl.h>
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+typedef std::vector<unsigned char> Bytes;
+
+// What goes into a test file; the defaults make a valid 2 x 2, 24-bit image.
+struct TgaFile {
+    int colourMapType = 0;
+    int imageType = 2;
+    int width = 2;
+    int height = 2;
+    int bitsPerPixel = 24;
+    int descriptor = 0;
+    Bytes id;     // image ID field; its length goes to byte 0
+    Bytes pixels; // stored bytes; empty: width x height pixels of a fixed pattern
+};
+
+static Bytes patternPixels(int count, int bytesPerPixel)
+{
+    Bytes pixels;
+    for (int i = 0; i < count * bytesPerPixel; ++i)
+        pixels.push_back((unsigned char)(7 * i + 1));
+    return pixels;
+}
+
+static Bytes tgaBytes(const TgaFile &f)
+{
+    Bytes bytes = {(unsigned char)f.id.size(), (unsigned char)f.colourMapType, (unsigned char)f.imageType,
+                   0, 0, 0, 0, 0, 0, 0, 0, 0,
+                   (unsigned char)(f.width & 255), (unsigned char)(f.width >> 8),
+                   (unsigned char)(f.height & 255), (unsigned char)(f.height >> 8),
+                   (unsigned char)f.bitsPerPixel, (unsigned char)f.descriptor};
+    Bytes pixels = f.pixels.empty() ? patternPixels(f.width * f.height, f.bitsPerPixel / 8) : f.pixels;
+    Bytes body = f.id;
+    body.insert(body.end(), pixels.begin(), pixels.end());
+    bytes.insert(bytes.end(), body.begin(), body.end());
+    return bytes;
+}
+
+static Bytes firstBytes(const Bytes &bytes, size_t n) { return Bytes(bytes.begin(), bytes.begin() + n); }
+
+// A fresh folder per test process for the files it writes.
+static std::string tempFolder()
+{
+    static std::string folder;
+    if (folder.empty()) {
+        char pattern[] = "/tmp/vorlane_tga_XXXXXX";
+        folder = mkdtemp(pattern);
+    }
+    return folder;
+}
+
+static std::string writeFile(const std::string &name, const Bytes &bytes)
+{
+    std::string path = tempFolder() + "/" + name;
+    FILE *file = fopen(path.c_str(), "wb");
+    fwrite(bytes.data(), 1, bytes.size(), file);
+    fclose(file);
+    return path;
+}
+
+static int openDescriptors()
+{
+    int count = 0;
+    DIR *dir = opendir("/proc/self/fd");
+    while (readdir(dir) != nullptr)
+        ++count;
+    closedir(dir);
+    return count;
+}
+
+static void openContext()
+{
+    setDisplayMode(modeRgb | modeDepth16 | modeStencil);
+    setWindowRect(0, 0, 64, 64);
+    openWindow("test_tga");
+}
+
+// The texels of one level as GL holds them, rows from t = 0 up.
+static Bytes readTexels(unsigned textureNumber, int level, GLenum format)
+{
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glBindTexture(GL_TEXTURE_2D, textureNumber);
+    GLint width = 0, height = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &height);
+    Bytes texels((size_t)width * height * (format == GL_RGBA ? 4 : 3));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    if (!texels.empty())
+        glGetTexImage(GL_TEXTURE_2D, level, format, GL_UNSIGNED_BYTE, texels.data());
+    glBindTexture(GL_TEXTURE_2D, bound);
+    return texels;
+}
+
+// Stored B, G, R (, A) pixels as the texels they should become: R, G, B (, A).
+static Bytes swapToRgb(const Bytes &stored, int bytesPerPixel)
+{
+    Bytes texels = stored;
+    for (size_t i = 0; i < texels.size(); i += bytesPerPixel)
+        std::swap(texels[i], texels[i + 2]);
+    return texels;
+}
+
+class TgaReader : public testing::Test {
+protected:
+    void SetUp() override { openContext(); }
+};
+
+struct RejectCase {
+    const char *what;
+    Bytes bytes; // empty with missing set: no file at all
+    int code;
+    bool missing = false;
+};
+
+static Bytes withType(int colourMapType, int imageType)
+{
+    TgaFile f;
+    f.colourMapType = colourMapType;
+    f.imageType = imageType;
+    return tgaBytes(f);
+}
+
+static Bytes withSize(int width, int height, int bitsPerPixel = 24)
+{
+    TgaFile f;
+    f.width = width;
+    f.height = height;
+    f.bitsPerPixel = bitsPerPixel;
+    return tgaBytes(f);
+}
+
+// Every rejected file: its code, no file descriptor left open, and no GL call made (binding and texels kept).
+TEST_F(TgaReader, RejectsBadFilesWithTheirCodeAndTouchesNothing)
+{
+    const Bytes valid = tgaBytes(TgaFile{});
+    const RejectCase cases[] = {
+        {"missing file", {}, 13, true},
+        {"run-length true-colour (type 10)", withType(0, 10), 14},
+        {"colour-mapped (type 1)", withType(1, 1), 14},
+        {"greyscale (type 3)", withType(0, 3), 14},
+        {"colour map present on a type 2", withType(1, 2), 14},
+        {"empty file", {}, 14},
+        {"header cut after 3 bytes", firstBytes(valid, 3), 14},
+        {"header cut before the dimensions", firstBytes(valid, 12), 14},
+        {"header cut before the descriptor", firstBytes(valid, 17), 14},
+        {"header cut short and bad type", firstBytes(withType(0, 10), 12), 14},
+        {"width 1", withSize(1, 2), 15},
+        {"height 1", withSize(2, 1), 15},
+        {"width 0", withSize(0, 2), 15},
+        {"width 1024", withSize(1024, 2), 15},
+        {"height 3", withSize(2, 3), 15},
+        {"width 384", withSize(384, 2), 15},
+        {"16-bit true-colour", withSize(2, 2, 16), 16},
+        {"8-bit true-colour", withSize(2, 2, 8), 16},
+        {"bad side and bad depth", withSize(3, 2, 15), 15},
+        {"pixel data one byte short", firstBytes(valid, valid.size() - 1), 17},
+        {"no pixel data", firstBytes(valid, 18), 17},
+        {"32-bit header over 24-bit data", firstBytes(withSize(4, 4, 32), 18 + 4 * 4 * 3), 17},
+    };
+    const Bytes kept = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    TgaFile keptFile;
+    keptFile.pixels = kept;
+    ASSERT_EQ(loadTgaTexture(writeFile("kept.tga", tgaBytes(keptFile)).c_str(), 5, 0), 0);
+    glBindTexture(GL_TEXTURE_2D, 9);
+    for (const RejectCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string path = c.missing ? tempFolder() + "/absent.tga" : writeFile("case.tga", c.bytes);
+        int descriptors = openDescriptors();
+        EXPECT_EQ(loadTgaTexture(path.c_str(), 5, 0), c.code);
+        EXPECT_EQ(openDescriptors(), descriptors);
+        GLint bound = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        EXPECT_EQ(bound, 9);
+        EXPECT_EQ(readTexels(5, 0, GL_RGB), swapToRgb(kept, 3));
+        EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
+    }
+}
+
+TEST_F(TgaReader, AcceptsEveryPowerOfTwoSideUpTo512)
+{
+    const int sizes[][2] = {{512, 2}, {2, 512}, {2, 2}, {512, 512}, {64, 8}};
+    for (const auto &size : sizes) {
+        SCOPED_TRACE(std::to_string(size[0]) + " x " + std::to_string(size[1]));
+        std::string path = writeFile("size.tga", withSize(size[0], size[1], 32));
+        int descriptors = openDescriptors();
+        ASSERT_EQ(loadTgaTexture(path.c_str(), 4, 0), 0);
+        EXPECT_EQ(openDescriptors(), descriptors);
+        GLint width = 0, height = 0;
+        glBindTexture(GL_TEXTURE_2D, 4);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+        EXPECT_EQ(width, size[0]);
+        EXPECT_EQ(height, size[1]);
+    }
+}
+
+TEST(TgaSizes, OnlyTheNinePowersOfTwoFrom2To512Pass)
+{
+    std::vector<int> passing;
+    for (int n = -1; n <= 70000; ++n)
+        if (isPowerOfTwoSize(n))
+            passing.push_back(n);
+    EXPECT_EQ(passing, (std::vector<int>{2, 4, 8, 16, 32, 64, 128, 256, 512}));
+}
+
+TEST_F(TgaReader, SwapsBlueAndRedAndKeepsAlpha)
+{
+    TgaFile rgba;
+    rgba.bitsPerPixel = 32;
+    rgba.pixels = {10, 20, 30, 40, 10, 20, 30, 40, 10, 20, 30, 40, 10, 20, 30, 40};
+    ASSERT_EQ(loadTgaTexture(writeFile("rgba.tga", tgaBytes(rgba)).c_str(), 1, 0), 0);
+    EXPECT_EQ(tgaFormat, (GLenum)GL_RGBA);
+    EXPECT_EQ(readTexels(1, 0, GL_RGBA), (Bytes{30, 20, 10, 40, 30, 20, 10, 40, 30, 20, 10, 40, 30, 20, 10, 40}));
+
+    TgaFile rgb;
+    rgb.pixels = {10, 20, 30, 10, 20, 30, 10, 20, 30, 10, 20, 30};
+    ASSERT_EQ(loadTgaTexture(writeFile("rgb.tga", tgaBytes(rgb)).c_str(), 2, 0), 0);
+    EXPECT_EQ(tgaFormat, (GLenum)GL_RGB);
+    EXPECT_EQ(readTexels(2, 0, GL_RGB), (Bytes{30, 20, 10, 30, 20, 10, 30, 20, 10, 30, 20, 10}));
+}
+
+// The internal format follows the file: a 32-bit file keeps its alpha, a 24-bit one has none.
+TEST_F(TgaReader, InternalFormatFollowsTheDepth)
+{
+    TgaFile rgba;
+    rgba.bitsPerPixel = 32;
+    ASSERT_EQ(loadTgaTexture(writeFile("a.tga", tgaBytes(rgba)).c_str(), 1, 0), 0);
+    ASSERT_EQ(loadTgaTexture(writeFile("b.tga", tgaBytes(TgaFile{})).c_str(), 2, 0), 0);
+    GLint internal1 = 0, internal2 = 0, alphaBits = -1;
+    glBindTexture(GL_TEXTURE_2D, 1);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &internal1);
+    glBindTexture(GL_TEXTURE_2D, 2);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &internal2);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_ALPHA_SIZE, &alphaBits);
+    EXPECT_EQ(internal1, GL_RGBA);
+    EXPECT_EQ(internal2, GL_RGB);
+    EXPECT_EQ(alphaBits, 0);
+}
+
+// Rows in stored order: the first stored row becomes t = 0; pixels along a row keep their order.
+TEST_F(TgaReader, KeepsStoredRowOrderForBottomUpFiles)
+{
+    TgaFile f;
+    f.width = 4;
+    f.height = 2;
+    f.bitsPerPixel = 32;
+    ASSERT_EQ(loadTgaTexture(writeFile("rows.tga", tgaBytes(f)).c_str(), 3, 0), 0);
+    EXPECT_EQ(readTexels(3, 0, GL_RGBA), swapToRgb(patternPixels(8, 4), 4));
+}
+
+// Top-down files (descriptor bit 5) land the right way up: the last stored row becomes t = 0.
+TEST_F(TgaReader, FlipsTopDownFiles)
+{
+    for (int bitsPerPixel : {24, 32}) {
+        SCOPED_TRACE(bitsPerPixel);
+        int bytesPerPixel = bitsPerPixel / 8;
+        TgaFile f;
+        f.width = 2;
+        f.height = 4;
+        f.bitsPerPixel = bitsPerPixel;
+        f.descriptor = 0x20 | (bitsPerPixel == 32 ? 8 : 0);
+        Bytes stored = patternPixels(8, bytesPerPixel);
+        f.pixels = stored;
+        ASSERT_EQ(loadTgaTexture(writeFile("topdown.tga", tgaBytes(f)).c_str(), 3, 0), 0);
+        size_t rowBytes = 2 * bytesPerPixel;
+        Bytes expected;
+        for (int row = 3; row >= 0; --row)
+            expected.insert(expected.end(), stored.begin() + row * rowBytes, stored.begin() + (row + 1) * rowBytes);
+        EXPECT_EQ(readTexels(3, 0, bitsPerPixel == 32 ? GL_RGBA : GL_RGB), swapToRgb(expected, bytesPerPixel));
+    }
+}
+
+// The ID field is skipped: the pixels start at 18 + its length.
+TEST_F(TgaReader, SkipsTheImageIdField)
+{
+    for (int idLength : {1, 5, 255}) {
+        SCOPED_TRACE(idLength);
+        TgaFile f;
+        f.id = Bytes(idLength, 0xEE);
+        ASSERT_EQ(loadTgaTexture(writeFile("id.tga", tgaBytes(f)).c_str(), 3, 0), 0);
+        EXPECT_EQ(readTexels(3, 0, GL_RGB), swapToRgb(patternPixels(4, 3), 3));
+    }
+    TgaFile cut;
+    cut.id = Bytes(40, 0xEE);
+    EXPECT_EQ(loadTgaTexture(writeFile("idcut.tga", firstBytes(tgaBytes(cut), 18 + 40 + 11)).c_str(), 3, 0), 17);
+}
+
+// A 24-bit row 2 pixels wide is 6 bytes: read tightly packed, whatever unpack alignment the caller had.
+TEST_F(TgaReader, Uploads24BitImagesTwoWideTightlyPacked)
+{
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    TgaFile f;
+    f.width = 2;
+    f.height = 8;
+    ASSERT_EQ(loadTgaTexture(writeFile("narrow.tga", tgaBytes(f)).c_str(), 3, 0), 0);
+    EXPECT_EQ(readTexels(3, 0, GL_RGB), swapToRgb(patternPixels(16, 3), 3));
+    GLint alignment = 0;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    EXPECT_EQ(alignment, 4);
+}
+
+// Read-only files load: the reader opens for reading only.
+TEST_F(TgaReader, LoadsReadOnlyFiles)
+{
+    std::string path = writeFile("readonly.tga", tgaBytes(TgaFile{}));
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    EXPECT_EQ(loadTgaTexture(path.c_str(), 3, 0), 0);
+    EXPECT_EQ(readTexels(3, 0, GL_RGB), swapToRgb(patternPixels(4, 3), 3));
+}
+
+// Root opens anything, so a user without write permission tries the file: the header is read (14 for this
+// run-length file) rather than the open refused (13). The bad header keeps the child away from GL.
+TEST(TgaOpen, AUserWithoutWritePermissionGetsPastTheOpen)
+{
+    std::string path = writeFile("readonly_rle.tga", withType(0, 10));
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    ASSERT_EQ(chmod(tempFolder().c_str(), 0755), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(99);
+        _exit(loadTgaTexture(path.c_str(), 3, 0));
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 14);
+}
+
+TEST_F(TgaReader, ShortPixelDataKeepsTheEarlierImageAndFormat)
+{
+    TgaFile before;
+    before.pixels = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    ASSERT_EQ(loadTgaTexture(writeFile("before.tga", tgaBytes(before)).c_str(), 6, 0), 0);
+    TgaFile rgba;
+    rgba.bitsPerPixel = 32;
+    Bytes cut = tgaBytes(rgba);
+    cut.resize(cut.size() - 4);
+    int descriptors = openDescriptors();
+    EXPECT_EQ(loadTgaTexture(writeFile("cut.tga", cut).c_str(), 6, 0), 17);
+    EXPECT_EQ(openDescriptors(), descriptors);
+    EXPECT_EQ(tgaFormat, (GLenum)GL_RGB);
+    EXPECT_EQ(readTexels(6, 0, GL_RGB), (Bytes{3, 2, 1, 6, 5, 4, 9, 8, 7, 12, 11, 10}));
+}
+
+// Levels 0 to 3 into one number: one object with four levels, each its own size and texels.
+TEST_F(TgaReader, FillsFourLevelsOfOneTexture)
+{
+    for (int level = 0; level < 4; ++level) {
+        TgaFile f;
+        f.width = f.height = 16 >> level;
+        f.bitsPerPixel = level % 2 ? 32 : 24;
+        ASSERT_EQ(loadTgaTexture(writeFile("level.tga", tgaBytes(f)).c_str(), 7, level), 0);
+    }
+    glBindTexture(GL_TEXTURE_2D, 7);
+    for (int level = 0; level < 4; ++level) {
+        SCOPED_TRACE(level);
+        GLint width = 0, height = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &width);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &height);
+        EXPECT_EQ(width, 16 >> level);
+        EXPECT_EQ(height, 16 >> level);
+        int side = 16 >> level;
+        int bytesPerPixel = level % 2 ? 4 : 3;
+        EXPECT_EQ(readTexels(7, level, level % 2 ? GL_RGBA : GL_RGB),
+                  swapToRgb(patternPixels(side * side, bytesPerPixel), bytesPerPixel));
+    }
+}
+
+// After a load: texturing off, the number bound, MODULATE, repeat wrap and nearest filters on the object.
+TEST_F(TgaReader, LeavesTheUploadStateBehind)
+{
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    ASSERT_EQ(loadTgaTexture(writeFile("state.tga", tgaBytes(TgaFile{})).c_str(), 0, 2), 0);
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+    GLint bound = -1, mode = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &mode);
+    EXPECT_EQ(bound, 0);
+    EXPECT_EQ(mode, GL_MODULATE);
+    const GLenum names[] = {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_MAG_FILTER, GL_TEXTURE_MIN_FILTER};
+    const GLint values[] = {GL_REPEAT, GL_REPEAT, GL_NEAREST, GL_NEAREST};
+    for (int i = 0; i < 4; ++i) {
+        GLint value = 0;
+        glGetTexParameteriv(GL_TEXTURE_2D, names[i], &value);
+        EXPECT_EQ(value, values[i]) << i;
+    }
+    GLint width = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 2, GL_TEXTURE_WIDTH, &width);
+    EXPECT_EQ(width, 2);
+    EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
+}
+
+static FILE *streamOf(const Bytes &bytes)
+{
+    FILE *file = tmpfile();
+    fwrite(bytes.data(), 1, bytes.size(), file);
+    rewind(file);
+    return file;
+}
+
+// The pixel readers on their own: dispatch on depth, one read of the exact size, null on a short read.
+TEST(TgaPixels, ReadersDispatchSwapAndRefuseShortData)
+{
+    struct Case {
+        int bitsPerPixel;
+        long pixelCount;
+        size_t available;
+        bool read;
+    };
+    const Case cases[] = {{24, 2, 6, true}, {32, 2, 8, true}, {24, 2, 5, false}, {32, 2, 7, false},
+                          {16, 2, 8, false}, {24, 3, 8, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.bitsPerPixel) + " bits, " + std::to_string(c.available) + " bytes");
+        FILE *file = streamOf(firstBytes(Bytes{1, 2, 3, 4, 5, 6, 7, 8}, c.available));
+        unsigned char *pixels = readTgaPixels(file, c.pixelCount, c.bitsPerPixel);
+        fclose(file);
+        EXPECT_EQ(pixels != nullptr, c.read);
+        if (pixels != nullptr) {
+            Bytes expected = c.bitsPerPixel == 24 ? Bytes{3, 2, 1, 6, 5, 4} : Bytes{3, 2, 1, 4, 7, 6, 5, 8};
+            EXPECT_EQ(Bytes(pixels, pixels + expected.size()), expected);
+        }
+        free(pixels);
+    }
+}
