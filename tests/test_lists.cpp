@@ -1,0 +1,355 @@
+// Display lists of the ground, sky, mirror, temple and trees after the real start-up: contents and state left.
+#include "feedback.h"
+#include "harness.h"
+
+#include "scene/scene.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+static const float tolerance = 0.01f; // world units
+static const FeedbackBox sceneBox = {{-120, -20, -120}, {120, 120, 120}};
+static const FeedbackBox skyBox = {{-900, -20, -900}, {900, 120, 900}};
+
+struct FixedState {
+    bool texturing, normalize, culling;
+    GLint frontFace, cullFace;
+};
+
+static FixedState readFixedState()
+{
+    FixedState state;
+    state.texturing = glIsEnabled(GL_TEXTURE_2D);
+    state.normalize = glIsEnabled(GL_NORMALIZE);
+    state.culling = glIsEnabled(GL_CULL_FACE);
+    glGetIntegerv(GL_FRONT_FACE, &state.frontFace);
+    glGetIntegerv(GL_CULL_FACE_MODE, &state.cullFace);
+    return state;
+}
+
+static void expectFixedStateRestored(int list, bool texturing)
+{
+    FixedState state = readFixedState();
+    EXPECT_EQ(state.texturing, texturing) << "list " << list;
+    EXPECT_FALSE(state.normalize) << "list " << list;
+    EXPECT_TRUE(state.culling) << "list " << list;
+    EXPECT_EQ(state.frontFace, GL_CCW) << "list " << list;
+    EXPECT_EQ(state.cullFace, GL_BACK) << "list " << list;
+}
+
+static void currentColour(float colour[4]) { glGetFloatv(GL_CURRENT_COLOR, colour); }
+
+TEST(BareLists, KeepColourTextureAndFixedState)
+{
+    startHeadless();
+    const int bareLists[] = {1, 9, 2, 16, 17, 15, 14, 10, 11, 12, 22, 19, 18, 20};
+    const float odd[4] = {0.1f, 0.2f, 0.3f, 0.4f};
+    for (bool texturing : {false, true}) {
+        for (int list : bareLists) {
+            if (texturing)
+                glEnable(GL_TEXTURE_2D);
+            else
+                glDisable(GL_TEXTURE_2D);
+            glBindTexture(GL_TEXTURE_2D, 5);
+            glColor4fv(odd);
+            glCallList(list);
+            float colour[4];
+            currentColour(colour);
+            for (int i = 0; i < 4; i++)
+                EXPECT_FLOAT_EQ(colour[i], odd[i]) << "list " << list;
+            GLint bound = -1;
+            glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+            EXPECT_EQ(bound, 5) << "list " << list;
+            expectFixedStateRestored(list, texturing);
+        }
+    }
+}
+
+struct SeenListCase {
+    int list;
+    float colour[4]; // current colour left behind
+};
+
+TEST(SeenLists, LeaveTheirColourWithTexturingOffAndFixedStateRestored)
+{
+    startHeadless();
+    const float green = 200 / 255.0f;
+    const SeenListCase cases[] = {
+        {3, {1, 1, 1, 1}}, {4, {1, 1, 1, 1}}, {26, {1, 1, 1, 1}}, {214, {1, 1, 1, 1}}, // textured: white
+        {210, {0, green, 0, 1}},
+        {211, {132 / 255.0f, 103 / 255.0f, 75 / 255.0f, 1}},
+        {212, {0, green, 0, 1}}, // the leaves come last
+        {220, {0.6f, 0.6f, 0.6f, 0.25f}},
+    };
+    for (const SeenListCase &c : cases) {
+        glDisable(GL_TEXTURE_2D);
+        glColor4f(0.1f, 0.2f, 0.3f, 0.4f);
+        glCallList(c.list);
+        float colour[4];
+        currentColour(colour);
+        for (int i = 0; i < 4; i++)
+            EXPECT_NEAR(colour[i], c.colour[i], 1e-6f) << "list " << c.list << ", component " << i;
+        expectFixedStateRestored(c.list, false);
+    }
+}
+
+static bool near(float a, float b) { return std::fabs(a - b) < tolerance; }
+
+static void expectBounds(const Bounds &bounds, const float low[3], const float high[3], int list)
+{
+    for (int axis = 0; axis < 3; axis++) {
+        EXPECT_NEAR(bounds.low[axis], low[axis], tolerance) << "list " << list << ", low, axis " << axis;
+        EXPECT_NEAR(bounds.high[axis], high[axis], tolerance) << "list " << list << ", high, axis " << axis;
+    }
+}
+
+// Every face of the list, culling off and lighting off so colours read back as set.
+static std::vector<FeedbackPrimitive> captureList(const FeedbackBox &box, int list)
+{
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_LIGHTING);
+    auto primitives = captureFeedback(box, [list] { glCallList(list); });
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_LIGHTING);
+    return primitives;
+}
+
+TEST(ColumnList, SpansItsSlabsAndShaft)
+{
+    startHeadless();
+    const float low[3] = {-4, -0.15f, -4}, high[3] = {4, 21.15f, 4};
+    expectBounds(boundsOf(allVertices(captureList(sceneBox, 2))), low, high, 2);
+}
+
+TEST(GroundLists, TiledGroundSendsTextureCoordinatesAndUniformGroundNone)
+{
+    startHeadless();
+    for (int list : {3, 4}) {
+        glTexCoord2f(0.3f, 0.7f);
+        auto vertices = allVertices(captureList(sceneBox, list));
+        EXPECT_EQ(vertices.size(), list == 3 ? 600u : 6u); // 100 quads or one, two triangles each
+        const float low[3] = {-100, 0, -100}, high[3] = {100, 0, 100};
+        expectBounds(boundsOf(vertices), low, high, list);
+        for (const FeedbackVertex &vertex : vertices) {
+            bool inherited = vertex.texCoord[0] == 0.3f && vertex.texCoord[1] == 0.7f;
+            EXPECT_EQ(inherited, list == 4) << "list " << list;
+        }
+    }
+}
+
+TEST(SkyList, TwoHalvesAtHeightHundredFacingDown)
+{
+    startHeadless();
+    auto primitives = captureList(skyBox, 26);
+    ASSERT_EQ(primitives.size(), 4u);
+    const float low[3] = {-800, 100, -800}, high[3] = {800, 100, 800};
+    expectBounds(boundsOf(allVertices(primitives)), low, high, 26);
+    for (const FeedbackPrimitive &triangle : primitives) {
+        float points[3][3];
+        for (int v = 0; v < 3; v++) {
+            const FeedbackVertex &vertex = triangle.vertices[v];
+            for (int i = 0; i < 3; i++)
+                points[v][i] = vertex.position[i];
+            // The texture once over each half: s along z within the half, t from 0 at x = 800 to 1 at -800.
+            float halfStart = triangle.vertices[0].position[2] + triangle.vertices[1].position[2] +
+                                      triangle.vertices[2].position[2] > 0 ? 0.0f : -800.0f;
+            EXPECT_NEAR(vertex.texCoord[0], (vertex.position[2] - halfStart) / 800, 1e-4f);
+            EXPECT_NEAR(vertex.texCoord[1], (800 - vertex.position[0]) / 1600, 1e-4f);
+        }
+        float normal[3];
+        triangleNormal(points, normal);
+        EXPECT_NEAR(normal[1], -1, 1e-4f); // counter-clockwise seen from below
+    }
+    for (const Normal &normal : captureNormals(skyBox, [] { glCallList(26); }))
+        EXPECT_NEAR(normal.n[1], -1, 1e-4f);
+}
+
+// Inside the panel: the rectangle -8..10 by 0..16 or one of the half ellipses of half-axes 12 and 8.
+static bool insideMirrorOutline(float x, float y)
+{
+    const float slack = 0.02f;
+    if (x >= -8 - slack && x <= 10 + slack && y >= -slack && y <= 16 + slack)
+        return true;
+    for (float centre : {-6.5f, 8.5f}) {
+        float u = (x - centre) / 12, v = (y - 8) / 8;
+        if (u * u + v * v <= 1 + slack)
+            return true;
+    }
+    return false;
+}
+
+TEST(MirrorList, RoundedPanelInThePlaneBeyondTheGroundFacingTheScene)
+{
+    startHeadless();
+    auto primitives = captureList(sceneBox, 20);
+    EXPECT_EQ(primitives.size(), 2u * 9 + 2); // two fans of nine triangles and the rectangle
+    // The ends reach 12 from the centres -6.5 and 8.5 at the ideal outline; the fans' rim points lie
+    // every 20 degrees, 10 degrees either side of the tip, so the polygon stops at 12 cos 10 degrees.
+    const float reach = 12 * std::cos(10 * (float)M_PI / 180);
+    const float low[3] = {-6.5f - reach, 0, 101}, high[3] = {8.5f + reach, 16, 101};
+    expectBounds(boundsOf(allVertices(primitives)), low, high, 20);
+    for (const FeedbackPrimitive &triangle : primitives) {
+        float points[3][3];
+        for (int v = 0; v < 3; v++) {
+            const float *p = triangle.vertices[v].position;
+            EXPECT_TRUE(insideMirrorOutline(p[0], p[1])) << p[0] << ", " << p[1];
+            for (int i = 0; i < 3; i++)
+                points[v][i] = p[i];
+        }
+        float normal[3];
+        triangleNormal(points, normal);
+        EXPECT_NEAR(normal[2], -1, 1e-4f); // front toward the scene
+    }
+    for (const Normal &normal : captureNormals(sceneBox, [] { glCallList(20); }))
+        EXPECT_NEAR(normal.n[2], -1, 1e-4f);
+}
+
+TEST(TempleList, PlatformSixColumnsAndRoofInPlace)
+{
+    startHeadless();
+    auto vertices = allVertices(captureList(sceneBox, 14));
+    const float low[3] = {-20, 0, -40}, high[3] = {20, 40, 40};
+    expectBounds(boundsOf(vertices), low, high, 14);
+    const float columns[6][2] = {{15, 0}, {15, 35}, {15, -35}, {-15, 0}, {-15, 35}, {-15, -35}};
+    int shaftTops[6] = {};
+    float ridgeLow = 1e9f, ridgeHigh = -1e9f;
+    for (const FeedbackVertex &vertex : vertices) {
+        const float *p = vertex.position;
+        if (near(p[1], 24)) { // only the shafts' tops sit at this height, 20 above the platform
+            bool onColumn = false;
+            for (int c = 0; c < 6; c++)
+                if (near(std::hypot(p[0] - columns[c][0], p[2] - columns[c][1]), 3)) {
+                    onColumn = true;
+                    shaftTops[c]++;
+                }
+            EXPECT_TRUE(onColumn) << p[0] << ", " << p[2];
+        }
+        if (near(p[1], 40)) {
+            EXPECT_NEAR(p[2], 0, tolerance);
+            ridgeLow = std::min(ridgeLow, p[0]);
+            ridgeHigh = std::max(ridgeHigh, p[0]);
+        }
+    }
+    for (int c = 0; c < 6; c++)
+        EXPECT_GT(shaftTops[c], 0) << "column " << c;
+    EXPECT_NEAR(ridgeLow, -10, tolerance);
+    EXPECT_NEAR(ridgeHigh, 10, tolerance);
+}
+
+// Rotation taking the unit direction toward the viewer of the capture (+z).
+static void faceViewerFrom(const float d[3], float m[16])
+{
+    float up[3] = {0, 1, 0};
+    if (std::fabs(d[1]) > 0.9f)
+        up[1] = 0, up[0] = 1;
+    float x[3] = {up[1] * d[2] - up[2] * d[1], up[2] * d[0] - up[0] * d[2], up[0] * d[1] - up[1] * d[0]};
+    normalize(x);
+    float y[3] = {d[1] * x[2] - d[2] * x[1], d[2] * x[0] - d[0] * x[2], d[0] * x[1] - d[1] * x[0]};
+    for (int i = 0; i < 3; i++) {
+        m[4 * i + 0] = x[i];
+        m[4 * i + 1] = y[i];
+        m[4 * i + 2] = d[i];
+        m[4 * i + 3] = 0;
+    }
+    m[12] = m[13] = m[14] = 0;
+    m[15] = 1;
+}
+
+TEST(RoofList, EveryFaceIsFrontFacingFromOutside)
+{
+    // Seen from a direction, culling keeps exactly the faces whose outward normal points toward it;
+    // the mirrored halves only pass if the front face flips with their reflecting scale.
+    startHeadless();
+    struct Face {
+        float normal[3];
+        int triangles;
+    };
+    const Face faces[4] = {
+        {{0, 0.70710677f, 0.70710677f}, 2}, {{0, 0.70710677f, -0.70710677f}, 2},
+        {{-0.8944272f, 0.4472136f, 0}, 1},  {{0.8944272f, 0.4472136f, 0}, 1},
+    };
+    const float directions[][3] = {{0.3f, 0.2f, 1}, {-0.3f, 0.2f, -1}, {1, 0.2f, 0.3f}, {-1, 0.2f, -0.3f},
+                                   {0.2f, 1, 0.1f}, {0.1f, -1, 0.2f}};
+    glDisable(GL_LIGHTING);
+    for (const float *direction : directions) {
+        float d[3] = {direction[0], direction[1], direction[2]};
+        normalize(d);
+        int expected = 0;
+        for (const Face &face : faces)
+            if (face.normal[0] * d[0] + face.normal[1] * d[1] + face.normal[2] * d[2] > 0)
+                expected += face.triangles;
+        float rotation[16];
+        faceViewerFrom(d, rotation);
+        auto primitives = captureFeedback(sceneBox, [&] {
+            glMultMatrixf(rotation);
+            glCallList(15);
+        });
+        EXPECT_EQ((int)primitives.size(), expected) << d[0] << ", " << d[1] << ", " << d[2];
+    }
+}
+
+TEST(RoofList, NormalsAreUnitAndOutwardUnderTheTemplesScale)
+{
+    // The temple stretches the roof by (20, 10, 40): its slopes lean (0, 40, 10) and its ends (-10, 10, 0).
+    startHeadless();
+    glDisable(GL_LIGHTING);
+    glDisable(GL_CULL_FACE);
+    auto vertices = allVertices(captureFeedback(sceneBox, [] {
+        glScalef(20, 10, 40);
+        glCallList(15);
+    }));
+    auto normals = captureNormals(sceneBox, [] {
+        glScalef(20, 10, 40);
+        glCallList(15);
+    });
+    ASSERT_EQ(vertices.size(), normals.size());
+    ASSERT_EQ(vertices.size(), 18u);
+    const float slope = 1 / std::sqrt(17.0f), end = 1 / std::sqrt(2.0f);
+    for (size_t t = 0; t < vertices.size(); t += 3) {
+        float cx = 0, cz = 0;
+        for (size_t v = t; v < t + 3; v++) {
+            cx += vertices[v].position[0] / 3;
+            cz += vertices[v].position[2] / 3;
+        }
+        // Which face: the ends lie beyond the ridge's ends (x < 10 or x > 30), the slopes on either side of z = 0.
+        bool isEnd = cx < 10 || cx > 30;
+        for (size_t v = t; v < t + 3; v++) {
+            const float *n = normals[v].n;
+            if (isEnd) {
+                EXPECT_NEAR(n[0], cx < 20 ? -end : end, 1e-3f);
+                EXPECT_NEAR(n[1], end, 1e-3f);
+                EXPECT_NEAR(n[2], 0, 1e-3f);
+            } else {
+                EXPECT_NEAR(n[0], 0, 1e-3f);
+                EXPECT_NEAR(n[1], 4 * slope, 1e-3f);
+                EXPECT_NEAR(n[2], cz > 0 ? slope : -slope, 1e-3f);
+            }
+        }
+    }
+}
+
+TEST(TreeLists, TrunkTwelveBranchesAndHundredThirtyFiveLeaves)
+{
+    // Triangles: the trunk and each branch are 12 quads, each leaf one triangle.
+    startHeadless();
+    const float green = 200 / 255.0f;
+    const float bark[3] = {132 / 255.0f, 103 / 255.0f, 75 / 255.0f};
+    for (int list : {12, 212}) {
+        glColor3f(0.1f, 0.2f, 0.3f);
+        auto primitives = captureList(sceneBox, list);
+        EXPECT_EQ(primitives.size(), 24u + 12 * 24 + 135) << "list " << list;
+        int leaves = 0, wood = 0;
+        for (const FeedbackPrimitive &triangle : primitives) {
+            const float *c = triangle.vertices[0].color;
+            leaves += std::fabs(c[0]) < 1e-6f && std::fabs(c[1] - green) < 1e-6f && std::fabs(c[2]) < 1e-6f;
+            wood += std::fabs(c[0] - bark[0]) < 1e-6f && std::fabs(c[1] - bark[1]) < 1e-6f &&
+                    std::fabs(c[2] - bark[2]) < 1e-6f;
+        }
+        EXPECT_EQ(leaves, list == 212 ? 135 : 0);
+        EXPECT_EQ(wood, list == 212 ? 24 + 12 * 24 : 0);
+        Bounds bounds = boundsOf(allVertices(primitives));
+        EXPECT_NEAR(bounds.low[1], 0, tolerance); // the trunk stands on its origin
+    }
+}
