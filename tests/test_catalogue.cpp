@@ -243,22 +243,18 @@ TEST(Generator, FilesAreReadableTrueColourWithHalvingLevels)
     EXPECT_GT(depths[32], 0);
 }
 
-static double columnStep(const TgaImage &image, int x0, int x1)
+// Mean channel difference between two columns (or two rows) of the image.
+static double lineStep(const TgaImage &image, bool columns, int a, int b)
 {
+    int length = columns ? image.height : image.width;
     double sum = 0;
-    for (int y = 0; y < image.height; ++y)
+    for (int i = 0; i < length; ++i) {
+        const unsigned char *p = columns ? image.at(a, i) : image.at(i, a);
+        const unsigned char *q = columns ? image.at(b, i) : image.at(i, b);
         for (int c = 0; c < 3; ++c)
-            sum += abs(image.at(x0, y)[c] - image.at(x1, y)[c]);
-    return sum / (3.0 * image.height);
-}
-
-static double rowStep(const TgaImage &image, int y0, int y1)
-{
-    double sum = 0;
-    for (int x = 0; x < image.width; ++x)
-        for (int c = 0; c < 3; ++c)
-            sum += abs(image.at(x, y0)[c] - image.at(x, y1)[c]);
-    return sum / (3.0 * image.width);
+            sum += abs(p[c] - q[c]);
+    }
+    return sum / (3.0 * length);
 }
 
 // Textures that repeat across a surface or meet themselves at a seam: the step from the last column to the first
@@ -269,15 +265,13 @@ TEST(Generator, RepeatingTexturesTileWithoutSeams)
         SCOPED_TRACE(name);
         TgaImage image = readTga(buildFolder() + "/textures/" + name + ".tga");
         ASSERT_GT(image.width, 2);
-        double inside = 0;
-        for (int x = 0; x + 1 < image.width; ++x)
-            inside += columnStep(image, x, x + 1);
-        inside /= image.width - 1;
-        EXPECT_LE(columnStep(image, image.width - 1, 0), 2 * inside + 1);
-        inside = 0;
-        for (int y = 0; y + 1 < image.height; ++y)
-            inside += rowStep(image, y, y + 1);
-        inside /= image.height - 1;
-        EXPECT_LE(rowStep(image, image.height - 1, 0), 2 * inside + 1);
+        for (bool columns : {true, false}) {
+            int count = columns ? image.width : image.height;
+            double inside = 0;
+            for (int i = 0; i + 1 < count; ++i)
+                inside += lineStep(image, columns, i, i + 1);
+            inside /= count - 1;
+            EXPECT_LE(lineStep(image, columns, count - 1, 0), 2 * inside + 1) << (columns ? "columns" : "rows");
+        }
     }
 }
