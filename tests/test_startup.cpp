@@ -1,17 +1,209 @@
-// Start-up, reshape and the first frame, driven through the headless toolkit.
+// Start-up, the credits banner, reshape and the first frame, driven through the headless toolkit.
 #include "harness.h"
 
 #include "app/app.h"
+#include "nav/nav.h"
 #include "platform/toolkit.h"
+#include "render/render.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+static std::vector<std::string> splitLines(const std::string &text)
+{
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    std::string line;
+    while (std::getline(stream, line))
+        lines.push_back(line);
+    return lines;
+}
+
+TEST(Banner, ComesFirstInItsFixedShapeBeforeTheTextureReport)
+{
+    std::string out = captureStdout(startHeadless);
+    std::vector<std::string> lines = splitLines(out);
+    ASSERT_GE(lines.size(), 10u);
+    EXPECT_EQ(out.rfind("Vorlane v1.0\n", 0), 0u) << "the banner must be the first thing printed";
+    for (int i = 1; i <= 3; i++)
+        EXPECT_FALSE(lines[i].empty()) << "line " << i + 1;
+    EXPECT_EQ(lines[4], "");
+    EXPECT_EQ(lines[5], "Remerciements a: ");
+    EXPECT_EQ(lines[6].front(), '\t');
+    EXPECT_NE(lines[6].find(" et "), std::string::npos);
+    EXPECT_NE(lines[6].find(" ("), std::string::npos);
+    EXPECT_EQ(lines[6].substr(lines[6].size() - 2), ") ");
+    EXPECT_EQ(lines[7].front(), '\t');
+    EXPECT_NE(lines[7].find("(Forum "), std::string::npos);
+    EXPECT_EQ(lines[7].back(), ')');
+    EXPECT_EQ(lines[8], "");
+    EXPECT_EQ(lines[9], std::string(55, '-'));
+    size_t report = out.find("Chargement des textures :\n");
+    ASSERT_NE(report, std::string::npos);
+    EXPECT_GT(report, out.find(std::string(55, '-')));
+}
+
+struct ReshapeCall {
+    int width;
+    int height;
+    float fov;
+    long framesBefore;
+};
+
+static std::vector<ReshapeCall> reshapeCalls;
+
+static void recordReshape(int width, int height)
+{
+    reshapeCalls.push_back({width, height, fovY, frameCount()});
+    reshape(width, height);
+}
+
+TEST(Startup, FirstReshapeComesBeforeTheFirstFrameWithFovSixty)
+{
+    startProgram();
+    setReshapeHandler(recordReshape);
+    runEventLoop(display);
+    ASSERT_EQ(reshapeCalls.size(), 1u);
+    EXPECT_EQ(reshapeCalls[0].width, 500);
+    EXPECT_EQ(reshapeCalls[0].height, 500);
+    EXPECT_EQ(reshapeCalls[0].fov, 60.0f);
+    EXPECT_EQ(reshapeCalls[0].framesBefore, 0);
+    EXPECT_EQ(frameCount(), 1);
+}
 
 TEST(Startup, FirstFrameClearsStencilToSix)
 {
     startHeadless();
     EXPECT_EQ(frameCount(), 1);
-    EXPECT_EQ(fovY, 60.0f);
     Frame frame = grabFrame();
+    // The top rows show sky: nothing in the world pass marks them.
     EXPECT_EQ(frame.stencilAt(250, 499), 6);
+    EXPECT_EQ(frame.stencilAt(0, 499), 6);
+}
+
+// Where the camera of the start pose puts a world point in eye coordinates: from (-85, 6, 0) looking along +x
+// with y up, the eye's x axis is world +z, its y axis world +y, and it looks down its -z axis.
+static void startEyePoint(const float world[3], float eye[3])
+{
+    eye[0] = world[2];
+    eye[1] = world[1] - 6;
+    eye[2] = -(world[0] + 85);
+}
+
+static void expectLightSeenAt(const float world[3])
+{
+    // The world pass sends the light position under the camera transform; GL keeps it in eye coordinates.
+    float eye[4];
+    glGetLightfv(GL_LIGHT0, GL_POSITION, eye);
+    float expected[3];
+    startEyePoint(world, expected);
+    for (int i = 0; i < 3; i++)
+        EXPECT_NEAR(eye[i], expected[i], 1e-3) << "component " << i << " of (" << world[0] << ", " << world[1]
+                                               << ", " << world[2] << ")";
+    EXPECT_EQ(eye[3], 1.0f);
+}
+
+TEST(Startup, FirstFrameLooksFromTheStartPoseAlongX)
+{
+    startHeadless();
+    expectLightSeenAt(lightPosition);
+    EXPECT_FLOAT_EQ(lookX, -75);
+    EXPECT_FLOAT_EQ(lookY, 5);
+    EXPECT_FLOAT_EQ(lookZ, 0);
+
+    // The origin and the unit axes pin the whole camera matrix; no key is pressed, so the pose stays.
+    const float points[][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {-75, 6, 0}};
+    for (const float *point : points) {
+        for (int i = 0; i < 3; i++)
+            lightPosition[i] = point[i];
+        requestRepaint();
+        ASSERT_EQ(pumpEvents(), 1);
+        expectLightSeenAt(point);
+    }
+}
+
+static const double nearPlane = 1;
+static const double farPlane = 2000;
+
+static void expectProjection(int width, int height, double aspect)
+{
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[0], 0);
+    EXPECT_EQ(viewport[1], 0);
+    EXPECT_EQ(viewport[2], width);
+    EXPECT_EQ(viewport[3], height);
+
+    GLfloat p[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, p);
+    double f = 1 / tan(30 * M_PI / 180);
+    EXPECT_NEAR(p[0], f / aspect, 1e-4 * f / aspect);
+    EXPECT_NEAR(p[5], f, 1e-5);
+    EXPECT_NEAR(p[10], (farPlane + nearPlane) / (nearPlane - farPlane), 1e-5);
+    EXPECT_NEAR(p[14], 2 * farPlane * nearPlane / (nearPlane - farPlane), 1e-4);
+    EXPECT_EQ(p[11], -1.0f);
+    EXPECT_EQ(p[15], 0.0f);
+}
+
+static void expectModelviewIdentitySelected()
+{
+    GLint mode = 0;
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    EXPECT_EQ(mode, GL_MODELVIEW);
+    GLfloat m[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    for (int i = 0; i < 16; i++)
+        EXPECT_EQ(m[i], i % 5 == 0 ? 1.0f : 0.0f) << "element " << i;
+}
+
+TEST(Reshape, ViewportAndPerspectiveFollowTheDrawingArea)
+{
+    startHeadless();
+    struct Case {
+        int width, height;
+        int viewportHeight;
+        double aspect;
+    };
+    const Case cases[] = {
+        {500, 500, 500, 1},
+        {300, 600, 600, 0.5},
+        {640, 0, 1, 640}, // a zero height counts as 1: the aspect is the width
+        {1, 0, 1, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        glMatrixMode(GL_TEXTURE); // reshape must select the projection matrix itself
+        reshape(c.width, c.height);
+        expectProjection(c.width, c.viewportHeight, c.aspect);
+        expectModelviewIdentitySelected();
+    }
+}
+
+TEST(Reshape, ZeroWidthKeepsTheLastProjection)
+{
+    startHeadless();
+    reshape(400, 300);
+    reshape(0, 300);
+    expectProjection(400, 300, 400.0 / 300.0);
+    reshape(0, 0);
+    expectProjection(400, 300, 400.0 / 300.0);
+}
+
+TEST(Reshape, SizeChangeReachesReshapeThenOneFrame)
+{
+    startHeadless();
+    long frames = frameCount();
+    injectResize(320, 200);
+    EXPECT_EQ(repaintPending(), 1);
+    expectProjection(320, 200, 1.6);
+    injectResize(320, 0);
+    EXPECT_EQ(pumpEvents(), 1);
+    EXPECT_EQ(pumpEvents(), 0);
+    EXPECT_EQ(frameCount(), frames + 1);
+    expectProjection(320, 1, 320);
 }

@@ -16,7 +16,7 @@ static int windowWidth = 500;  // drawing-area pixels
 static int windowHeight = 500; // drawing-area pixels
 static GLFWwindow *window = nullptr;
 static int escapeOn = 0;               // 1 once Escape ran: the loop ends the process after this event batch
-static const char *glfwReason = "";    // GLFW's last error text, for our own messages
+static char glfwReason[256] = "";      // GLFW's last error text, for our own messages
 
 struct KeyRoute {
     int glfwKey;
@@ -35,11 +35,18 @@ static const KeyRoute keyRoutes[] = {
     {GLFW_KEY_DOWN, keyDown},
 };
 
-static void rememberError(int, const char *description) { glfwReason = description; }
+static void rememberError(int, const char *description)
+{
+    // GLFW's text lives only during the callback.
+    snprintf(glfwReason, sizeof glfwReason, "%s", description);
+}
 
 static void failWindow(const char *what)
 {
-    fprintf(stderr, "Vorlane : %s (GLFW : %s).\n", what, glfwReason);
+    if (glfwReason[0] != '\0')
+        fprintf(stderr, "Vorlane : %s (GLFW : %s).\n", what, glfwReason);
+    else
+        fprintf(stderr, "Vorlane : %s.\n", what);
     if (window != nullptr)
         glfwDestroyWindow(window);
     glfwTerminate();

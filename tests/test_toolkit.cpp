@@ -1,0 +1,168 @@
+// The toolkit's rules as the program sees them: key table dispatch, repaint requests, idle turns, Escape, the sphere.
+#include "harness.h"
+
+#include "app/app.h"
+#include "nav/nav.h"
+#include "platform/toolkit.h"
+#include "render/render.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <unistd.h>
+#include <vector>
+
+// The 23 codes of the program's key table.
+static const int boundKeys[] = {keyUp, keyDown, keyLeft, keyRight, 'a', 'z', 'q', 's', 'g', 'h', 'f', 'j',
+                                'k', '7', '1', '2', '8', '4', '6', '9', '3', keySpace, keyReturn};
+
+// Upper case, unbound letters, unbound digits, Tab and codes the window never delivers.
+static const int unboundKeys[] = {'A', 'G', 'K', 'Z', 'b', 'x', '0', '5', 9, 0, 127, 200};
+
+static std::vector<int> handlerCalls;
+static void firstHandler() { handlerCalls.push_back(1); }
+static void secondHandler() { handlerCalls.push_back(2); }
+
+TEST(KeyTable, EveryBoundKeyRunsOneHandlerThenOneFrame)
+{
+    startHeadless();
+    for (int key : boundKeys) {
+        SCOPED_TRACE("key " + std::to_string(key));
+        pumpEvents();
+        long frames = frameCount();
+        // Return, and space starting the tour, draw at once from their handler; the repaint draws once more.
+        long drawnByHandler = (key == keyReturn || key == keySpace) ? 1 : 0;
+        EXPECT_EQ(dispatchKey(key), 1);
+        EXPECT_EQ(frameCount(), frames + drawnByHandler);
+        EXPECT_EQ(repaintPending(), 1);
+        EXPECT_EQ(pumpEvents(), 1);
+        EXPECT_EQ(frameCount(), frames + drawnByHandler + 1);
+    }
+}
+
+TEST(KeyTable, UnboundKeysRunNothingAndDrawNothing)
+{
+    startHeadless();
+    std::string out = captureStdout([] {
+        for (int key : unboundKeys) {
+            SCOPED_TRACE("key " + std::to_string(key));
+            long frames = frameCount();
+            EXPECT_EQ(dispatchKey(key), 0);
+            EXPECT_EQ(repaintPending(), 0);
+            EXPECT_EQ(pumpEvents(), 0);
+            EXPECT_EQ(frameCount(), frames);
+        }
+    });
+    EXPECT_EQ(out, "");
+    // Upper case matches none of the lower-case bindings.
+    EXPECT_EQ(shadowsOn, 1);
+    EXPECT_EQ(fogOn, 0);
+    EXPECT_EQ(eyeZ, 0.0f);
+}
+
+TEST(Toolkit, KeyPressedTwiceBeforeTheFrameRequestsOneRepaint)
+{
+    startHeadless();
+    addKeyBinding('x', firstHandler);
+    long frames = frameCount();
+    injectKey('x');
+    injectKey('x');
+    EXPECT_EQ(handlerCalls.size(), 2u);
+    EXPECT_EQ(repaintPending(), 1);
+    EXPECT_EQ(pumpEvents(), 1);
+    EXPECT_EQ(pumpEvents(), 0);
+    EXPECT_EQ(frameCount(), frames + 1);
+}
+
+TEST(Toolkit, EveryBindingOfACodeRunsInBindingOrder)
+{
+    startHeadless();
+    addKeyBinding('x', secondHandler);
+    addKeyBinding('y', firstHandler);
+    addKeyBinding('x', firstHandler);
+    EXPECT_EQ(dispatchKey('x'), 2);
+    EXPECT_EQ(handlerCalls, (std::vector<int>{2, 1}));
+    EXPECT_EQ(dispatchKey('X'), 0);
+}
+
+TEST(Toolkit, KeyWhileARepaintIsPendingDoesNotAddOne)
+{
+    startHeadless();
+    injectResize(400, 400);
+    injectKey('g');
+    injectKey(keyLeft);
+    long frames = frameCount();
+    EXPECT_EQ(pumpEvents(), 1);
+    EXPECT_EQ(pumpEvents(), 0);
+    EXPECT_EQ(frameCount(), frames + 1);
+}
+
+static void exitThree() { _exit(3); }
+
+TEST(Toolkit, EscapeIsTheFirstBindingAndEndsWithStatusZero)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    startHeadless();
+    addKeyBinding(keyEscape, exitThree); // would end with 3 if it ran before the toolkit's own binding
+    EXPECT_EXIT(injectKey(keyEscape), testing::ExitedWithCode(0), "");
+}
+
+TEST(Toolkit, IdleTurnsDrawOnlyWhileTheTourRuns)
+{
+    startHeadless();
+    long frames = frameCount();
+    EXPECT_EQ(idleTurn(), 0);
+    EXPECT_EQ(idleTurn(), 0);
+    EXPECT_EQ(frameCount(), frames);
+    captureStdout([] { injectKey(keySpace); });
+    pumpEvents();
+    frames = frameCount();
+    EXPECT_EQ(idleTurn(), 1);
+    EXPECT_EQ(idleTurn(), 1);
+    EXPECT_EQ(frameCount(), frames + 2);
+}
+
+static int countWhite(const std::vector<unsigned char> &rgb)
+{
+    int white = 0;
+    for (size_t i = 0; i < rgb.size(); i += 3)
+        white += rgb[i] > 200 && rgb[i + 1] > 200 && rgb[i + 2] > 200;
+    return white;
+}
+
+static int drawSphereAlone(double radius)
+{
+    // 10 x 10 world units over 500 x 500 pixels: 2500 pixels per square unit, as outlineArea counts.
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-5, 5, -5, 5, -10, 10);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glViewport(0, 0, 500, 500);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_FOG);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    glDisable(GL_STENCIL_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glColor3ub(255, 255, 255);
+    drawSolidSphere(radius);
+    glFinish();
+    std::vector<unsigned char> rgb(500 * 500 * 3);
+    readColor(0, 0, 500, 500, rgb.data());
+    return countWhite(rgb);
+}
+
+// Seen along its axis, a sphere of 16 slices shows its equator: a regular 16-gon of the sphere's radius.
+static double outlineArea(double radius) { return 8 * radius * radius * sin(M_PI / 8) * 2500; }
+
+TEST(Toolkit, SolidSphereIsAFilledBallOfItsRadius)
+{
+    startHeadless(); // the first frame compiled the light marker's sphere, radius 3
+    int replayed = drawSphereAlone(3);
+    EXPECT_NEAR(replayed, outlineArea(3), 0.01 * outlineArea(3));
+    EXPECT_EQ(drawSphereAlone(3), replayed);
+    EXPECT_NEAR(drawSphereAlone(1.5), outlineArea(1.5), 0.015 * outlineArea(1.5));
+}
