@@ -1,0 +1,55 @@
+// libFuzzer target for the TGA reader: each input is written to a file and loaded end to end, upload included,
+// into a headless GL context. A crash, a sanitizer report or a file descriptor left open fails the run.
+#include "platform/toolkit.h"
+#include "texture/texture.h"
+
+#include <dirent.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+static char inputPath[] = "/tmp/vorlane_tga_fuzz_XXXXXX";
+
+static int openDescriptors()
+{
+    int count = 0;
+    DIR *dir = opendir("/proc/self/fd");
+    while (readdir(dir) != nullptr)
+        ++count;
+    closedir(dir);
+    return count;
+}
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    setDisplayMode(modeRgb | modeDepth16 | modeStencil);
+    setWindowRect(0, 0, 16, 16);
+    openWindow("tga_fuzz");
+    int descriptor = mkstemp(inputPath);
+    if (descriptor < 0) {
+        perror("mkstemp");
+        exit(1);
+    }
+    close(descriptor);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    FILE *file = fopen(inputPath, "wb");
+    if (file == nullptr || fwrite(data, 1, size, file) != size || fclose(file) != 0)
+        abort();
+    int descriptors = openDescriptors();
+    int code = loadTgaTexture(inputPath, 1, size % 4); // the level varies with the input so all four are used
+    if (openDescriptors() != descriptors) {
+        fprintf(stderr, "descripteur de fichier laisse ouvert (code %d)\n", code);
+        abort();
+    }
+    if (code != 0 && (code < 13 || code > 17)) {
+        fprintf(stderr, "code inattendu %d\n", code);
+        abort();
+    }
+    return 0;
+}
