@@ -20,29 +20,27 @@ struct FeedbackBox {
     float high[3];
 };
 
-void openBareContext(); // headless 500 x 500 context with depth and stencil, GL defaults, no scene
-
-// Runs draw in feedback mode under an orthographic view of box, with identity modelview, and maps
-// the window coordinates back to object space. Polygons arrive as triangles (Mesa splits them).
-// Culling, lighting and every other state stay as the caller set them: disable culling to see
-// back faces, lighting to read raw colours. Matrices, matrix mode and viewport are restored.
-// draw may run more than once if the buffer overflows, so it must be repeatable.
-std::vector<FeedbackPrimitive> captureFeedback(const FeedbackBox &box, const std::function<void()> &draw);
-
-std::vector<FeedbackVertex> allVertices(const std::vector<FeedbackPrimitive> &primitives); // in order
-int countPrimitives(const std::vector<FeedbackPrimitive> &primitives, int token);          // of one kind
-
 struct Bounds {
     float low[3];
     float high[3];
 };
-Bounds boundsOf(const std::vector<FeedbackVertex> &vertices); // empty input gives low > high
 
 struct Normal {
     float n[3];
 };
 
-// The normal each vertex was lit with, one per vertex of allVertices(captureFeedback(box, draw)), read
-// from two captures under three coloured directional lights (along +x, +y, +z, then -x, -y, -z).
-// Lighting, colour material and the enable state are set for the probe and restored afterwards.
-std::vector<Normal> captureNormals(const FeedbackBox &box, const std::function<void()> &draw);
+void openBareContext(); // headless 500 x 500 context with depth and stencil, GL defaults, no scene
+
+// The capture looks down -z at box orthographically with identity modelview, then maps window
+// coordinates back. Mesa splits every polygon into triangles and keeps their winding. Culling,
+// lighting and other state stay as the caller set them: disable culling to see back faces, lighting
+// to read raw colours. draw may run again if the buffer overflows, so it must be repeatable.
+std::vector<FeedbackPrimitive> captureFeedback(const FeedbackBox &box, const std::function<void()> &draw); // restores matrices, matrix mode, viewport
+
+// Two captures under three coloured directional lights (along +x, +y, +z, then -x, -y, -z) give
+// the normal each vertex was lit with, as the positive and negative parts of its components.
+std::vector<Normal> captureNormals(const FeedbackBox &box, const std::function<void()> &draw); // one per vertex of allVertices(captureFeedback(box, draw)); lighting and enables restored
+
+std::vector<FeedbackVertex> allVertices(const std::vector<FeedbackPrimitive> &primitives); // in emission order
+int countPrimitives(const std::vector<FeedbackPrimitive> &primitives, int token);          // of one kind
+Bounds boundsOf(const std::vector<FeedbackVertex> &vertices); // empty input gives low > high
