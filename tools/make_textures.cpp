@@ -177,10 +177,11 @@ template <class Painter> static Image paintRelief(int side, Painter paint)
 
 static Colour grassGround(float u, float v)
 {
-    float patches = fractalNoise(u, v, 4, 4, 5, 11);
-    float dryness = smoothStep(0.25f, 0.75f, fractalNoise(u, v, 3, 3, 4, 12));
-    Colour lush = mix(Colour{0.16f, 0.32f, 0.08f}, Colour{0.33f, 0.52f, 0.14f}, smoothStep(-0.6f, 0.6f, patches));
-    return mix(lush, Colour{0.50f, 0.52f, 0.22f}, 0.6f * dryness);
+    // Patches well under the tile's size, so the 20-unit tiles do not show as a grid on the ground.
+    float patches = fractalNoise(u, v, 8, 8, 4, 11);
+    float dryness = smoothStep(0.3f, 0.8f, fractalNoise(u, v, 6, 6, 3, 12));
+    Colour lush = mix(Colour{0.20f, 0.37f, 0.10f}, Colour{0.30f, 0.49f, 0.13f}, smoothStep(-0.6f, 0.6f, patches));
+    return mix(lush, Colour{0.48f, 0.50f, 0.22f}, 0.35f * dryness);
 }
 
 // Short blades in every direction, painted over the ground, wrapping at the edges so the tile repeats.
@@ -395,7 +396,7 @@ static float pebbleHeight(const Pebble &pebble, float x, float y, int side)
 
 static Image makePebbles(int side)
 {
-    const int cells = 11;
+    const int cells = 14;
     const float cell = (float)side / cells;
     std::vector<Pebble> pebbles;
     for (int j = 0; j < cells; ++j)
