@@ -168,8 +168,8 @@ TEST(RenderToggles, AmbientAboveOneUnderFogClearsToWhite)
     pressKeys("777k");
     expectColor3(fogColor, 1.1f, "stored fog colour");
     Frame frame = grabFrame();
-    // Top corners look into the empty sky region, which fog leaves to the clear colour.
-    for (int x : {0, frame.width - 1}) {
+    // The top right of the start view looks where only the sky would be, which fog leaves to the clear colour.
+    for (int x : {300, frame.width - 1}) {
         const unsigned char *pixel = frame.at(x, frame.height - 1);
         EXPECT_EQ(pixel[0], 255);
         EXPECT_EQ(pixel[1], 255);

@@ -1,0 +1,119 @@
+// The world pass as rendered: background and sky under fog, the two grounds and their stencil marking, the light marker.
+#include "harness.h"
+#include "render_probe.h"
+
+#include "platform/toolkit.h"
+#include "render/render.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+static const int tiledGroundList = 3;
+static const int skyList = 26;
+
+static Frame pressKeys(const std::string &keys)
+{
+    for (char key : keys) {
+        injectKey(key);
+        pumpEvents();
+    }
+    return grabFrame();
+}
+
+static void emptyList(int list)
+{
+    glNewList(list, GL_COMPILE);
+    glEndList();
+}
+
+static bool pixelIs(const Frame &frame, int x, int y, int r, int g, int b)
+{
+    const unsigned char *pixel = frame.at(x, y);
+    return pixel[0] == r && pixel[1] == g && pixel[2] == b;
+}
+
+static bool sameColour(const Frame &a, const Frame &b, size_t i)
+{
+    return a.rgb[3 * i] == b.rgb[3 * i] && a.rgb[3 * i + 1] == b.rgb[3 * i + 1] && a.rgb[3 * i + 2] == b.rgb[3 * i + 2];
+}
+
+// The top right of the start view sees nothing but the sky (a tree's crown fills the top left).
+static const int cornerXs[2] = {300, 499};
+static const int cornerY = 499;
+
+TEST(WorldPass, FogReplacesTheSkyWithTheFogColour)
+{
+    startHeadless();
+    Frame clear = grabFrame();
+    for (int x : cornerXs)
+        EXPECT_FALSE(pixelIs(clear, x, cornerY, 0, 0, 0)) << "the sky fills the top right";
+
+    Frame fogged = pressKeys("k");
+    for (int x : cornerXs)
+        EXPECT_TRUE(pixelIs(fogged, x, cornerY, 204, 204, 204)) << "fog colour 0.8 behind everything";
+    // Under fog the sky list is not drawn at all: emptying it changes nothing.
+    emptyList(skyList);
+    requestRepaint();
+    pumpEvents();
+    Frame foggedWithoutSky = grabFrame();
+    EXPECT_EQ(foggedWithoutSky.rgb, fogged.rgb);
+
+    Frame clearWithoutSky = pressKeys("k");
+    for (int x : cornerXs)
+        EXPECT_TRUE(pixelIs(clearWithoutSky, x, cornerY, 0, 0, 0)) << "black behind the sky without fog";
+}
+
+TEST(WorldPass, UniformFloorSwitchesTheGroundAndKeepsItsMarking)
+{
+    startHeadless();
+    Frame tiled = grabFrame();
+    std::vector<unsigned char> ground = coverageMap([] { glCallList(tiledGroundList); }, true);
+    Frame uniform = pressKeys("h");
+    EXPECT_EQ(uniform.stencil, tiled.stencil) << "same ground marking and shadows on both grounds";
+
+    int groundPixels = 0, groundChanged = 0, otherChanged = 0;
+    for (size_t i = 0; i < ground.size(); i++) {
+        bool same = sameColour(tiled, uniform, i);
+        if (ground[i]) {
+            groundPixels++;
+            groundChanged += !same;
+        } else if (tiled.stencil[i] == 6) {
+            otherChanged += !same;
+        }
+    }
+    EXPECT_GT(groundChanged, groundPixels / 2);
+    EXPECT_EQ(otherChanged, 0) << "nothing off the ground changes";
+
+    // The uniform floor is drawn from its own list: the tiled one is not called any more.
+    emptyList(tiledGroundList);
+    requestRepaint();
+    pumpEvents();
+    EXPECT_EQ(grabFrame().rgb, uniform.rgb);
+}
+
+TEST(WorldPass, LightMarkerIsWhiteAtTheLightPosition)
+{
+    // From the start pose the light at y = 30 sits above the view; lowered to 22 the marker comes into it.
+    const char *moves[] = {"3333", "66666", "88"};
+    startHeadless();
+    float previous[2] = {-1, -1};
+    for (const char *keys : moves) {
+        SCOPED_TRACE(keys);
+        Frame frame = pressKeys(keys);
+        float wx, wy;
+        ASSERT_TRUE(projectToWindow(lightPosition, wx, wy));
+        int x = (int)wx, y = (int)wy;
+        ASSERT_TRUE(x > 2 && x < frame.width - 3 && y > 2 && y < frame.height - 3) << x << "," << y;
+        for (int dy = -2; dy <= 2; dy++)
+            for (int dx = -2; dx <= 2; dx++)
+                EXPECT_TRUE(pixelIs(frame, x + dx, y + dy, 255, 255, 255)) << x + dx << "," << y + dy;
+        if (previous[0] >= 0 && (std::fabs(previous[0] - wx) > 40 || std::fabs(previous[1] - wy) > 40)) {
+            EXPECT_FALSE(pixelIs(frame, (int)previous[0], (int)previous[1], 255, 255, 255)) << "the marker left its old place";
+        }
+        previous[0] = wx;
+        previous[1] = wy;
+    }
+}
