@@ -67,7 +67,8 @@ static std::string writeFile(const std::string &name, const Bytes &bytes)
 {
     std::string path = tempFolder() + "/" + name;
     FILE *file = fopen(path.c_str(), "wb");
-    fwrite(bytes.data(), 1, bytes.size(), file);
+    if (!bytes.empty())
+        fwrite(bytes.data(), 1, bytes.size(), file);
     fclose(file);
     return path;
 }
