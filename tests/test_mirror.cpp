@@ -117,6 +117,13 @@ static bool groundPointBehind(int x, int y, double point[3])
     return t > 0;
 }
 
+static bool onReflectedGround(int x, int y)
+{
+    // The reflection of the ground (z from -100 to 100) across z = 101 spans z from 102 to 302.
+    double point[3];
+    return groundPointBehind(x, y, point) && point[2] > 101 && point[2] < 310 && point[0] > -101 && point[0] < 101;
+}
+
 // Emptying the ground list the mirror does not use leaves the mirror as it was; emptying the one it uses
 // takes the reflected ground away, and every pixel that loses it looks onto y = 0 beyond the panel.
 // Emptied lists stay empty for the rest of the process, hence one test per floor.
@@ -141,11 +148,7 @@ static void checkReflectedFloor(int uniformFloor, int usedList, int unusedList)
             size_t i = (size_t)y * full.width + x;
             if (!outline[i] || samePixel(full, withoutUsed, i))
                 continue;
-            double point[3];
-            // The reflection of the ground (z from -100 to 100) across z = 101 spans z from 102 to 302.
-            bool onReflectedGround = groundPointBehind(x, y, point) && point[2] > 101 && point[2] < 310 &&
-                                     point[0] > -101 && point[0] < 101;
-            offGround += !onReflectedGround;
+            offGround += !onReflectedGround(x, y);
         }
     EXPECT_EQ(offGround, 0);
 }
@@ -158,6 +161,33 @@ TEST(MirrorFrame, ReflectionShowsTheTiledGroundByDefault)
 TEST(MirrorFrame, ReflectionShowsTheUniformFloorWhenChosen)
 {
     checkReflectedFloor(1, uniformGroundList, tiledGroundList);
+}
+
+TEST(MirrorFrame, ReflectedShadowsDarkenOnlyTheReflectedGround)
+{
+    startHeadless();
+    lookAtMirror();
+    // Far to the left, the light's own reflection stays out of view; its shadows fall toward +x.
+    lightPosition[0] = -90;
+    pressKey('j');
+    Frame shadowed = grabFrame();
+    std::vector<unsigned char> outline = mirrorOutline();
+    pressKey('g');
+    Frame lit = grabFrame();
+    int darkened = 0, wrong = 0;
+    for (int y = 0; y < lit.height; y++)
+        for (int x = 0; x < lit.width; x++) {
+            size_t i = (size_t)y * lit.width + x;
+            if (!outline[i] || samePixel(shadowed, lit, i))
+                continue;
+            darkened++;
+            bool darker = true;
+            for (int channel = 0; channel < 3; channel++)
+                darker = darker && shadowed.rgb[3 * i + channel] <= lit.rgb[3 * i + channel];
+            wrong += !darker || !onReflectedGround(x, y);
+        }
+    EXPECT_GT(darkened, 500);
+    EXPECT_EQ(wrong, 0);
 }
 
 // Emptying the sky list changes the mirror only where it reflects the sky. Fog normally hides the far
