@@ -1,5 +1,4 @@
 // Texture generator: paints the 13 catalogue images procedurally (fixed seeds) and writes them as TGA files.
-// Usage: make_textures <folder>. Plain C++ on purpose: it runs at build time, before any GL context exists.
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -529,6 +528,7 @@ static bool writeLevels(const std::string &folder, const char *stem, Image image
     return true;
 }
 
+// make_textures <folder>: plain C++ with no GL, since it runs at build time; exits 1 if it cannot write.
 int main(int argc, char **argv)
 {
     if (argc != 2) {
