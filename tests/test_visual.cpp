@@ -21,7 +21,8 @@ struct View {
 static const View views[] = {
     {"start", ""},
     {"fog", "k"},
-    {"shadows_moved_light", "8*5 6*5"},
+    // Light moved to (10, 20, 5), beyond the temple: its shadow and the house's fall toward the viewer.
+    {"shadows_moved_light", "8*30 3*5 Down*2 Right*2"},
     // Turn to face +z, walk up beside the house, then sideways onto the path at (0, 70), mirror 31 ahead.
     {"mirror", "j Right*15 Up*14 a*17"},
     // The tour walks in through the door and backs up to x = -51: the far wall with its window pane.
