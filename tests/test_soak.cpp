@@ -7,6 +7,7 @@
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <string>
 
@@ -15,12 +16,13 @@ static const int turnsPerPass = 90; // one script step and one frame per idle tu
 static const int presetCount = 4;
 
 // Memory is compared between the ends of passes 8 and 20, the same point of the four-preset cycle, after
-// two whole cycles. Over the first cycle resident memory grows by some 5 MB that is kept on purpose: the
+// two whole cycles. Over the first cycle resident memory grows by a few MB that are kept on purpose: the
 // first frames under fog and under each new state make llvmpipe compile and cache new shader variants.
-// After that it still swings by about 1 MB with the preset of the pass (malloc keeps freed blocks in its
-// arenas, llvmpipe sizes its bin storage to the frames it draws) but comes back to the same figure at the
-// same preset. The 2 MB slack covers that noise; a leak of 2 kB per frame over the 1080 frames measured
-// would exceed it.
+// Freed heap blocks also stay resident until malloc hands them back, and how many it keeps depends on how
+// the heap happens to be fragmented, a swing of up to 3 MB here; malloc_trim before each reading returns
+// them, so the figure follows the memory actually held. What remains between equal points of the cycle
+// moves by some 100 kB; the 2 MB slack covers that, and a leak of 2 kB per frame over the 1080 frames
+// measured would exceed it.
 static const int warmPasses = 2 * presetCount;
 static const long rssSlackKb = 2048;
 #ifdef __SANITIZE_ADDRESS__
@@ -30,6 +32,13 @@ static const bool memoryMeasured = false;
 #else
 static const bool memoryMeasured = true;
 #endif
+
+// Resident memory once malloc has handed its free blocks back.
+static long heldKb()
+{
+    malloc_trim(0);
+    return statusKilobytes("VmRSS");
+}
 
 // Empty when the frame left no GL error and both matrix stacks at depth 1. GL errors stay set until read,
 // so a turn that draws two frames (the pass change) still reports an error from its first frame.
@@ -67,10 +76,10 @@ static void runTourPasses(SoakRun &run)
                 run.firstFault = "pass " + std::to_string(pass) + ", turn " + std::to_string(turn) + ":" + fault;
         }
         if (pass + 1 == warmPasses)
-            run.warmRssKb = statusKilobytes("VmRSS");
+            run.warmRssKb = heldKb();
     }
     run.framesDrawn = frameCount() - framesBefore;
-    run.finalRssKb = statusKilobytes("VmRSS");
+    run.finalRssKb = heldKb();
 }
 
 static std::string presetLines()
