@@ -6,7 +6,7 @@ packages=(
   cmake g++ make pkg-config
   libgl1-mesa-dev libglu1-mesa-dev libegl1-mesa-dev libgl1-mesa-dri libglfw3-dev libpng-dev
   libgtest-dev
-  xvfb xdotool x11-utils
+  xvfb xdotool x11-utils python3
   clang libclang-rt-14-dev
 )
 
