@@ -2,7 +2,6 @@
 #include "feedback.h"
 #include "harness.h"
 
-#include "render/render.h"
 #include "scene/scene.h"
 
 #include <GL/gl.h>
@@ -205,17 +204,6 @@ TEST(MirrorList, RoundedPanelInThePlaneBeyondTheGroundFacingTheScene)
     }
     for (const Normal &normal : captureNormals(sceneBox, [] { glCallList(20); }))
         EXPECT_NEAR(normal.n[2], -1, 1e-4f);
-}
-
-// The mirror pass scissors the reflection to the screen rectangle of this box: the whole outline must lie in it.
-TEST(MirrorList, LiesInsideTheBoxTheMirrorPassScissorsTo)
-{
-    startHeadless();
-    for (const FeedbackVertex &vertex : allVertices(captureList(sceneBox, 20)))
-        for (int axis = 0; axis < 3; axis++) {
-            EXPECT_GE(vertex.position[axis], mirrorOutlineBox[0][axis] - tolerance) << "axis " << axis;
-            EXPECT_LE(vertex.position[axis], mirrorOutlineBox[1][axis] + tolerance) << "axis " << axis;
-        }
 }
 
 TEST(TempleList, PlatformSixColumnsAndRoofInPlace)

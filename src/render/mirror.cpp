@@ -3,7 +3,6 @@
 #include "scene/scene.h"
 
 #include <GL/gl.h>
-#include <cmath>
 #include <cstdio>
 
 static const int mirrorStencil = 7; // inside the outline; 8 on visible reflected ground, 9 shadowed
@@ -13,9 +12,6 @@ static const int glassListOffset = 200; // surfaceList + 200 is the visible glas
 static const int skyList = 26;
 static const int tiledGroundList = 3;
 static const int uniformGroundList = 4;
-static const int programMirrorList = 20;
-
-const float mirrorOutlineBox[2][3] = {{-18.5f, 0, 101}, {20.5f, 16, 101}};
 
 static void markMirror(int surfaceList)
 {
@@ -47,60 +43,6 @@ static void applyReflection(int axis, float offset)
         printf("Erreur de parametrage !!!");
         break;
     }
-}
-
-// Window position of a world point under the current camera and projection; false when it is not in front of the eye.
-static bool projectToWindow(const double model[16], const double projection[16], const GLint viewport[4],
-                            const double world[4], double window[2])
-{
-    double eye[4] = {}, clip[4] = {};
-    for (int row = 0; row < 4; row++)
-        for (int k = 0; k < 4; k++)
-            eye[row] += model[4 * k + row] * world[k];
-    for (int row = 0; row < 4; row++)
-        for (int k = 0; k < 4; k++)
-            clip[row] += projection[4 * k + row] * eye[k];
-    if (clip[3] <= 0)
-        return false;
-    for (int axis = 0; axis < 2; axis++)
-        window[axis] = viewport[axis] + viewport[axis + 2] * (clip[axis] / clip[3] + 1) / 2;
-    return true;
-}
-
-// Pixel edge a pixel beyond the window coordinate, kept within a range that fits any framebuffer.
-static int widenedEdge(double window, int direction)
-{
-    double edge = direction < 0 ? std::floor(window) - 1 : std::ceil(window) + 1;
-    return (int)std::fmin(std::fmax(edge, 0), 1 << 20);
-}
-
-// The outline's projection lies inside the screen rectangle of its box's corners while all of them are in front
-// of the eye: scissoring the reflection to that rectangle (a pixel wider each way) leaves every pixel as it was and
-// spares the rasteriser the reflected scene over the rest of the frame. Left off when the box reaches behind the eye.
-static void scissorToOutline(int surfaceList)
-{
-    if (surfaceList != programMirrorList)
-        return;
-    double model[16], projection[16];
-    GLint viewport[4];
-    glGetDoublev(GL_MODELVIEW_MATRIX, model);
-    glGetDoublev(GL_PROJECTION_MATRIX, projection);
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    double low[2] = {HUGE_VAL, HUGE_VAL}, high[2] = {-HUGE_VAL, -HUGE_VAL};
-    for (int corner = 0; corner < 8; corner++) {
-        const double world[4] = {mirrorOutlineBox[corner & 1][0], mirrorOutlineBox[(corner >> 1) & 1][1],
-                                 mirrorOutlineBox[corner >> 2][2], 1};
-        double window[2];
-        if (!projectToWindow(model, projection, viewport, world, window))
-            return;
-        for (int axis = 0; axis < 2; axis++) {
-            low[axis] = std::fmin(low[axis], window[axis]);
-            high[axis] = std::fmax(high[axis], window[axis]);
-        }
-    }
-    int left = widenedEdge(low[0], -1), bottom = widenedEdge(low[1], -1);
-    glScissor(left, bottom, widenedEdge(high[0], 1) - left, widenedEdge(high[1], 1) - bottom);
-    glEnable(GL_SCISSOR_TEST);
 }
 
 static void drawReflection(int axis, float offset)
@@ -142,9 +84,7 @@ static void drawGlass(int surfaceList)
 void drawMirror(int axis, float offset, int surfaceList)
 {
     markMirror(surfaceList);
-    scissorToOutline(surfaceList);
     drawReflection(axis, offset);
-    glDisable(GL_SCISSOR_TEST);
     drawGlass(surfaceList);
     // Only the stencil goes back to its clear value; the reflection and the glass stay in colour and depth.
     glClear(GL_STENCIL_BUFFER_BIT);

@@ -1,6 +1,5 @@
 // Frame rendering: frame driver, world pass, mirror, shadows, and the light, fog and option state.
-// Owns: the option flags and light values (state.cpp), shadowPlanePoints and shadowMat (shadows.cpp),
-// mirrorOutlineBox (mirror.cpp).
+// Owns: the option flags and light values (state.cpp), shadowPlanePoints and shadowMat (shadows.cpp).
 #pragma once
 
 extern int shadowsOn;      // 0 or 1; 1 at load
@@ -16,7 +15,6 @@ extern unsigned char materialShininess; // specular exponent 0..128
 extern float fogColor[4];        // RGBA (unclamped)
 extern float shadowPlanePoints[3][3]; // three points of the ground plane y = 0
 extern float shadowMat[16];      // column-major projection onto the ground
-extern const float mirrorOutlineBox[2][3]; // world units: low and high corners of a box holding list 20
 
 // Frame driver.
 void display();          // needs a current GL context; one frame, swapped; modelview back to identity
