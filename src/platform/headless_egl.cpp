@@ -30,6 +30,29 @@ static EGLDisplay openSurfacelessDisplay()
     return getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
 }
 
+static EGLint configAttribute(EGLConfig config, EGLint attribute)
+{
+    EGLint value = 0;
+    eglGetConfigAttrib(eglDisplay, config, attribute, &value);
+    return value;
+}
+
+// EGL lists deeper colour buffers first; the window renders into 8-bit RGB without alpha, so the frames read
+// back here must come from the same kind of buffer, or they would not be what a user sees.
+static EGLConfig chooseWindowLikeConfig(const EGLint *attributes)
+{
+    EGLConfig configs[64];
+    EGLint found = 0;
+    if (!eglChooseConfig(eglDisplay, attributes, configs, 64, &found) || found < 1)
+        return nullptr;
+    for (int i = 0; i < found; i++) {
+        if (configAttribute(configs[i], EGL_RED_SIZE) == 8 && configAttribute(configs[i], EGL_GREEN_SIZE) == 8 &&
+            configAttribute(configs[i], EGL_BLUE_SIZE) == 8 && configAttribute(configs[i], EGL_ALPHA_SIZE) == 0)
+            return configs[i];
+    }
+    return configs[0];
+}
+
 static void destroyWindow()
 {
     eglMakeCurrent(eglDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
@@ -64,9 +87,8 @@ void openWindow(const char *)
         EGL_DEPTH_SIZE, (displayMode & modeDepth16) ? 16 : 0,
         EGL_STENCIL_SIZE, (displayMode & modeStencil) ? 4 : 0,
         EGL_NONE};
-    EGLConfig config;
-    EGLint found = 0;
-    if (!eglChooseConfig(eglDisplay, configAttributes, &config, 1, &found) || found < 1)
+    EGLConfig config = chooseWindowLikeConfig(configAttributes);
+    if (config == nullptr)
         failWindow("eglChooseConfig");
     const EGLint surfaceAttributes[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
     eglSurface = eglCreatePbufferSurface(eglDisplay, config, surfaceAttributes);
