@@ -76,6 +76,26 @@ TEST(Startup, FirstReshapeComesBeforeTheFirstFrameWithFovSixty)
     EXPECT_EQ(frameCount(), 1);
 }
 
+// Frames read back in tests must come from the same kind of buffer the window renders into.
+TEST(Startup, HeadlessSurfaceHasTheWindowsBuffers)
+{
+    startHeadless();
+    const struct {
+        GLenum bits;
+        int least;
+        int most;
+    } buffers[] = {
+        {GL_RED_BITS, 8, 8}, {GL_GREEN_BITS, 8, 8}, {GL_BLUE_BITS, 8, 8}, {GL_ALPHA_BITS, 0, 0},
+        {GL_DEPTH_BITS, 16, 32}, {GL_STENCIL_BITS, 4, 8},
+    };
+    for (const auto &buffer : buffers) {
+        GLint bits = -1;
+        glGetIntegerv(buffer.bits, &bits);
+        EXPECT_GE(bits, buffer.least) << std::hex << buffer.bits;
+        EXPECT_LE(bits, buffer.most) << std::hex << buffer.bits;
+    }
+}
+
 TEST(Startup, FirstFrameClearsStencilToSix)
 {
     startHeadless();
