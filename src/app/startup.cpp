@@ -26,6 +26,9 @@ void startProgram()
     setReshapeHandler(reshape);
     addKeyTable();
     setIdleHandler(walkthroughStep);
+    setIdleQuery(walkthroughRunning);
+    setDragHandler(turnByDrag);
+    setWheelHandler(stepByWheel);
 }
 
 void printCredits()

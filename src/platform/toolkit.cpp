@@ -1,4 +1,4 @@
-// Toolkit parts shared by both backends: handlers, key table, repaint requests, idle turns, the sphere.
+// Toolkit parts shared by both backends: handlers, key table, repaint requests, idle turns, mouse, the sphere.
 #include "platform/toolkit.h"
 
 #include <GL/gl.h>
@@ -20,6 +20,12 @@ static int repaintRequested = 0;         // 0 or 1: requests are not doubled
 static long swappedFrames = 0;           // frames presented since the window opened
 static GLuint sphereList = 0;            // 0 until the first sphere is drawn
 static double sphereRadius = 0;          // the radius compiled into sphereList
+static Query idleQuery = nullptr;        // null: the idle handler is always wanted
+static DragHandler dragHandler = nullptr;
+static WheelHandler wheelHandler = nullptr;
+static int dragOn = 0;                   // 1 while the left button is down
+static double dragX = 0;                 // window pixels: where the drag was last reported
+static double wheelTravel = 0;           // notches not yet delivered, -1..1
 
 void setReshapeHandler(ReshapeHandler handler) { reshapeHandler = handler; }
 void setIdleHandler(Handler handler) { idleHandler = handler; }
@@ -65,6 +71,39 @@ int idleTurn()
     long before = swappedFrames;
     idleHandler();
     return swappedFrames != before;
+}
+
+void setIdleQuery(Query query) { idleQuery = query; }
+int idleWanted() { return idleHandler != nullptr && (idleQuery == nullptr || idleQuery()); }
+void setDragHandler(DragHandler handler) { dragHandler = handler; }
+void setWheelHandler(WheelHandler handler) { wheelHandler = handler; }
+
+void notifyLeftButton(int down, double x)
+{
+    dragOn = down;
+    dragX = x;
+}
+
+void notifyCursor(double x)
+{
+    if (!dragOn || dragHandler == nullptr || x == dragX)
+        return;
+    double moved = x - dragX;
+    dragX = x;
+    dragHandler(moved);
+    requestRepaint();
+}
+
+void notifyScroll(double offset)
+{
+    // Smooth wheels report fractions of a notch: they add up to whole steps.
+    wheelTravel += offset;
+    int notches = (int)wheelTravel;
+    wheelTravel -= notches;
+    if (notches == 0 || wheelHandler == nullptr)
+        return;
+    wheelHandler(notches);
+    requestRepaint();
 }
 
 void countSwap() { swappedFrames++; }
