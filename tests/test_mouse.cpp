@@ -69,14 +69,15 @@ TEST(MouseDrag, OnlyMovesWithTheButtonDownTurnAndAddUp)
     EXPECT_EQ(repaintPending(), 0);
 
     // Pressed at 100, moved in small steps there and back and on: only where it ended counts.
-    notifyLeftButton(1, 100);
+    notifyCursor(100);
+    notifyLeftButton(1);
     notifyCursor(100);
     EXPECT_EQ(repaintPending(), 0);
     for (int x = 101; x <= 160; x++)
         notifyCursor(x);
     for (int x = 159; x >= 130; x--)
         notifyCursor(x);
-    notifyLeftButton(0, 130);
+    notifyLeftButton(0);
     notifyCursor(500);
     EXPECT_NEAR(yaw, -turnStep, 1e-5);
     EXPECT_EQ(pumpEvents(), 1);

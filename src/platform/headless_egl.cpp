@@ -159,9 +159,10 @@ void setLoopSeconds(double seconds) { clockSeconds = seconds; }
 
 void injectDrag(double fromX, double toX)
 {
-    notifyLeftButton(1, fromX);
+    notifyCursor(fromX);
+    notifyLeftButton(1);
     notifyCursor(toX);
-    notifyLeftButton(0, toX);
+    notifyLeftButton(0);
 }
 
 void injectWheel(double offset) { notifyScroll(offset); }

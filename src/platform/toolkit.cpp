@@ -24,7 +24,7 @@ static Query idleQuery = nullptr;        // null: the idle handler is always wan
 static DragHandler dragHandler = nullptr;
 static WheelHandler wheelHandler = nullptr;
 static int dragOn = 0;                   // 1 while the left button is down
-static double dragX = 0;                 // window pixels: where the drag was last reported
+static double cursorX = 0;               // window pixels: where the pointer was last reported
 static double wheelTravel = 0;           // notches not yet delivered, -1..1
 
 void setReshapeHandler(ReshapeHandler handler) { reshapeHandler = handler; }
@@ -78,18 +78,14 @@ int idleWanted() { return idleHandler != nullptr && (idleQuery == nullptr || idl
 void setDragHandler(DragHandler handler) { dragHandler = handler; }
 void setWheelHandler(WheelHandler handler) { wheelHandler = handler; }
 
-void notifyLeftButton(int down, double x)
-{
-    dragOn = down;
-    dragX = x;
-}
+void notifyLeftButton(int down) { dragOn = down; }
 
 void notifyCursor(double x)
 {
-    if (!dragOn || dragHandler == nullptr || x == dragX)
+    double moved = x - cursorX;
+    cursorX = x;
+    if (!dragOn || dragHandler == nullptr || moved == 0)
         return;
-    double moved = x - dragX;
-    dragX = x;
     dragHandler(moved);
     requestRepaint();
 }

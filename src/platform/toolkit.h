@@ -60,8 +60,8 @@ int idleWanted();                             // 1 while an idle handler is set 
 double loopSeconds();                         // loop clock; stands still while the window is minimised or hidden
 void setDragHandler(DragHandler handler);     // left-button drags: horizontal travel in pixels, rightwards positive
 void setWheelHandler(WheelHandler handler);   // wheel: whole notches, forwards (away from the user) positive
-void notifyLeftButton(int down, double x);    // left button pressed (1) or released (0) at window x
-void notifyCursor(double x);                  // pointer moved to window x; a drag calls the handler and asks a repaint
+void notifyLeftButton(int down);              // left button pressed (1) or released (0) where the pointer was last reported
+void notifyCursor(double x);                  // pointer at window x; while dragging, calls the handler and asks a repaint
 void notifyScroll(double offset);             // wheel travel; every whole notch calls the handler and asks a repaint
 
 // Headless backend only: tests and tools drive the loop by hand.
@@ -75,5 +75,5 @@ void readStencil(int x, int y, int width, int height, unsigned char *stencil); /
 int surfaceWidth();                               // pixels
 int surfaceHeight();                              // pixels
 void setLoopSeconds(double seconds);              // the loop clock the tour reads; 0 at start, never advances by itself
-void injectDrag(double fromX, double toX);        // left button down at fromX, one move to toX, up there
+void injectDrag(double fromX, double toX);        // pointer to fromX, left button down, one move to toX, up there
 void injectWheel(double offset);                  // wheel travel, as the window would report it

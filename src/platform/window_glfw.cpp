@@ -103,14 +103,12 @@ static void onCharacter(GLFWwindow *, unsigned int codepoint)
 static void onFramebufferSize(GLFWwindow *, int width, int height) { notifyResize(width, height); }
 static void onRefresh(GLFWwindow *) { requestRepaint(); }
 
+// The press counts from the last reported pointer position: asking X for the pointer now would give where it is
+// after the whole batch of events, and a quick drag would be lost.
 static void onMouseButton(GLFWwindow *, int button, int action, int)
 {
-    if (button != GLFW_MOUSE_BUTTON_LEFT || escapeOn)
-        return;
-    double x = 0;
-    double y = 0;
-    glfwGetCursorPos(window, &x, &y);
-    notifyLeftButton(action == GLFW_PRESS, x);
+    if (button == GLFW_MOUSE_BUTTON_LEFT && !escapeOn)
+        notifyLeftButton(action == GLFW_PRESS);
 }
 
 static void onCursor(GLFWwindow *, double x, double)
