@@ -23,6 +23,13 @@ static void startClockedTour(double speed, double start)
     pumpEvents();
 }
 
+// These tests count steps and read poses, not pixels: small frames keep hundreds of them quick.
+static void useSmallFrames()
+{
+    injectResize(32, 32);
+    pumpEvents();
+}
+
 static std::string presetLine(int index) { return "\tChangement d'animation : " + std::to_string(index) + "\n"; }
 
 struct PaceCase {
@@ -36,6 +43,7 @@ TEST(TourClock, StepsKeepTheirPaceWhateverTheFrameRate)
 {
     const PaceCase cases[] = {{8, 60}, {8, 144}, {8, 7}, {8, 2}, {2, 60}, {2, 1}, {32, 60}};
     startHeadless();
+    useSmallFrames();
     for (const PaceCase &c : cases) {
         SCOPED_TRACE(testing::Message() << c.speed << " steps/s at " << c.framesPerSecond << " frames/s");
         startClockedTour(c.speed, 0);
@@ -58,6 +66,7 @@ TEST(TourClock, StepsKeepTheirPaceWhateverTheFrameRate)
 TEST(TourClock, APassTakesElevenAndAQuarterSecondsByDefault)
 {
     startHeadless();
+    useSmallFrames();
     tourStepsPerSecond = 8; // the program's default, which the harness sets to 0
     setLoopSeconds(100);
     captureStdout([] { injectKey(keySpace); });
@@ -176,6 +185,7 @@ static void expectSameResult(const StepResult &got, const StepResult &want, int 
 TEST(TourGlide, EachStepEndsExactlyOnItsOwnResult)
 {
     startHeadless();
+    useSmallFrames();
     captureStdout([] { injectKey(keySpace); });
     float bobAtStart = bobPhase;
     std::vector<StepResult> results;
