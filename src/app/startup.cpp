@@ -10,31 +10,37 @@
 #include <cstdio>
 
 float fovY = 0;
+int windowWidth = defaultWindowWidth;
+int windowHeight = defaultWindowHeight;
+int fullscreenOn = 0;
 
-static const int windowX = 100;      // screen pixels
-static const int windowY = 100;      // screen pixels
-static const int windowWidth = 500;  // drawing-area pixels
-static const int windowHeight = 500; // drawing-area pixels
+static const int windowX = 100; // screen pixels
+static const int windowY = 100; // screen pixels
 
 void startProgram()
 {
     setDisplayMode(modeDouble | modeRgb | modeDepth16 | modeStencil);
     setWindowRect(windowX, windowY, windowWidth, windowHeight);
+    if (fullscreenOn)
+        startFullscreen();
     openWindow("Vorlane");
     printCredits();
     initWorld();
     setReshapeHandler(reshape);
     addKeyTable();
     setIdleHandler(walkthroughStep);
+    setScreenshotHandler(requestScreenshot);
+    setFrameReadyHandler(saveRequestedScreenshot);
 }
 
 void printCredits()
 {
-    printf("Vorlane v1.0\n"
+    printf("%s\n"
            "Equipe Vorlane, auteurs du programme\n"
            "Atelier de synthese d'images, deuxieme annee\n"
            "Infographie interactive en temps reel\n"
-           "\n");
+           "\n",
+           programVersion);
     printf("Remerciements a: \n"
            "\tla relectrice et le testeur (Atelier de synthese d'images) \n"
            "\tle contributeur du forum (Forum Graphisme 3D)\n"
