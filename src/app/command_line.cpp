@@ -1,16 +1,8 @@
-// Command line: strict parsing of the options, the usage text, and handing the result to the start-up.
+// Command line: strict parsing of the options, the usage text, and the exits for --help, --version and errors.
 #include "app/command_line.h"
 
-#include "texture/texture.h"
-
-#include <unistd.h>
-
-#include <cerrno>
-#include <climits>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 const char programUsage[] =
     "Usage : vorlane [OPTION]...\n"
@@ -187,30 +179,4 @@ CommandLine readCommandLine(int argc, char **argv)
         exit(0);
     }
     return commandLine;
-}
-
-static std::string executableFolder()
-{
-    char path[PATH_MAX];
-    ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (length <= 0)
-        return "";
-    path[length] = '\0';
-    char *slash = strrchr(path, '/');
-    if (slash == nullptr)
-        return "";
-    *slash = '\0';
-    return path;
-}
-
-void applyCommandLine(const CommandLine &commandLine)
-{
-    windowWidth = commandLine.width;
-    windowHeight = commandLine.height;
-    fullscreenOn = commandLine.fullscreenOn;
-    textureSearch.option = commandLine.textureFolder;
-    textureSearch.executableFolder = executableFolder();
-    textureSearch.installedFromExecutable = VORLANE_TEXTURES_FROM_BIN;
-    textureSearch.installedFolder = VORLANE_INSTALLED_TEXTURES;
-    // The tour clock takes its rate here: tourStepsPerSecond = commandLine.tourStepsPerSecond.
 }

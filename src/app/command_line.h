@@ -26,4 +26,4 @@ std::string parseCommandLine(int argc, const char *const *argv, CommandLine &com
 std::string parseWindowSize(const std::string &text, int &width, int &height); // strict WIDTHxHEIGHT in range; empty, or why not
 std::string parseTourSpeed(const std::string &text, double &stepsPerSecond);  // strict decimal in range; empty, or why not
 CommandLine readCommandLine(int argc, char **argv); // --help, --version: print on stdout, exit 0; refused: reason and usage on stderr, exit 2
-void applyCommandLine(const CommandLine &commandLine); // before startProgram: window size, fullscreen, texture search
+void applyCommandLine(const CommandLine &commandLine); // before startProgram: window size, fullscreen, texture search (startup.cpp)
