@@ -46,7 +46,8 @@ std::string parseWindowSize(const std::string &text, int &width, int &height)
     if (!wellFormed)
         return "taille incorrecte : '" + text + "' (attendu LARGEURxHAUTEUR, par exemple 800x600)";
     if (w < minWindowSide || w > maxWindowSide || h < minWindowSide || h > maxWindowSide)
-        return "taille hors limites : '" + text + "' (chaque cote entre 32 et 8192 pixels)";
+        return "taille hors limites : '" + text + "' (chaque cote entre " + std::to_string(minWindowSide) + " et " +
+               std::to_string(maxWindowSide) + " pixels)";
     width = (int)w;
     height = (int)h;
     return "";
@@ -74,7 +75,8 @@ std::string parseTourSpeed(const std::string &text, double &stepsPerSecond)
         return "vitesse de visite incorrecte : '" + text + "' (attendu un nombre de pas par seconde, par exemple 8 ou 2.5)";
     double value = strtod(text.c_str(), nullptr);
     if (!(value <= maxTourSpeed))
-        return "vitesse de visite hors limites : '" + text + "' (de 0 a 1000 pas par seconde)";
+        return "vitesse de visite hors limites : '" + text + "' (de 0 a " + std::to_string((int)maxTourSpeed) +
+               " pas par seconde)";
     stepsPerSecond = value;
     return "";
 }
