@@ -1,4 +1,4 @@
-// Application shell: start-up sequence, fixed render state, reshape and the key table.
+// Application shell: start-up sequence, fixed render state, reshape, the key table and screenshots.
 // Owns: fovY and the window request (startup.cpp).
 #pragma once
 

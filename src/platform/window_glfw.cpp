@@ -1,4 +1,4 @@
-// Window toolkit backend on GLFW 3: the X window with a legacy OpenGL context, key delivery and the event loop.
+// Window toolkit backend on GLFW 3: the X window with a legacy OpenGL context, fullscreen, key delivery and the event loop.
 #include "platform/toolkit.h"
 
 #include <GLFW/glfw3.h>
