@@ -1,5 +1,6 @@
 // Headless renderer: runs the real start-up, plays a key script and writes the frames asked for as PNG files.
 #include "app/app.h"
+#include "app/command_line.h"
 #include "platform/toolkit.h"
 #include "render/render.h"
 
@@ -17,8 +18,8 @@
 #include <vector>
 
 static const char usageText[] =
-    "Usage : render_frames [-C DOSSIER] [-o IMAGE.png] ETAPE...\n"
-    "Lance Vorlane hors ecran (500 x 500), joue les etapes dans l'ordre et ecrit des images PNG.\n"
+    "Usage : render_frames [-C DOSSIER] [-s LARGEURxHAUTEUR] [-o IMAGE.png] ETAPE...\n"
+    "Lance Vorlane hors ecran (500 x 500 sauf -s), joue les etapes dans l'ordre et ecrit des images PNG.\n"
     "\n"
     "Etapes :\n"
     "  Up Down Left Right Return space   touches flechees, Entree, espace\n"
@@ -31,6 +32,7 @@ static const char usageText[] =
     "\n"
     "Options :\n"
     "  -C DOSSIER     se placer dans DOSSIER (celui qui contient textures/) avant de demarrer\n"
+    "  -s LxH         taille des images en pixels (de 32 a 8192 de cote)\n"
     "  -o IMAGE.png   ecrit l'image finale apres la derniere etape\n"
     "  -h             cette aide\n"
     "\n"
@@ -96,6 +98,10 @@ static Request parseArguments(int argc, char **argv)
             exit(0);
         } else if (argument == "-C") {
             request.folder = optionValue(argc, argv, i);
+        } else if (argument == "-s") {
+            std::string error = parseWindowSize(optionValue(argc, argv, i), windowWidth, windowHeight);
+            if (!error.empty())
+                failUsage(error);
         } else if (argument == "-o") {
             request.finalPath = optionValue(argc, argv, i);
         } else if (argument.size() > 1 && argument[0] == '-') {

@@ -9,6 +9,8 @@
 ReshapeHandler reshapeHandler = nullptr;
 Handler idleHandler = nullptr;
 Handler displayHandler = nullptr;
+Handler screenshotHandler = nullptr;
+static Handler frameReadyHandler = nullptr;
 
 struct KeyBinding {
     int key;
@@ -24,6 +26,14 @@ static double sphereRadius = 0;          // the radius compiled into sphereList
 void setReshapeHandler(ReshapeHandler handler) { reshapeHandler = handler; }
 void setIdleHandler(Handler handler) { idleHandler = handler; }
 void addKeyBinding(int key, Handler handler) { keyTable.push_back({key, handler}); }
+void setScreenshotHandler(Handler handler) { screenshotHandler = handler; }
+void setFrameReadyHandler(Handler handler) { frameReadyHandler = handler; }
+
+void frameReady()
+{
+    if (frameReadyHandler != nullptr)
+        frameReadyHandler();
+}
 
 int dispatchKey(int key)
 {

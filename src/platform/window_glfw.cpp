@@ -1,4 +1,4 @@
-// Window toolkit backend on GLFW 3: the X window with a legacy OpenGL context, key delivery and the event loop.
+// Window toolkit backend on GLFW 3: the X window with a legacy OpenGL context, fullscreen, key delivery and the event loop.
 #include "platform/toolkit.h"
 
 #include <GLFW/glfw3.h>
@@ -16,6 +16,7 @@ static int windowWidth = 500;  // drawing-area pixels
 static int windowHeight = 500; // drawing-area pixels
 static GLFWwindow *window = nullptr;
 static int escapeOn = 0;               // 1 once Escape ran: the loop ends the process after this event batch
+static int fullscreenStartOn = 0;      // 1: the window opens fullscreen
 static char glfwReason[256] = "";      // GLFW's last error text, for our own messages
 
 struct KeyRoute {
@@ -74,10 +75,61 @@ static void deliverKey(int code)
     fflush(stdout);
 }
 
+// Fullscreen on the monitor that holds the window's centre, or back to the window's former size and place.
+static GLFWmonitor *monitorUnderWindow()
+{
+    int count = 0;
+    GLFWmonitor **monitors = glfwGetMonitors(&count);
+    int centreX = windowX + windowWidth / 2;
+    int centreY = windowY + windowHeight / 2;
+    for (int i = 0; i < count; i++) {
+        int left = 0;
+        int top = 0;
+        glfwGetMonitorPos(monitors[i], &left, &top);
+        const GLFWvidmode *mode = glfwGetVideoMode(monitors[i]);
+        if (mode != nullptr && centreX >= left && centreX < left + mode->width && centreY >= top &&
+            centreY < top + mode->height)
+            return monitors[i];
+    }
+    return glfwGetPrimaryMonitor();
+}
+
+static void enterFullscreen()
+{
+    glfwGetWindowPos(window, &windowX, &windowY);
+    glfwGetWindowSize(window, &windowWidth, &windowHeight);
+    GLFWmonitor *monitor = monitorUnderWindow();
+    const GLFWvidmode *mode = glfwGetVideoMode(monitor);
+    if (mode != nullptr)
+        glfwSetWindowMonitor(window, monitor, 0, 0, mode->width, mode->height, mode->refreshRate);
+}
+
+static void toggleFullscreen()
+{
+    if (glfwGetWindowMonitor(window) == nullptr)
+        enterFullscreen();
+    else
+        glfwSetWindowMonitor(window, nullptr, windowX, windowY, windowWidth, windowHeight, GLFW_DONT_CARE);
+    requestRepaint();
+}
+
+// F11 and F12 act once per press, never on key repeat, and stay outside the key table.
+static void routeFunctionKey(int key)
+{
+    if (escapeOn)
+        return;
+    if (key == GLFW_KEY_F11)
+        toggleFullscreen();
+    if (key == GLFW_KEY_F12 && screenshotHandler != nullptr)
+        screenshotHandler();
+}
+
 static void onKey(GLFWwindow *, int key, int, int action, int)
 {
     if (action == GLFW_RELEASE)
         return;
+    if (action == GLFW_PRESS)
+        routeFunctionKey(key);
     for (const KeyRoute &route : keyRoutes) {
         if (route.glfwKey == key)
             deliverKey(route.code);
@@ -144,6 +196,7 @@ static void connectCallbacks()
 }
 
 void setDisplayMode(unsigned mode) { displayMode = mode; }
+void startFullscreen() { fullscreenStartOn = 1; }
 
 void setWindowRect(int x, int y, int width, int height)
 {
@@ -153,19 +206,32 @@ void setWindowRect(int x, int y, int width, int height)
     windowHeight = height;
 }
 
+// Fullscreen takes the monitor's own mode, so no mode switch happens; the window rect is kept for F11.
+static GLFWwindow *createWindow(const char *title)
+{
+    GLFWmonitor *monitor = fullscreenStartOn ? monitorUnderWindow() : nullptr;
+    const GLFWvidmode *mode = monitor != nullptr ? glfwGetVideoMode(monitor) : nullptr;
+    // No monitor to fill: open the window as asked.
+    if (mode == nullptr)
+        return glfwCreateWindow(windowWidth, windowHeight, title, nullptr, nullptr);
+    glfwWindowHint(GLFW_REFRESH_RATE, mode->refreshRate);
+    return glfwCreateWindow(mode->width, mode->height, title, monitor, nullptr);
+}
+
 void openWindow(const char *title)
 {
     glfwSetErrorCallback(rememberError);
     if (!glfwInit())
         failNoDisplay();
     askForBuffers();
-    window = glfwCreateWindow(windowWidth, windowHeight, title, nullptr, nullptr);
+    window = createWindow(title);
     if (window == nullptr)
         failWindow("impossible de creer la fenetre OpenGL");
     glfwMakeContextCurrent(window);
     checkStencil();
     glfwSwapInterval(1);
-    glfwSetWindowPos(window, windowX, windowY);
+    if (glfwGetWindowMonitor(window) == nullptr)
+        glfwSetWindowPos(window, windowX, windowY);
     connectCallbacks();
     glfwShowWindow(window);
     addKeyBinding(keyEscape, escapeKey);
@@ -203,6 +269,7 @@ void runEventLoop(Handler display)
 
 void swapBuffers()
 {
+    frameReady();
     glfwSwapBuffers(window);
     countSwap();
 }
