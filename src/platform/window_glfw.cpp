@@ -3,6 +3,7 @@
 
 #include <GLFW/glfw3.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 
@@ -124,7 +125,21 @@ static void routeFunctionKey(int key)
         screenshotHandler();
 }
 
-static void onKey(GLFWwindow *, int key, int, int action, int)
+// GLFW sends no character for a key typed with Ctrl or Alt, yet the key table ignores those modifiers: the letter is
+// the one the layout names for the key, in upper case when Shift or Caps Lock (not both) would make it so. 0 when
+// neither Ctrl nor Alt is held or the key is no letter.
+static int letterUnderModifier(int key, int scancode, int mods)
+{
+    if (!(mods & (GLFW_MOD_CONTROL | GLFW_MOD_ALT)))
+        return 0;
+    const char *name = glfwGetKeyName(key, scancode);
+    if (name == nullptr || name[0] == '\0' || name[1] != '\0' || !isalpha((unsigned char)name[0]))
+        return 0;
+    bool upper = ((mods & GLFW_MOD_SHIFT) != 0) != ((mods & GLFW_MOD_CAPS_LOCK) != 0);
+    return upper ? toupper((unsigned char)name[0]) : tolower((unsigned char)name[0]);
+}
+
+static void onKey(GLFWwindow *, int key, int scancode, int action, int mods)
 {
     if (action == GLFW_RELEASE)
         return;
@@ -134,6 +149,9 @@ static void onKey(GLFWwindow *, int key, int, int action, int)
         if (route.glfwKey == key)
             deliverKey(route.code);
     }
+    int letter = letterUnderModifier(key, scancode, mods);
+    if (letter != 0)
+        deliverKey(letter);
 }
 
 static int isBindableCharacter(unsigned int c)
@@ -189,6 +207,8 @@ static void checkStencil()
 
 static void connectCallbacks()
 {
+    // Caps Lock must show in the key callback's modifiers for letters typed with Ctrl or Alt.
+    glfwSetInputMode(window, GLFW_LOCK_KEY_MODS, GLFW_TRUE);
     glfwSetKeyCallback(window, onKey);
     glfwSetCharCallback(window, onCharacter);
     glfwSetFramebufferSizeCallback(window, onFramebufferSize);

@@ -17,7 +17,7 @@ struct TextureSearch {
 extern GLenum tgaFormat;            // GL_RGB or GL_RGBA of the last successful pixel read
 extern TextureSearch textureSearch; // all empty at load: only ./textures is searched
 
-int loadTgaTexture(const char *path, unsigned textureNumber, int level); // 0 or 13..17; needs a GL context; leaves texturing disabled
+int loadTgaTexture(const char *path, unsigned textureNumber, int level); // 0 or 13..17 (13: not an openable regular file); needs a GL context; leaves texturing disabled
 int isPowerOfTwoSize(int n);                                     // 1 for 2, 4, ..., 512, else 0
 unsigned char *readTgaPixels(FILE *file, long pixelCount, int bitsPerPixel); // caller frees; null on failure
 unsigned char *readTgaPixels32(FILE *file, long pixelCount);     // RGBA, caller frees; null on short read
