@@ -2,6 +2,7 @@
 #include "harness.h"
 
 #include "platform/toolkit.h"
+#include "special_files.h"
 #include "texture/texture.h"
 
 #include <GL/gl.h>
@@ -149,6 +150,43 @@ TEST(Catalogue, EachLineReportsItsOwnFile)
     EXPECT_EQ(levelWidth(1, 0), 0);
     EXPECT_EQ(levelWidth(7, 2), 0);
     EXPECT_GT(levelWidth(7, 3), 0);
+}
+
+// Four catalogue entries that are not regular files: start-up reports 13 for each without waiting on any of them,
+// loads the rest and draws its first frame. It runs in a child given a generous deadline, so a blocked open fails.
+TEST(Catalogue, FilesThatAreNotRegularReportThirteenAndStartUpGoesOn)
+{
+    std::string generated = buildFolder() + "/textures/";
+    std::string folder = makeTempFolder();
+    ASSERT_EQ(mkdir((folder + "/textures").c_str(), 0755), 0);
+    const char *const specialNames[4] = {"herbe0", "ciel", "lattes", "water"};
+    std::map<std::string, int> codes;
+    for (const char *name : reportOrder)
+        copyFile(generated + name + ".tga", folder + "/textures/" + name + ".tga", (size_t)-1);
+    for (int i = 0; i < 4; i++) {
+        std::string path = folder + "/textures/" + specialNames[i] + ".tga";
+        ASSERT_EQ(unlink(path.c_str()), 0);
+        ASSERT_TRUE(specialFiles[i].make(path)) << specialFiles[i].what;
+        codes[specialNames[i]] = 13;
+    }
+    std::string outputPath = folder + "/stdout";
+    int status = exitCodeWithin(60, [&] {
+        if (chdir(folder.c_str()) != 0 || freopen(outputPath.c_str(), "w", stdout) == nullptr)
+            return 98;
+        startHeadless();
+        fflush(stdout);
+        return frameCount() == 1 ? 0 : 97;
+    });
+    EXPECT_EQ(status, 0) << "start-up blocked or failed";
+    std::string output;
+    FILE *file = fopen(outputPath.c_str(), "r");
+    ASSERT_NE(file, nullptr);
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, file)) > 0)
+        output.append(buffer, n);
+    fclose(file);
+    EXPECT_EQ(reportIn(output), expectedReport(codes));
 }
 
 // ---- The generated set -------------------------------------------------------------------------------------

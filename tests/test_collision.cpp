@@ -9,7 +9,9 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 static float cellAt(int x, int z) { return heightGrid[x + 100][z + 100]; }
 
@@ -204,16 +206,52 @@ TEST(Step, NoDisplacementLooksUpNothing)
     EXPECT_EQ(ground, 7);
 }
 
-// The cell at the end of the move is not looked up: ground is the cell one sub-step behind it.
-TEST(Step, FinalCellIsNotLookedUp)
+// The cell at the end of the move is looked up for refusal only: ground is the cell one sub-step behind it.
+TEST(Step, FinalCellDecidesRefusalButNotGround)
 {
     clearHeightGrid();
     setHeightCell(64, 0, 2);
-    setHeightCell(65, 0, 10);
+    setHeightCell(65, 0, 3);
     float x = 60, z = 0, ground = 0;
     EXPECT_EQ(stepWithCollision(&x, 0, &z, &ground, 5, 0, 5, 0), 0);
     EXPECT_EQ(x, 65);
     EXPECT_EQ(ground, 2);
+
+    setHeightCell(65, 0, 10);
+    x = 60;
+    EXPECT_EQ(stepWithCollision(&x, 0, &z, &ground, 5, 0, 5, 0), 1);
+    EXPECT_EQ(x, 62);
+}
+
+// A walker standing in a cell it would refuse can leave it in any direction; the back-off stops before a refused
+// cell behind the start instead of carrying the eye into it. Cells are 1 wide, sub-steps 1 long, heights 10.
+TEST(Step, StartCellIsNeverRefusedAndBackOffStopsAtWalls)
+{
+    struct Case {
+        const char *what;
+        int walls[3];
+        float startX, dx;
+        int refused;
+        float endX;
+    };
+    const Case cases[] = {
+        {"out of a raised cell, away from the wall", {60, 60, 60}, 60.5f, -5, 0, 55.5f},
+        {"out of a raised cell, back-off up to it", {59, 60, 62}, 60.5f, 5, 1, 60.5f},
+        {"back-off held by a wall behind the start", {62, 65, 65}, 63.5f, 5, 1, 63.5f},
+        {"refused at the first sub-step, wall behind", {61, 63, 63}, 62.5f, 5, 1, 62.5f},
+        {"back-off free behind the start", {65, 65, 65}, 63.5f, 5, 1, 62.5f},
+        {"end cell refused on the way back", {55, 55, 55}, 60.5f, -5, 1, 58.5f},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        clearHeightGrid();
+        for (int wall : c.walls)
+            setHeightCell(wall, 0, 10);
+        float x = c.startX, z = 0.5f, ground = 0;
+        EXPECT_EQ(stepWithCollision(&x, 0, &z, &ground, 5, 0, c.dx, 0), c.refused);
+        EXPECT_EQ(x, c.endX);
+        EXPECT_EQ(z, 0.5f);
+    }
 }
 
 // A move along z after a quarter turn has an x displacement of about -4.4e-7, which vanishes when added to -25 in
@@ -261,10 +299,15 @@ TEST(Move, CollisionCasesOverTheGrid)
         {"stairs, third move onto the platform", 0, 5, 50, towardsMinusZ, 5, 3, 0, 9, 35, 0, ""},
         {"stairs in one move of 10", 0, 5, 50, towardsMinusZ, 10, 1, 0, 5, 44, 1,
          "Collision !!! : hauteur de la camera : 0\n"},
-        {"up to the platform edge", -25, 5, 0, 0, 5, 1, -20, 5, 0, 0, ""},
-        {"into the platform edge", -25, 5, 0, 0, 5, 2, -23, 5, 0, 1, "Collision !!! : hauteur de la camera : 0\n"},
-        {"into the platform edge again", -25, 5, 0, 0, 5, 4, -23, 5, 0, 3, "Collision !!! : hauteur de la camera : 0\n"},
-        {"back out of the edge cell", -20, 5, 0, 0, -5, 1, -17, 5, 0, 1, "Collision !!! : hauteur de la camera : 0\n"},
+        // The end cell x = -20 is the platform's edge: refused there, thrown back to -23, and again each time.
+        {"up to the platform edge", -25, 5, 0, 0, 5, 1, -23, 5, 0, 1, "Collision !!! : hauteur de la camera : 0\n"},
+        {"into the platform edge again", -25, 5, 0, 0, 5, 3, -23, 5, 0, 3, "Collision !!! : hauteur de la camera : 0\n"},
+        // Standing in the edge cell (collision was off): out of it freely, or refused at the column cell x = -19.
+        {"back out of the edge cell", -20, 5, 0, 0, -5, 1, -25, 5, 0, 0, ""},
+        {"from the edge cell into the column", -20, 5, 0, 0, 5, 1, -22, 5, 0, 1,
+         "Collision !!! : hauteur de la camera : 0\n"},
+        {"inside the house, into the window wall", -43, 5, 18, 0, 5, 1, -41, 5, 18, 1,
+         "Collision !!! : hauteur de la camera : 0\n"},
         {"on the platform, towards a column", 0, 9, 0, 0, 5, 2, 10, 9, 0, 0, ""},
         {"into the column", 0, 9, 0, 0, 5, 3, 8, 9, 0, 1, "Collision !!! : hauteur de la camera : 4\n"},
         {"off the platform, still above it", -10, 9, -20, towardsMinusX, 5, 2, -20, 9, -20, 0, ""},
@@ -328,26 +371,60 @@ TEST(CollisionKey, TogglesAndLeavesTheGridAlone)
     EXPECT_EQ(memcmp(before, heightGrid, sizeof before), 0);
 }
 
-// From the start pose, 13 moves of 5 bring the eye to x = -20; every further one hits the platform edge.
+// One key after another from a pose: where the eye is after each and whether it was refused.
+struct KeyStep {
+    int key;
+    float x;
+    bool refused;
+};
+
+static void checkKeySequence(const std::vector<KeyStep> &steps)
+{
+    for (size_t i = 0; i < steps.size(); i++) {
+        SCOPED_TRACE(testing::Message() << "key " << i + 1);
+        std::string out = captureStdout([&] { injectKey(steps[i].key); });
+        EXPECT_EQ(out, steps[i].refused ? "Collision !!! : hauteur de la camera : 0\n" : "");
+        EXPECT_EQ(eyeX, steps[i].x);
+        EXPECT_EQ(eyeY, 5);
+    }
+}
+
+// From the start pose, 12 steps of 5 bring the eye to x = -25; the 13th would end in the platform's edge cell and
+// every further one is refused too; walking back is never refused, and nothing passes into the platform.
+TEST(CollisionKey, TempleFromTheStartPose)
+{
+    startHeadless();
+    std::vector<KeyStep> steps;
+    for (int i = 1; i <= 12; i++)
+        steps.push_back({keyUp, -85.0f + 5 * i, false});
+    for (int i = 0; i < 3; i++)
+        steps.push_back({keyUp, -23, true});
+    for (int i = 1; i <= 6; i++)
+        steps.push_back({keyDown, -23.0f - 5 * i, false});
+    checkKeySequence(steps);
+}
+
+// Inside the house facing its x = -38 wall: the step that would end in the wall is refused; Down walks back inside.
+TEST(CollisionKey, HouseWallFromInside)
+{
+    startHeadless();
+    eyeX = -43;
+    eyeZ = 18;
+    checkKeySequence({{keyUp, -41, true}, {keyUp, -41, true}, {keyDown, -46, false}, {keyDown, -51, false}});
+    EXPECT_EQ(eyeZ, 18);
+}
+
+// With collision off the walker goes through the temple and its columns without a word.
 TEST(CollisionKey, WalkThroughTheTempleWithCollisionOff)
 {
     startHeadless();
-    std::string out = captureStdout([] {
-        for (int i = 0; i < 13; i++)
-            injectKey(keyUp);
-    });
-    EXPECT_EQ(out, "");
-    EXPECT_EQ(eyeX, -20);
-    EXPECT_EQ(captureStdout([] { injectKey(keyUp); }), "Collision !!! : hauteur de la camera : 0\n");
-    EXPECT_EQ(eyeX, -23);
-
     captureStdout([] { injectKey('f'); });
-    out = captureStdout([] {
-        for (int i = 0; i < 20; i++)
+    std::string out = captureStdout([] {
+        for (int i = 0; i < 32; i++)
             injectKey(keyUp);
     });
     EXPECT_EQ(out, "");
-    EXPECT_EQ(eyeX, 77);
+    EXPECT_EQ(eyeX, 75);
     EXPECT_EQ(eyeY, 5);
 }
 
@@ -362,7 +439,85 @@ TEST(CollisionKey, TurningCollisionBackOnKeepsTheEyeHeight)
     moveCamera(5, 0);
     EXPECT_EQ(eyeY, 5);
     toggleCollision();
-    moveCamera(5, 0); // from floor 0 the platform (4) is more than 3 above: refused at the first look-up
-    EXPECT_EQ(eyeX, 2);
+    // From floor 0 the platform (4) is more than 3 above: its own cell is not refused, the next one is, and the
+    // back-off stays in the start cell because the cells behind it are platform too.
+    std::string out = captureStdout([] { moveCamera(5, 0); });
+    EXPECT_EQ(out, "Collision !!! : hauteur de la camera : 0\n");
+    EXPECT_EQ(eyeX, 5);
     EXPECT_EQ(eyeY, 5);
+}
+
+// Cell index along one axis of a world coordinate, as the grid truncates it.
+static int cellOf(double c) { return (int)(c + 100); }
+
+// Whether the eye at (x, z) stands where the move from (startX, startZ) with floor must not take it: a refused cell
+// other than the start cell. Within a hair of a cell border either neighbour may hold the float walk, so the position
+// counts as allowed if any cell within that hair is.
+static bool inForbiddenCell(double x, double z, double startX, double startZ, float floor)
+{
+    const double hair = 1e-3;
+    for (double ex : {-hair, 0.0, hair})
+        for (double ez : {-hair, 0.0, hair}) {
+            int xi = cellOf(x + ex), zi = cellOf(z + ez);
+            if (xi == cellOf(startX) && zi == cellOf(startZ))
+                return false;
+            bool inside = xi >= 0 && xi < 200 && zi >= 0 && zi < 200;
+            if (!inside || heightGrid[xi][zi] - floor <= 3)
+                return false;
+        }
+    return true;
+}
+
+// A long seeded walk of random keys with collision switched off and on now and then. After every move made with
+// collision on, neither its end nor any sub-step position between its start and its end (which includes every
+// back-off behind the start) lies in a cell the move would refuse, other than its start cell.
+TEST(CollisionWalk, NoMoveEndsOrPassesInARefusedCell)
+{
+    startHeadless();
+    std::mt19937 random(20261217);
+    const int moveKeys[] = {keyUp, keyDown, 'a', 'z', 'q', 's'};
+    const int turnKeys[] = {keyLeft, keyRight};
+    struct Amounts {
+        int forward, side;
+    };
+    const Amounts amounts[] = {{5, 0}, {-5, 0}, {0, -5}, {0, 5}, {0, -5}, {0, 5}};
+    long moves = 0, refusals = 0, violations = 0;
+    for (int i = 0; i < 200000 && violations < 5; i++) {
+        unsigned roll = random() % 1000;
+        if (roll < 3) {
+            captureStdout([] { injectKey('f'); });
+            continue;
+        }
+        if (roll < 400) {
+            injectKey(turnKeys[roll % 2]);
+            continue;
+        }
+        int which = roll % 6;
+        double startX = eyeX, startZ = eyeZ;
+        float floor = eyeY - 5, heading = yaw;
+        bool checked = collisionOn != 0;
+        std::string out = captureStdout([&] { injectKey(moveKeys[which]); });
+        if (!checked)
+            continue;
+        moves++;
+        refusals += !out.empty();
+        // The move's direction and sub-step (one unit: key moves are 5 units in 5 sub-steps).
+        double dirX = amounts[which].forward * cos(heading) - amounts[which].side * cos(heading + 1.5707964);
+        double dirZ = amounts[which].side * sin(heading + 1.5707964) - amounts[which].forward * sin(heading);
+        dirX /= 5;
+        dirZ /= 5;
+        long endStep = lround((eyeX - startX) * dirX + (eyeZ - startZ) * dirZ);
+        bool bad = inForbiddenCell(eyeX, eyeZ, startX, startZ, floor);
+        for (long k = std::min(0L, endStep); k <= std::max(0L, endStep); k++)
+            bad = bad || inForbiddenCell(startX + k * dirX, startZ + k * dirZ, startX, startZ, floor);
+        if (bad) {
+            violations++;
+            ADD_FAILURE() << "move " << i << " from (" << startX << ", " << startZ << ") floor " << floor << " to ("
+                          << eyeX << ", " << eyeZ << ")";
+        }
+    }
+    EXPECT_EQ(violations, 0) << moves << " moves, " << refusals << " refused";
+    // The walk must really meet the walls for the check to mean something.
+    EXPECT_GT(moves, 50000);
+    EXPECT_GT(refusals, 1000);
 }

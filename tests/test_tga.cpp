@@ -1,5 +1,6 @@
 // TGA reader: error codes and their order, texels as uploaded, levels, GL state left behind, files closed.
 #include "platform/toolkit.h"
+#include "special_files.h"
 #include "texture/texture.h"
 
 #include <GL/gl.h>
@@ -342,6 +343,23 @@ TEST(TgaOpen, AUserWithoutWritePermissionGetsPastTheOpen)
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 14);
+}
+
+// Anything but a regular file is refused at the open, without waiting for a writer or a device, and nothing stays
+// open. Each load runs in a child that is given a few seconds: a blocked open fails the test instead of hanging it.
+TEST(TgaOpen, FilesThatAreNotRegularGiveThirteenAtOnce)
+{
+    for (const SpecialFile &special : specialFiles) {
+        SCOPED_TRACE(special.what);
+        std::string path = tempFolder() + "/special_" + std::to_string(&special - specialFiles) + ".tga";
+        ASSERT_TRUE(special.make(path));
+        int code = exitCodeWithin(10, [&] {
+            int descriptors = openDescriptors();
+            int result = loadTgaTexture(path.c_str(), 3, 0);
+            return openDescriptors() == descriptors ? result : 99;
+        });
+        EXPECT_EQ(code, 13);
+    }
 }
 
 TEST_F(TgaReader, ShortPixelDataKeepsTheEarlierImageAndFormat)

@@ -6,6 +6,7 @@
 #include "scene/scene.h"
 #include "texture/texture.h"
 
+#include "arguments.h"
 #include "proc_status.h"
 
 #include <GL/gl.h>
@@ -24,10 +25,13 @@ static const char usageText[] =
     "Usage : bench [-n IMAGES] [-C DOSSIER] [-v]\n"
     "Mesure Vorlane hors ecran (500 x 500) : demarrage, temps median d'une image par reglage, un tour de visite,\n"
     "memoire maximale, et compare aux objectifs.\n"
-    "  -n IMAGES    images mesurees par reglage (defaut 200, apres 5 images de chauffe)\n"
+    "  -n IMAGES    images mesurees par reglage, de 1 a %ld (defaut 200, apres 5 images de chauffe)\n"
     "  -C DOSSIER   se placer dans DOSSIER (celui qui contient textures/) avant de demarrer\n"
     "  -v           laisser passer les messages du programme\n"
-    "Codes de sortie : 0 mesure faite, 1 dossier impossible, 2 usage incorrect.\n";
+    "Codes de sortie : 0 mesure faite, 1 dossier impossible ou sortie standard impossible a ecrire,\n"
+    "2 usage incorrect.\n";
+
+static const long maxFrames = 100000; // per setting: enough for any median, small enough to hold the times
 
 // Targets on a 2-core machine under Mesa llvmpipe.
 static const double defaultFrameRatioTarget = 12;  // default frame / empty frame
@@ -62,10 +66,28 @@ template <typename Action> static double timeOnce(Action action)
     return millisecondsSince(start);
 }
 
-static void failUsage(const char *message)
+static void printUsage(FILE *to) { fprintf(to, usageText, maxFrames); }
+
+static void failUsage(const std::string &message)
 {
-    fprintf(stderr, "bench : %s\n%s", message, usageText);
+    fprintf(stderr, "bench : %s\n", message.c_str());
+    printUsage(stderr);
     exit(2);
+}
+
+static std::string optionValue(int argc, char **argv, int &i)
+{
+    if (i + 1 >= argc)
+        failUsage(std::string("l'option ") + argv[i] + " attend une valeur");
+    return argv[++i];
+}
+
+static int framesArgument(const std::string &text)
+{
+    long frames = 0;
+    if (!parseWholeNumber(text, 1, maxFrames, frames))
+        failUsage("-n attend un nombre entier d'images de 1 a " + std::to_string(maxFrames) + ", pas '" + text + "'");
+    return (int)frames;
 }
 
 static Options parseArguments(int argc, char **argv)
@@ -74,21 +96,20 @@ static Options parseArguments(int argc, char **argv)
     for (int i = 1; i < argc; i++) {
         std::string argument = argv[i];
         if (argument == "-h" || argument == "--help") {
-            fputs(usageText, stdout);
-            exit(0);
+            printUsage(stdout);
+            exit(outputStatus("bench"));
         } else if (argument == "-v") {
             options.verbose = true;
-        } else if (argument == "-n" && i + 1 < argc) {
-            options.frames = atoi(argv[++i]);
-            if (options.frames < 1)
-                failUsage("-n attend un nombre d'images positif");
-        } else if (argument == "-C" && i + 1 < argc) {
-            if (chdir(argv[++i]) != 0) {
-                fprintf(stderr, "bench : impossible d'aller dans le dossier %s : %s\n", argv[i], strerror(errno));
+        } else if (argument == "-n") {
+            options.frames = framesArgument(optionValue(argc, argv, i));
+        } else if (argument == "-C") {
+            std::string folder = optionValue(argc, argv, i);
+            if (chdir(folder.c_str()) != 0) {
+                fprintf(stderr, "bench : impossible d'aller dans le dossier %s : %s\n", folder.c_str(), strerror(errno));
                 exit(1);
             }
         } else {
-            failUsage(("argument inconnu : " + argument).c_str());
+            failUsage("argument inconnu : " + argument);
         }
     }
     return options;
@@ -230,5 +251,5 @@ int main(int argc, char **argv)
            tourMs / tourPassTurns);
     printf("Memoire maximale (VmHWM) : %.1f Mo\n", peakMb);
     printTargets(timings, worldMs, peakMb);
-    return 0;
+    return outputStatus("bench");
 }

@@ -3,6 +3,8 @@
 
 #include "platform/toolkit.h"
 
+#include "arguments.h"
+
 #include <cctype>
 #include <cstdlib>
 #include <sstream>
@@ -38,20 +40,26 @@ inline int scriptCode(const std::string &name) // key code, idleCode for "idle",
     return 0;
 }
 
-inline bool parseStep(const std::string &token, ScriptStep &step) // "NAME" or "NAME*N" with N from 1; false if not one
+const long maxRepeat = 1000000; // largest N of "NAME*N"
+
+enum StepReading { stepRead, stepUnknownName, stepBadRepeat };
+
+inline StepReading readStep(const std::string &token, ScriptStep &step) // "NAME" or "NAME*N", N 1..maxRepeat; what is wrong
 {
     size_t star = token.find('*');
-    step.count = 1;
-    if (star != std::string::npos) {
-        const char *digits = token.c_str() + star + 1;
-        char *end = nullptr;
-        long count = strtol(digits, &end, 10);
-        if (*digits == '\0' || *end != '\0' || count < 1 || count > 1000000)
-            return false;
-        step.count = (int)count;
-    }
     step.code = scriptCode(token.substr(0, star));
-    return step.code != 0;
+    if (step.code == 0)
+        return stepUnknownName;
+    long count = 1;
+    if (star != std::string::npos && !parseWholeNumber(token.substr(star + 1), 1, maxRepeat, count))
+        return stepBadRepeat;
+    step.count = (int)count;
+    return stepRead;
+}
+
+inline bool parseStep(const std::string &token, ScriptStep &step) // readStep succeeded
+{
+    return readStep(token, step) == stepRead;
 }
 
 inline void playStep(const ScriptStep &step) // each key is followed by its repaint, as the window loop draws it

@@ -1,5 +1,6 @@
 // Headless renderer: runs the real start-up, plays a key script and writes the frames asked for as PNG files.
 #include "app/app.h"
+#include "app/command_line.h"
 #include "nav/nav.h"
 #include "platform/toolkit.h"
 #include "render/render.h"
@@ -18,27 +19,31 @@
 #include <vector>
 
 static const char usageText[] =
-    "Usage : render_frames [-C DOSSIER] [-o IMAGE.png] ETAPE...\n"
-    "Lance Vorlane hors ecran (500 x 500), joue les etapes dans l'ordre et ecrit des images PNG.\n"
+    "Usage : render_frames [-C DOSSIER] [-s LARGEURxHAUTEUR] [-o IMAGE.png] ETAPE...\n"
+    "Lance Vorlane hors ecran (500 x 500 sauf -s), joue les etapes dans l'ordre et ecrit des images PNG.\n"
     "\n"
     "Etapes :\n"
     "  Up Down Left Right Return space   touches flechees, Entree, espace\n"
     "  a..z A..Z 0..9                     touches caractere (ex. k = brouillard, j = miroir)\n"
     "  idle                               un tour de la boucle au repos (une etape de la visite)\n"
-    "  NOM*N                              NOM repete N fois (ex. 'idle*90', 'Right*15')\n"
+    "  NOM*N                              NOM repete N fois, N de 1 a %ld (ex. 'idle*90', 'Right*15')\n"
     "  shot=IMAGE.png                     ecrit l'image courante\n"
     "Chaque touche est suivie du rafraichissement que la fenetre dessinerait.\n"
     "Echap n'est pas une etape : elle terminerait le programme.\n"
     "\n"
     "Options :\n"
     "  -C DOSSIER     se placer dans DOSSIER (celui qui contient textures/) avant de demarrer\n"
+    "  -s LxH         taille des images en pixels (de 32 a 8192 de cote)\n"
     "  -o IMAGE.png   ecrit l'image finale apres la derniere etape\n"
     "  -h             cette aide\n"
     "\n"
     "Les chemins des images restent relatifs au dossier de lancement, meme avec -C.\n"
     "Les messages du programme vont sur la sortie standard, ceux de l'outil sur la sortie d'erreur.\n"
-    "Codes de sortie : 0 succes, 1 ecriture ou dossier impossible, 2 usage incorrect.\n"
+    "Codes de sortie : 0 succes, 1 image ou sortie standard impossible a ecrire ou dossier impossible,\n"
+    "2 usage incorrect.\n"
     "Exemple : render_frames -C build k shot=brouillard.png j 'Right*15' -o miroir.png\n";
+
+static void printUsage(FILE *to) { fprintf(to, usageText, maxRepeat); }
 
 struct Action {
     ScriptStep step;  // played when shotPath is empty
@@ -77,8 +82,13 @@ static Action parseAction(const std::string &token)
         action.shotPath = token.substr(5);
         if (action.shotPath.empty())
             failUsage("shot= attend un nom de fichier");
-    } else if (!parseStep(token, action.step)) {
-        failUsage("etape inconnue : '" + token + "' (touches : Up Down Left Right Return space a-z A-Z 0-9, idle, NOM*N)");
+    } else {
+        StepReading reading = readStep(token, action.step);
+        if (reading == stepUnknownName)
+            failUsage("etape inconnue : '" + token + "' (touches : Up Down Left Right Return space a-z A-Z 0-9, idle, NOM*N)");
+        if (reading == stepBadRepeat)
+            failUsage("etape '" + token + "' : le nombre de repetitions N de NOM*N doit etre un entier de 1 a " +
+                      std::to_string(maxRepeat));
     }
     return action;
 }
@@ -86,17 +96,21 @@ static Action parseAction(const std::string &token)
 static Request parseArguments(int argc, char **argv)
 {
     if (argc < 2) {
-        fputs(usageText, stderr);
+        printUsage(stderr);
         exit(2);
     }
     Request request;
     for (int i = 1; i < argc; i++) {
         std::string argument = argv[i];
         if (argument == "-h" || argument == "--help") {
-            fputs(usageText, stdout);
-            exit(0);
+            printUsage(stdout);
+            exit(outputStatus("render_frames"));
         } else if (argument == "-C") {
             request.folder = optionValue(argc, argv, i);
+        } else if (argument == "-s") {
+            std::string error = parseWindowSize(optionValue(argc, argv, i), windowWidth, windowHeight);
+            if (!error.empty())
+                failUsage(error);
         } else if (argument == "-o") {
             request.finalPath = optionValue(argc, argv, i);
         } else if (argument.size() > 1 && argument[0] == '-') {
@@ -167,6 +181,5 @@ int main(int argc, char **argv)
     }
     if (!request.finalPath.empty())
         writeFrame(request.finalPath);
-    fflush(stdout);
-    return 0;
+    return outputStatus("render_frames");
 }

@@ -1,8 +1,18 @@
-// Application shell: start-up sequence, fixed render state, reshape and the key table.
-// Owns: fovY (startup.cpp).
+// Application shell: start-up sequence, fixed render state, reshape, the key table and screenshots.
+// Owns: fovY and the window request (startup.cpp).
 #pragma once
 
-extern float fovY; // degrees; 0 at load, 60 after initWorld
+#include <ctime>
+#include <string>
+
+const char programVersion[] = "Vorlane v1.0"; // first banner line and --version
+const int defaultWindowWidth = 500;           // drawing-area pixels
+const int defaultWindowHeight = 500;          // drawing-area pixels
+
+extern float fovY;        // degrees; 0 at load, 60 after initWorld
+extern int windowWidth;   // drawing-area pixels asked for by startProgram; 500 unless --size
+extern int windowHeight;  // drawing-area pixels asked for by startProgram; 500 unless --size
+extern int fullscreenOn;  // 0 or 1; 1 opens the window fullscreen (--fullscreen)
 
 void startProgram();  // main's steps up to the event loop: window, banner, initWorld, handlers; exits 1 if no window
 void printCredits();  // the credits banner on standard output
@@ -10,3 +20,11 @@ void initWorld();     // needs a current GL context; fixed render state, scene, 
 void initScene();     // called by initWorld only
 void reshape(int width, int height); // viewport and projection; leaves the modelview matrix selected and identity
 void addKeyTable();   // the 23 key bindings in their fixed order
+
+// Screenshots (F12).
+void requestScreenshot();       // the next finished frame is saved; asks for a repaint
+void saveRequestedScreenshot(); // frame-ready handler: saves the asked-for frame, prints its name or why it failed
+std::string captureStem(time_t when); // "vorlane-YYYYMMDD-HHMMSS" in local time
+int createCaptureFile(const std::string &stem, std::string &name); // new stem.png, stem-1.png, ...: fd, or -1 with errno
+std::string saveFrameAsPng(const std::string &stem, std::string &name); // back buffer to a new file; empty, or why not (French)
+std::string frenchErrorReason(int error); // an errno value in words

@@ -1,10 +1,12 @@
-// Program entry: open the window, set everything up, hand control to the event loop.
+// Program entry: read the command line, open the window, set everything up, hand control to the event loop.
 #include "app/app.h"
+#include "app/command_line.h"
 #include "platform/toolkit.h"
 #include "render/render.h"
 
-int main()
+int main(int argc, char **argv)
 {
+    applyCommandLine(readCommandLine(argc, argv));
     startProgram();
     runEventLoop(display);
     return 0;

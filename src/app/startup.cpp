@@ -1,5 +1,6 @@
-// Start-up: the window request, the credits banner, the fixed render state and the scene set-up.
+// Start-up: the command line applied, the window request, the credits banner, the fixed render state and the scene set-up.
 #include "app/app.h"
+#include "app/command_line.h"
 #include "nav/nav.h"
 #include "platform/toolkit.h"
 #include "render/render.h"
@@ -7,19 +8,26 @@
 #include "texture/texture.h"
 
 #include <GL/gl.h>
+#include <unistd.h>
+
+#include <climits>
 #include <cstdio>
+#include <cstring>
 
 float fovY = 0;
+int windowWidth = defaultWindowWidth;
+int windowHeight = defaultWindowHeight;
+int fullscreenOn = 0;
 
-static const int windowX = 100;      // screen pixels
-static const int windowY = 100;      // screen pixels
-static const int windowWidth = 500;  // drawing-area pixels
-static const int windowHeight = 500; // drawing-area pixels
+static const int windowX = 100; // screen pixels
+static const int windowY = 100; // screen pixels
 
 void startProgram()
 {
     setDisplayMode(modeDouble | modeRgb | modeDepth16 | modeStencil);
     setWindowRect(windowX, windowY, windowWidth, windowHeight);
+    if (fullscreenOn)
+        startFullscreen();
     openWindow("Vorlane");
     printCredits();
     initWorld();
@@ -29,15 +37,44 @@ void startProgram()
     setIdleQuery(walkthroughRunning);
     setDragHandler(turnByDrag);
     setWheelHandler(stepByWheel);
+    setScreenshotHandler(requestScreenshot);
+    setFrameReadyHandler(saveRequestedScreenshot);
+}
+
+static std::string executableFolder()
+{
+    char path[PATH_MAX];
+    ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0)
+        return "";
+    path[length] = '\0';
+    char *slash = strrchr(path, '/');
+    if (slash == nullptr)
+        return "";
+    *slash = '\0';
+    return path;
+}
+
+void applyCommandLine(const CommandLine &commandLine)
+{
+    windowWidth = commandLine.width;
+    windowHeight = commandLine.height;
+    fullscreenOn = commandLine.fullscreenOn;
+    textureSearch.option = commandLine.textureFolder;
+    textureSearch.executableFolder = executableFolder();
+    textureSearch.installedFromExecutable = VORLANE_TEXTURES_FROM_BIN;
+    textureSearch.installedFolder = VORLANE_INSTALLED_TEXTURES;
+    // The tour clock takes its rate here: tourStepsPerSecond = commandLine.tourStepsPerSecond.
 }
 
 void printCredits()
 {
-    printf("Vorlane v1.0\n"
+    printf("%s\n"
            "Equipe Vorlane, auteurs du programme\n"
            "Atelier de synthese d'images, deuxieme annee\n"
            "Infographie interactive en temps reel\n"
-           "\n");
+           "\n",
+           programVersion);
     printf("Remerciements a: \n"
            "\tla relectrice et le testeur (Atelier de synthese d'images) \n"
            "\tle contributeur du forum (Forum Graphisme 3D)\n"

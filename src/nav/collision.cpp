@@ -115,30 +115,72 @@ static long long subStepCount(int amount)
     return amount == 0 ? 1 : llabs((long long)amount);
 }
 
+// One move's walk: where it started, its direction and sub-step, and the floor it climbs from.
+struct Walk {
+    int startXi, startZi;
+    int xDirection, zDirection;
+    float sx, sz, floor;
+};
+
+// The cell the eye stands in when the move starts is never refused, so a walker caught in a raised cell (collision
+// switched back on above the temple, say) can walk out of it.
+static bool cellRefused(const Walk &walk, float x, float z, float *cellHeight)
+{
+    if (cellIndex(x) == walk.startXi && cellIndex(z) == walk.startZi) {
+        probeHeight(x, walk.floor, z, cellHeight);
+        return false;
+    }
+    return probeHeight(x, walk.floor, z, cellHeight) != 0;
+}
+
+// Throws the eye back by up to 3 sub-steps from where the move was refused, stopping before a refused cell (behind
+// the start of the move the cells have not been looked up yet).
+static void backOff(const Walk &walk, float *x, float *z)
+{
+    float fromX = *x, fromZ = *z, height;
+    for (int k = 1; k <= backOffSubSteps; k++) {
+        float bx = walk.xDirection != 0 ? fromX - k * walk.sx : fromX;
+        float bz = walk.zDirection != 0 ? fromZ - k * walk.sz : fromZ;
+        if (cellRefused(walk, bx, bz, &height))
+            return;
+        *x = bx;
+        *z = bz;
+    }
+}
+
 int stepWithCollision(float *x, float floor, float *z, float *ground, int forward, int side, float dx, float dz)
 {
-    int xDirection = signOf(dx), zDirection = signOf(dz);
-    if (xDirection == 0 && zDirection == 0)
+    Walk walk;
+    walk.xDirection = signOf(dx);
+    walk.zDirection = signOf(dz);
+    if (walk.xDirection == 0 && walk.zDirection == 0)
         return 0;
+    walk.startXi = cellIndex(*x);
+    walk.startZi = cellIndex(*z);
+    walk.floor = floor;
     double tx = (double)*x + dx, tz = (double)*z + dz;
     long long f = subStepCount(forward), s = subStepCount(side);
-    float sx = dx / (float)f / (float)s;
-    float sz = dz / (float)f / (float)s;
+    walk.sx = dx / (float)f / (float)s;
+    walk.sz = dz / (float)f / (float)s;
     long long limit = f * s + subStepMargin;
     for (long long taken = 0; taken < limit; taken++) {
-        if (axisArrived(*x, tx, xDirection) || axisArrived(*z, tz, zDirection))
-            return 0;
-        if (probeHeight(*x, floor, *z, ground)) {
-            if (xDirection != 0)
-                *x -= backOffSubSteps * sx;
-            if (zDirection != 0)
-                *z -= backOffSubSteps * sz;
+        if (axisArrived(*x, tx, walk.xDirection) || axisArrived(*z, tz, walk.zDirection))
+            break;
+        if (cellRefused(walk, *x, *z, ground)) {
+            backOff(walk, x, z);
             return 1;
         }
-        if (xDirection != 0)
-            *x += sx;
-        if (zDirection != 0)
-            *z += sz;
+        if (walk.xDirection != 0)
+            *x += walk.sx;
+        if (walk.zDirection != 0)
+            *z += walk.sz;
+    }
+    // The end cell is looked up for refusal only: ground stays the cell one sub-step behind, which the eye height and
+    // the tour's path rely on.
+    float endHeight;
+    if (cellRefused(walk, *x, *z, &endHeight)) {
+        backOff(walk, x, z);
+        return 1;
     }
     return 0;
 }

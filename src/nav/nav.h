@@ -50,7 +50,7 @@ void clearHeightGrid();                           // all cells 0
 void setHeightCell(float x, float z, float height); // ignores cells outside the grid
 void buildHeightGrid();                           // the temple, stairs and house footprints
 int probeHeight(float x, float floor, float z, float *cellHeight); // 1 if the cell is more than 3 above floor; 0 outside the grid
-int stepWithCollision(float *x, float floor, float *z, float *ground, int forward, int side, float dx, float dz); // 1 when refused
+int stepWithCollision(float *x, float floor, float *z, float *ground, int forward, int side, float dx, float dz); // 1 when refused; never ends in a refused cell but its start cell
 void toggleCollision();                           // f
 
 // Tour.

@@ -109,6 +109,9 @@ void openWindow(const char *)
     addKeyBinding(keyEscape, escapeKey);
 }
 
+// The surface has one fixed size: there is no screen to fill.
+void startFullscreen() {}
+
 void runEventLoop(Handler display)
 {
     displayHandler = display;
@@ -119,6 +122,7 @@ void runEventLoop(Handler display)
 void swapBuffers()
 {
     // A pbuffer has one colour buffer: the frame stays readable until the next one is drawn.
+    frameReady();
     glFinish();
     countSwap();
 }

@@ -9,6 +9,8 @@
 ReshapeHandler reshapeHandler = nullptr;
 Handler idleHandler = nullptr;
 Handler displayHandler = nullptr;
+Handler screenshotHandler = nullptr;
+static Handler frameReadyHandler = nullptr;
 
 struct KeyBinding {
     int key;
@@ -30,6 +32,14 @@ static double wheelTravel = 0;           // notches not yet delivered, -1..1
 void setReshapeHandler(ReshapeHandler handler) { reshapeHandler = handler; }
 void setIdleHandler(Handler handler) { idleHandler = handler; }
 void addKeyBinding(int key, Handler handler) { keyTable.push_back({key, handler}); }
+void setScreenshotHandler(Handler handler) { screenshotHandler = handler; }
+void setFrameReadyHandler(Handler handler) { frameReadyHandler = handler; }
+
+void frameReady()
+{
+    if (frameReadyHandler != nullptr)
+        frameReadyHandler();
+}
 
 int dispatchKey(int key)
 {

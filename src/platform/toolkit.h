@@ -1,7 +1,7 @@
 // Window toolkit: one OpenGL window, its event loop, key table, repaint requests and solid sphere.
 // Two backends implement it: a GLFW window for the program and a headless EGL context for tests and tools.
-// Owns: the key table, the reshape, idle and display handlers, the pending-repaint flag, the idle query and the
-// mouse handlers (toolkit.cpp).
+// Owns: the key table, the reshape, idle, display, screenshot and frame-ready handlers, the pending-repaint flag,
+// the idle query and the mouse handlers (toolkit.cpp).
 #pragma once
 
 typedef void (*Handler)();
@@ -32,6 +32,9 @@ void openWindow(const char *title);                    // makes the context curr
 void setReshapeHandler(ReshapeHandler handler);        // called at loop start and on every size change, then a repaint
 void addKeyBinding(int key, Handler handler);          // appended to the key table; exact, case-sensitive match
 void setIdleHandler(Handler handler);                  // called again and again while no event waits
+void startFullscreen();                                // before openWindow: open fullscreen (the headless surface ignores it)
+void setScreenshotHandler(Handler handler);            // F12 in the window, outside the key table; no repaint of its own
+void setFrameReadyHandler(Handler handler);            // called with each finished frame in the back buffer, before it is shown
 void runEventLoop(Handler displayHandler);             // window: returns after the window is closed; headless: see below
 void swapBuffers();                                    // presents the back buffer; counts frames
 void drawSolidSphere(double radius);                   // needs a current GL context; first call compiles a list from glGenLists
@@ -48,6 +51,8 @@ void countSwap();                    // called by the backends' swapBuffers
 extern ReshapeHandler reshapeHandler; // may be null
 extern Handler idleHandler;          // may be null
 extern Handler displayHandler;       // set by runEventLoop
+extern Handler screenshotHandler;    // may be null
+void frameReady();                   // called by the backends' swapBuffers before presenting; runs the frame-ready handler
 
 // Idle pacing, the loop clock and the mouse (toolkit.cpp, apart from loopSeconds).
 // While the idle handler is wanted the window draws idle turns at the display's rate (at most 60 a second without

@@ -1,8 +1,9 @@
-// Window toolkit backend on GLFW 3: the X window with a legacy OpenGL context, key delivery and the event loop.
+// Window toolkit backend on GLFW 3: the X window with a legacy OpenGL context, fullscreen, key delivery and the event loop.
 #include "platform/toolkit.h"
 
 #include <GLFW/glfw3.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 
@@ -16,6 +17,7 @@ static int windowWidth = 500;  // drawing-area pixels
 static int windowHeight = 500; // drawing-area pixels
 static GLFWwindow *window = nullptr;
 static int escapeOn = 0;               // 1 once Escape ran: the loop ends the process after this event batch
+static int fullscreenStartOn = 0;      // 1: the window opens fullscreen
 static char glfwReason[256] = "";      // GLFW's last error text, for our own messages
 static double frameInterval = 1 / unsyncedFrameRate; // seconds between idle turns; the display's period with sync
 static double nextFrameTime = 0;       // glfwGetTime when the next idle turn is due
@@ -78,14 +80,82 @@ static void deliverKey(int code)
     fflush(stdout);
 }
 
-static void onKey(GLFWwindow *, int key, int, int action, int)
+// Fullscreen on the monitor that holds the window's centre, or back to the window's former size and place.
+static GLFWmonitor *monitorUnderWindow()
+{
+    int count = 0;
+    GLFWmonitor **monitors = glfwGetMonitors(&count);
+    int centreX = windowX + windowWidth / 2;
+    int centreY = windowY + windowHeight / 2;
+    for (int i = 0; i < count; i++) {
+        int left = 0;
+        int top = 0;
+        glfwGetMonitorPos(monitors[i], &left, &top);
+        const GLFWvidmode *mode = glfwGetVideoMode(monitors[i]);
+        if (mode != nullptr && centreX >= left && centreX < left + mode->width && centreY >= top &&
+            centreY < top + mode->height)
+            return monitors[i];
+    }
+    return glfwGetPrimaryMonitor();
+}
+
+static void enterFullscreen()
+{
+    glfwGetWindowPos(window, &windowX, &windowY);
+    glfwGetWindowSize(window, &windowWidth, &windowHeight);
+    GLFWmonitor *monitor = monitorUnderWindow();
+    const GLFWvidmode *mode = glfwGetVideoMode(monitor);
+    if (mode != nullptr)
+        glfwSetWindowMonitor(window, monitor, 0, 0, mode->width, mode->height, mode->refreshRate);
+}
+
+static void toggleFullscreen()
+{
+    if (glfwGetWindowMonitor(window) == nullptr)
+        enterFullscreen();
+    else
+        glfwSetWindowMonitor(window, nullptr, windowX, windowY, windowWidth, windowHeight, GLFW_DONT_CARE);
+    requestRepaint();
+}
+
+// F11 and F12 act once per press, never on key repeat, and stay outside the key table.
+static void routeFunctionKey(int key)
+{
+    if (escapeOn)
+        return;
+    if (key == GLFW_KEY_F11)
+        toggleFullscreen();
+    if (key == GLFW_KEY_F12 && screenshotHandler != nullptr)
+        screenshotHandler();
+}
+
+// GLFW sends no character for a key typed with Ctrl or Alt, yet the key table ignores those modifiers: the letter is
+// the one the layout names for the key, in upper case when Shift or Caps Lock (not both) would make it so. 0 when
+// neither Ctrl nor Alt is held or the key is no letter.
+static int letterUnderModifier(int key, int scancode, int mods)
+{
+    if (!(mods & (GLFW_MOD_CONTROL | GLFW_MOD_ALT)))
+        return 0;
+    const char *name = glfwGetKeyName(key, scancode);
+    if (name == nullptr || name[0] == '\0' || name[1] != '\0' || !isalpha((unsigned char)name[0]))
+        return 0;
+    bool upper = ((mods & GLFW_MOD_SHIFT) != 0) != ((mods & GLFW_MOD_CAPS_LOCK) != 0);
+    return upper ? toupper((unsigned char)name[0]) : tolower((unsigned char)name[0]);
+}
+
+static void onKey(GLFWwindow *, int key, int scancode, int action, int mods)
 {
     if (action == GLFW_RELEASE)
         return;
+    if (action == GLFW_PRESS)
+        routeFunctionKey(key);
     for (const KeyRoute &route : keyRoutes) {
         if (route.glfwKey == key)
             deliverKey(route.code);
     }
+    int letter = letterUnderModifier(key, scancode, mods);
+    if (letter != 0)
+        deliverKey(letter);
 }
 
 static int isBindableCharacter(unsigned int c)
@@ -163,6 +233,8 @@ static void checkStencil()
 
 static void connectCallbacks()
 {
+    // Caps Lock must show in the key callback's modifiers for letters typed with Ctrl or Alt.
+    glfwSetInputMode(window, GLFW_LOCK_KEY_MODS, GLFW_TRUE);
     glfwSetKeyCallback(window, onKey);
     glfwSetCharCallback(window, onCharacter);
     glfwSetFramebufferSizeCallback(window, onFramebufferSize);
@@ -187,6 +259,7 @@ static void chooseFrameInterval()
 }
 
 void setDisplayMode(unsigned mode) { displayMode = mode; }
+void startFullscreen() { fullscreenStartOn = 1; }
 
 void setWindowRect(int x, int y, int width, int height)
 {
@@ -196,20 +269,33 @@ void setWindowRect(int x, int y, int width, int height)
     windowHeight = height;
 }
 
+// Fullscreen takes the monitor's own mode, so no mode switch happens; the window rect is kept for F11.
+static GLFWwindow *createWindow(const char *title)
+{
+    GLFWmonitor *monitor = fullscreenStartOn ? monitorUnderWindow() : nullptr;
+    const GLFWvidmode *mode = monitor != nullptr ? glfwGetVideoMode(monitor) : nullptr;
+    // No monitor to fill: open the window as asked.
+    if (mode == nullptr)
+        return glfwCreateWindow(windowWidth, windowHeight, title, nullptr, nullptr);
+    glfwWindowHint(GLFW_REFRESH_RATE, mode->refreshRate);
+    return glfwCreateWindow(mode->width, mode->height, title, monitor, nullptr);
+}
+
 void openWindow(const char *title)
 {
     glfwSetErrorCallback(rememberError);
     if (!glfwInit())
         failNoDisplay();
     askForBuffers();
-    window = glfwCreateWindow(windowWidth, windowHeight, title, nullptr, nullptr);
+    window = createWindow(title);
     if (window == nullptr)
         failWindow("impossible de creer la fenetre OpenGL");
     glfwMakeContextCurrent(window);
     checkStencil();
     glfwSwapInterval(1);
     chooseFrameInterval();
-    glfwSetWindowPos(window, windowX, windowY);
+    if (glfwGetWindowMonitor(window) == nullptr)
+        glfwSetWindowPos(window, windowX, windowY);
     connectCallbacks();
     glfwShowWindow(window);
     addKeyBinding(keyEscape, escapeKey);
@@ -289,6 +375,7 @@ void runEventLoop(Handler display)
 
 void swapBuffers()
 {
+    frameReady();
     glfwSwapBuffers(window);
     countSwap();
 }

@@ -1,14 +1,28 @@
 // Textures: uncompressed 24/32-bit TGA reader and the fixed texture catalogue.
-// Owns: tgaFormat (tga.cpp).
+// Owns: tgaFormat (tga.cpp), textureSearch (search.cpp).
 #pragma once
 #include <cstdio>
+#include <string>
+#include <vector>
 #include <GL/gl.h>
 
-extern GLenum tgaFormat; // GL_RGB or GL_RGBA of the last successful pixel read
+// Where a run looks for its texture folder; empty fields are skipped.
+struct TextureSearch {
+    std::string option;                  // --textures DIR: when set, the only place searched
+    std::string executableFolder;        // folder of the running program (its textures/ sits beside it in a build)
+    std::string installedFromExecutable; // installed texture folder relative to executableFolder
+    std::string installedFolder;         // installed texture folder baked at build time
+};
 
-int loadTgaTexture(const char *path, unsigned textureNumber, int level); // 0 or 13..17; needs a GL context; leaves texturing disabled
+extern GLenum tgaFormat;            // GL_RGB or GL_RGBA of the last successful pixel read
+extern TextureSearch textureSearch; // all empty at load: only ./textures is searched
+
+int loadTgaTexture(const char *path, unsigned textureNumber, int level); // 0 or 13..17 (13: not an openable regular file); needs a GL context; leaves texturing disabled
 int isPowerOfTwoSize(int n);                                     // 1 for 2, 4, ..., 512, else 0
 unsigned char *readTgaPixels(FILE *file, long pixelCount, int bitsPerPixel); // caller frees; null on failure
 unsigned char *readTgaPixels32(FILE *file, long pixelCount);     // RGBA, caller frees; null on short read
 unsigned char *readTgaPixels24(FILE *file, long pixelCount);     // RGB, caller frees; null on short read
-void loadTextures();                                             // the 13 catalogue files and the 14-line report
+void loadTextures();                                             // the 13 catalogue files and the 14-line report; one stderr line if no folder
+std::vector<std::string> textureSearchPlaces(const TextureSearch &search); // in search order, never empty
+std::string findTextureFolder(const TextureSearch &search);     // the first place that is a folder; empty if none
+void reportNoTextureFolder(const TextureSearch &search);        // the French stderr line naming every place searched

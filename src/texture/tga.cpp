@@ -1,6 +1,10 @@
 // TGA reader: header tests, one-read pixel loads with the channel swap, and the upload into one texture level.
 #include "texture/texture.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -95,10 +99,26 @@ static void uploadTgaPixels(const unsigned char *pixels, const TgaHeader &header
     glDisable(GL_TEXTURE_2D);
 }
 
+// Read-only: the program never writes its images, and read-only installs must load. The open never waits (a FIFO
+// named like a texture would freeze start-up for good) and only a regular file is taken; null otherwise. Reads of a
+// regular file never block, so the non-blocking flag can stay.
+static FILE *openImageFile(const char *path)
+{
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat info;
+    FILE *file = nullptr;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+        file = fdopen(fd, "rb");
+    if (file == nullptr)
+        close(fd);
+    return file;
+}
+
 int loadTgaTexture(const char *path, unsigned textureNumber, int level)
 {
-    // Read-only: the program never writes its images, and read-only installs must load.
-    FILE *file = fopen(path, "rb");
+    FILE *file = openImageFile(path);
     if (file == nullptr)
         return 13;
     TgaHeader header;

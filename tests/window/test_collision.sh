@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Walking into the temple's platform from the start: 13 free steps, then every step refused; 'f' lets the walker through.
+# Walking into the temple's platform from the start: 12 free steps, then every step refused, back out freely;
+# 'f' lets the walker through.
 set -u
 . "$(dirname "$0")/window_lib.sh"
 vorlane=${1:?usage: test_collision.sh path/to/vorlane}
@@ -16,21 +17,26 @@ settle() { # gives the program time to handle what was typed
   sleep 0.5
 }
 
-# 13 steps of 5 bring the eye from x = -85 to the platform's edge cell at x = -20 without a refusal.
-for _ in $(seq 13); do press Up; done
+# 12 steps of 5 bring the eye from x = -85 to x = -25 without a refusal.
+for _ in $(seq 12); do press Up; done
 settle
-[ "$(collision_lines)" -eq 0 ] || fail "collision avant le 14e pas : $(grep '^Collision' "$vorlane_out")"
+[ "$(collision_lines)" -eq 0 ] || fail "collision avant le 13e pas : $(grep '^Collision' "$vorlane_out")"
 
-# The 14th step and every one after it hit the platform and are thrown back, on the ground (height 0).
-for step in 14 15 16; do
+# The 13th step would end in the platform's edge cell: it and every one after it are refused, on the ground (height 0).
+for step in 13 14 15; do
   press Up
   wait_for_output "^Collision !!! : hauteur de la camera : 0$" 10
   settle
   count=$(collision_lines)
-  [ "$count" -eq $((step - 13)) ] || fail "apres $step pas : $count lignes de collision au lieu de $((step - 13))"
+  [ "$count" -eq $((step - 12)) ] || fail "apres $step pas : $count lignes de collision au lieu de $((step - 12))"
 done
 [ "$(grep -c '^Collision !!! : hauteur de la camera : 0$' "$vorlane_out")" -eq 3 ] ||
   fail "lignes de collision inattendues : $(grep '^Collision !!!' "$vorlane_out")"
+
+# Walking back away from the temple is never refused.
+for _ in $(seq 6); do press Down; done
+settle
+[ "$(collision_lines)" -eq 3 ] || fail "collision en reculant : $(grep '^Collision' "$vorlane_out")"
 
 # With collision off the walker goes through the temple and its columns without a word.
 press f
@@ -43,4 +49,4 @@ settle
 press Escape
 wait_for_exit 10
 [ "$exit_status" -eq 0 ] || fail "Echap termine avec le statut $exit_status"
-echo "collision : le 14e pas est refuse, 'f' laisse traverser le temple"
+echo "collision : le 13e pas est refuse, le recul est libre, 'f' laisse traverser le temple"

@@ -39,9 +39,9 @@ sleep "$wait_seconds"
 [ "$(preset_lines)" -eq "$stopped" ] || fail "la visite continue apres le second appui sur espace"
 kill -0 "$vorlane_pid" 2>/dev/null || fail "vorlane s'est arrete"
 
-# Return puts the eye back at the start, facing the temple: 13 steps of 5 reach its edge, the 14th is refused.
+# Return puts the eye back at the start, facing the temple: 12 steps of 5 are free, the 13th is refused.
 press Return
-for _ in $(seq 13); do press Up; done
+for _ in $(seq 12); do press Up; done
 sleep 0.5
 grep -q '^Collision !!!' "$vorlane_out" && fail "Return n'a pas ramene la camera au depart : $(grep '^Collision' "$vorlane_out")"
 press Up

@@ -12,13 +12,29 @@ need_display() { # the window tests run only on the X display they are given
   xdpyinfo >/dev/null 2>&1 || fail "l'affichage X $DISPLAY ne repond pas"
 }
 
-start_vorlane() { # starts $1 in the background; sets vorlane_pid, vorlane_out, vorlane_err
+start_vorlane() { # starts $1 with the options after it in the background; sets vorlane_pid, vorlane_out, vorlane_err
   work=$(mktemp -d)
   trap 'kill "$vorlane_pid" 2>/dev/null; rm -rf "$work"' EXIT
   vorlane_out="$work/stdout"
   vorlane_err="$work/stderr"
-  "$1" >"$vorlane_out" 2>"$vorlane_err" &
+  "$@" >"$vorlane_out" 2>"$vorlane_err" &
   vorlane_pid=$!
+}
+
+start_vorlane_in() { # start_vorlane with folder $1 as vorlane's working folder; the script stays where it is
+  local here=$PWD
+  cd "$1" || fail "dossier $1 introuvable"
+  shift
+  start_vorlane "$@"
+  cd "$here" || fail "dossier $here introuvable"
+}
+
+png_size() { # prints WIDTHxHEIGHT of the PNG file $1, or "pas un PNG"
+  python3 - "$1" <<'PY'
+import struct, sys
+head = open(sys.argv[1], "rb").read(24)
+print("%dx%d" % struct.unpack(">II", head[16:24]) if head[:8] == b"\x89PNG\r\n\x1a\n" else "pas un PNG")
+PY
 }
 
 find_window() { # waits for the mapped "Vorlane" window of vorlane_pid; sets window_id

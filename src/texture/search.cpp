@@ -1,0 +1,66 @@
+// Texture folder search: the places a run looks in, in order, and the first one that exists.
+#include "texture/texture.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <filesystem>
+
+TextureSearch textureSearch;
+
+static const char workingFolderTextures[] = "./textures"; // what the program always read
+
+static int isFolder(const std::string &path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+static void addPlace(std::vector<std::string> &places, const std::string &path)
+{
+    // The installed folder reached from bin/ is often the baked one under another spelling.
+    std::string place = std::filesystem::path(path).lexically_normal().string();
+    if (place.size() > 1 && place.back() == '/')
+        place.pop_back();
+    for (const std::string &known : places) {
+        if (known == place)
+            return;
+    }
+    places.push_back(place);
+}
+
+std::vector<std::string> textureSearchPlaces(const TextureSearch &search)
+{
+    std::vector<std::string> places;
+    if (!search.option.empty()) {
+        places.push_back(search.option);
+        return places;
+    }
+    places.push_back(workingFolderTextures);
+    if (!search.executableFolder.empty()) {
+        addPlace(places, search.executableFolder + "/textures");
+        if (!search.installedFromExecutable.empty())
+            addPlace(places, search.executableFolder + "/" + search.installedFromExecutable);
+    }
+    if (!search.installedFolder.empty())
+        addPlace(places, search.installedFolder);
+    return places;
+}
+
+std::string findTextureFolder(const TextureSearch &search)
+{
+    for (const std::string &place : textureSearchPlaces(search)) {
+        if (isFolder(place))
+            return place;
+    }
+    return "";
+}
+
+void reportNoTextureFolder(const TextureSearch &search)
+{
+    std::string searched;
+    for (const std::string &place : textureSearchPlaces(search))
+        searched += (searched.empty() ? "" : ", ") + place;
+    const char *hint = search.option.empty() ? " ; l'option --textures DOSSIER indique ou les lire" : "";
+    fprintf(stderr, "Vorlane : aucun dossier de textures trouve (cherche dans : %s)%s.\n", searched.c_str(), hint);
+}

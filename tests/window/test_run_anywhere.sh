@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Started from a folder without textures/, the program finds the ones beside it (13 lines of 0); a --textures folder
+# that does not exist gives 13 lines of 13 and one standard error line naming it; an installed copy
+# (cmake --install into a temporary prefix) finds its own from any folder and comes with a desktop entry and an icon.
+set -u
+. "$(dirname "$0")/window_lib.sh"
+vorlane=${1:?usage: test_run_anywhere.sh path/to/vorlane}
+build=$PWD
+need_display
+elsewhere=$(mktemp -d)
+prefix=$(mktemp -d)
+cleanup() { kill "$vorlane_pid" 2>/dev/null; rm -rf "$elsewhere" "$prefix" "${work:-}"; }
+
+report_codes() { # the 13 codes of the texture report, one line
+  grep -E '^	texture [a-z0-9]+\.tga : [0-9]+$' "$vorlane_out" | sed -E 's/.* : //' | tr '\n' ' '
+}
+
+run_and_quit() { # starts the given command in $elsewhere, waits for its report, quits with Escape
+  start_vorlane_in "$elsewhere" "$@"
+  trap cleanup EXIT
+  find_window
+  wait_for_output '^	texture water\.tga : [0-9]+$'
+  press Escape
+  wait_for_exit 10
+  [ "$exit_status" -eq 0 ] || fail "Echap termine avec le statut $exit_status"
+}
+
+zeros="0 0 0 0 0 0 0 0 0 0 0 0 0 "
+thirteens="13 13 13 13 13 13 13 13 13 13 13 13 13 "
+
+run_and_quit "$vorlane"
+[ "$(report_codes)" = "$zeros" ] || fail "lance d'ailleurs, le rapport lit : $(report_codes)"
+[ ! -s "$vorlane_err" ] || fail "sortie d'erreur inattendue : $(cat "$vorlane_err")"
+
+run_and_quit "$vorlane" --textures "$elsewhere/absent"
+[ "$(report_codes)" = "$thirteens" ] || fail "avec un dossier absent, le rapport lit : $(report_codes)"
+[ "$(grep -c 'texture' "$vorlane_out")" -eq 14 ] || fail "le rapport n'a plus ses 14 lignes"
+expected="Vorlane : aucun dossier de textures trouve (cherche dans : $elsewhere/absent)."
+[ "$(cat "$vorlane_err")" = "$expected" ] || fail "sortie d'erreur : '$(cat "$vorlane_err")', attendu '$expected'"
+
+cmake --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install a echoue"
+for file in bin/vorlane share/vorlane/textures/herbe0.tga share/vorlane/textures/water.tga \
+  share/applications/vorlane.desktop share/icons/hicolor/128x128/apps/vorlane.png; do
+  [ -s "$prefix/$file" ] || fail "l'installation ne contient pas $file"
+done
+grep -qx "Exec=\"$prefix/bin/vorlane\"" "$prefix/share/applications/vorlane.desktop" ||
+  fail "l'entree de bureau ne lance pas le programme installe : $(grep Exec "$prefix/share/applications/vorlane.desktop")"
+grep -qx 'Icon=vorlane' "$prefix/share/applications/vorlane.desktop" || fail "l'entree de bureau ne nomme pas l'icone"
+icon_size=$(png_size "$prefix/share/icons/hicolor/128x128/apps/vorlane.png")
+[ "$icon_size" = "128x128" ] || fail "icone : $icon_size"
+
+run_and_quit "$prefix/bin/vorlane"
+[ "$(report_codes)" = "$zeros" ] || fail "la copie installee lit : $(report_codes)"
+[ ! -s "$vorlane_err" ] || fail "sortie d'erreur de la copie installee : $(cat "$vorlane_err")"
+
+echo "lance de n'importe ou : textures trouvees a cote du programme et dans l'installation, absence signalee"
