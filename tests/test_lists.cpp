@@ -191,7 +191,12 @@ TEST(MirrorList, RoundedPanelInThePlaneBeyondTheGroundFacingTheScene)
     // every 20 degrees, 10 degrees either side of the tip, so the polygon stops at 12 cos 10 degrees.
     const float reach = 12 * std::cos(10 * (float)M_PI / 180);
     const float low[3] = {-6.5f - reach, 0, 101}, high[3] = {8.5f + reach, 16, 101};
-    expectBounds(boundsOf(allVertices(primitives)), low, high, 20);
+    Bounds outline = boundsOf(allVertices(primitives));
+    expectBounds(outline, low, high, 20);
+    for (int axis = 0; axis < 3; axis++) { // the box the frame tests for the mirror's visibility holds it all
+        EXPECT_GE(outline.low[axis], mirrorOutlineLow[axis] - 1e-4f) << "axis " << axis;
+        EXPECT_LE(outline.high[axis], mirrorOutlineHigh[axis] + 1e-4f) << "axis " << axis;
+    }
     for (const FeedbackPrimitive &triangle : primitives) {
         float points[3][3];
         for (int v = 0; v < 3; v++) {

@@ -34,5 +34,9 @@ int tubeVertices(float halfHeight, float radius, int segmentsPerHalfTurn, int ou
 typedef void (*TreePartVisitor)(int listOffset, const float placement[16], void *context);
 void visitTreeParts(int maxDepth, TreePartVisitor visit, void *context); // in drawTree's drawing order
 
+// The mirror's outline (list 20) lies within this box, in the plane z = 101; world units.
+const float mirrorOutlineLow[3] = {-18.5f, 0, 101};
+const float mirrorOutlineHigh[3] = {20.5f, 16, 101};
+
 void buildDisplayLists(); // needs a current GL context and the textures loaded; compiles every scene list
 void drawObjects(int listBase); // 0 bare or 200 seen; modelview restored on return
