@@ -1,0 +1,222 @@
+// Benchmark yardsticks: frames timed against the floor frame of their own view in interleaved rounds,
+// and the peak memory of a minimal program on the same kind of context (the driver's share).
+#pragma once
+
+#include "nav/nav.h"
+#include "platform/toolkit.h"
+#include "render/render.h"
+#include "texture/texture.h"
+
+#include "key_script.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+const int benchRounds = 5;          // interleaved rounds; each times every setting once
+const int benchWarmUpFrames = 5;    // drawn before each timing, after a change of view or setting
+const char mirrorViewScript[] = "Right*15 Up*14 a*17"; // from the start pose onto the path, facing the mirror
+
+// Targets on a 2-core machine under Mesa llvmpipe.
+const double defaultFloorTarget = 3.0;   // default frame at the start pose / its floor frame
+const double hiddenMirrorTarget = 1.1;   // mirror on and hidden behind the viewer / default frame
+const double facingMirrorTarget = 9.0;   // facing the mirror from the path / its floor frame
+const double ownMemoryTargetMb = 10;     // peak minus the minimal program's peak
+
+struct BenchView {
+    const char *name;
+    float eyeX, eyeY, eyeZ, yaw, lookY, bobPhase;
+};
+
+struct BenchSetting {
+    const char *label;
+    int view;         // index into the views
+    const char *keys; // pressed before the timing and again after it, so each setting starts from the default
+};
+
+struct SettingFigures {
+    std::vector<double> ms;    // median frame time of each round
+    std::vector<double> ratio; // that median over the floor frame's median of the same view and round
+};
+
+struct Spread {
+    double low, middle, high;
+};
+
+inline Spread spreadOf(std::vector<double> values) // min, median, max; empty input gives -1s
+{
+    if (values.empty())
+        return {-1, -1, -1};
+    std::sort(values.begin(), values.end());
+    return {values.front(), values[values.size() / 2], values.back()};
+}
+
+inline BenchView currentView(const char *name) // the camera as it stands now
+{
+    return {name, eyeX, eyeY, eyeZ, yaw, lookY, bobPhase};
+}
+
+inline void placeView(const BenchView &view) // puts the camera back where the view was taken
+{
+    eyeX = view.eyeX;
+    eyeY = view.eyeY;
+    eyeZ = view.eyeZ;
+    yaw = view.yaw;
+    lookY = view.lookY;
+    bobPhase = view.bobPhase;
+}
+
+// The view facing the mirror, reached with the program's own keys; the camera goes back to where it was.
+inline BenchView mirrorView()
+{
+    BenchView start = currentView("start");
+    std::vector<ScriptStep> steps;
+    parseScript(mirrorViewScript, steps);
+    for (const ScriptStep &step : steps)
+        playStep(step);
+    BenchView facing = currentView("face au miroir");
+    placeView(start);
+    return facing;
+}
+
+// What every frame of a view must draw anyway: the clear, the sky and the stencil-marked ground, from the
+// frame's own camera. Frames of that view are measured against it.
+inline void floorFrame()
+{
+    glPushMatrix();
+    updateLookTarget();
+    float bob = cosf(bobPhase);
+    gluLookAt(eyeX, eyeY + bob, eyeZ, lookX, lookY + bob, lookZ, 0, 1, 0);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glLightfv(GL_LIGHT0, GL_POSITION, lightPosition);
+    glCallList(26);
+    glEnable(GL_STENCIL_TEST);
+    glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
+    glStencilFunc(GL_ALWAYS, 1, ~0u);
+    glCallList(3);
+    glDisable(GL_STENCIL_TEST);
+    glFlush();
+    swapBuffers();
+    glPopMatrix();
+}
+
+inline double medianFrameMs(void (*frame)(), int frames) // after benchWarmUpFrames untimed frames
+{
+    typedef std::chrono::steady_clock Clock;
+    for (int i = 0; i < benchWarmUpFrames; i++)
+        frame();
+    std::vector<double> times(frames);
+    for (double &time : times) {
+        Clock::time_point start = Clock::now();
+        frame();
+        time = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    }
+    std::nth_element(times.begin(), times.begin() + frames / 2, times.end());
+    return times[frames / 2];
+}
+
+inline void pressKeys(const char *keys) // each character as the program's key, with the repaint it asks for
+{
+    for (const char *key = keys; *key; key++) {
+        injectKey(*key);
+        pumpEvents();
+    }
+}
+
+// Every round times each view's floor frame, then that view's settings, so slow spells of a shared machine
+// fall on all of them alike. figures[v] is view v's floor frame; settings follow from views.size() on.
+inline std::vector<SettingFigures> timeRounds(const std::vector<BenchView> &views,
+                                              const std::vector<BenchSetting> &settings, int framesPerRound)
+{
+    std::vector<SettingFigures> figures(views.size() + settings.size());
+    for (int round = 0; round < benchRounds; round++)
+        for (size_t v = 0; v < views.size(); v++) {
+            placeView(views[v]);
+            double floorMs = medianFrameMs(floorFrame, framesPerRound);
+            figures[v].ms.push_back(floorMs);
+            figures[v].ratio.push_back(1);
+            for (size_t s = 0; s < settings.size(); s++) {
+                if (settings[s].view != (int)v)
+                    continue;
+                pressKeys(settings[s].keys);
+                double ms = medianFrameMs(display, framesPerRound);
+                pressKeys(settings[s].keys);
+                figures[views.size() + s].ms.push_back(ms);
+                figures[views.size() + s].ratio.push_back(ms / floorMs);
+            }
+        }
+    return figures;
+}
+
+inline std::vector<double> ratiosOf(const std::vector<double> &numerators, const std::vector<double> &denominators)
+{
+    std::vector<double> ratios;
+    for (size_t i = 0; i < numerators.size() && i < denominators.size(); i++)
+        ratios.push_back(numerators[i] / denominators[i]);
+    return ratios;
+}
+
+// The smallest program on the same kind of context: open it, upload one of the textures, draw one
+// textured quad. Runs in a child forked before the bench opens its own context.
+inline void drawMinimalQuad()
+{
+    setDisplayMode(modeDouble | modeRgb | modeDepth16 | modeStencil);
+    setWindowRect(100, 100, 500, 500);
+    openWindow("Vorlane");
+    if (loadTgaTexture("textures/herbe0.tga", 0, 0) != 0)
+        _exit(1);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex2f(-1, -1);
+    glTexCoord2f(1, 0);
+    glVertex2f(1, -1);
+    glTexCoord2f(1, 1);
+    glVertex2f(1, 1);
+    glTexCoord2f(0, 1);
+    glVertex2f(-1, 1);
+    glEnd();
+    swapBuffers();
+    unsigned char pixel[3];
+    readColor(250, 250, 1, 1, pixel);
+}
+
+inline double minimalProgramPeakMb() // -1 if the child failed
+{
+    fflush(stdout);
+    fflush(stderr);
+    pid_t child = fork();
+    if (child < 0)
+        return -1;
+    if (child == 0) {
+        int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+        drawMinimalQuad();
+        _exit(0);
+    }
+    int status = 0;
+    struct rusage usage = {};
+    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return usage.ru_maxrss / 1024.0;
+}
+
+inline bool texturesPresent() // textures/ in the current folder
+{
+    struct stat info;
+    return stat("textures", &info) == 0 && S_ISDIR(info.st_mode);
+}
