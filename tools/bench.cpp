@@ -138,7 +138,7 @@ static const int facingMirrorSetting = 4;
 
 struct FrameResults {
     std::vector<BenchView> views;
-    std::vector<SettingFigures> figures; // the views' floor frames, then benchSettings
+    std::vector<SettingFigures> figures; // benchSettings, then the views' floor frames
     int framesPerRound = 0;
 };
 
@@ -167,21 +167,22 @@ static void printFrames(const FrameResults &results)
            benchRounds, results.framesPerRound);
     printf("Plancher : effacement, ciel et sol marque au stencil, vus de la meme camera\n");
     printf("  %-44s %8s  %6s %6s %6s\n", "reglage", "ms/image", "min", "median", "max");
-    size_t viewCount = results.views.size();
-    for (size_t v = 0; v < viewCount; v++)
-        printSpreadRow(std::string(results.views[v].name) + " : image plancher", results.figures[v], "x plancher");
-    for (size_t s = 0; s < sizeof benchSettings / sizeof benchSettings[0]; s++)
-        printSpreadRow(benchSettings[s].label, results.figures[viewCount + s], "x plancher");
+    size_t settingCount = sizeof benchSettings / sizeof benchSettings[0];
+    for (size_t v = 0; v < results.views.size(); v++)
+        printSpreadRow(std::string(results.views[v].name) + " : image plancher", results.figures[settingCount + v],
+                       "x plancher");
+    for (size_t s = 0; s < settingCount; s++)
+        printSpreadRow(benchSettings[s].label, results.figures[s], "x plancher");
 }
 
 // The start-up target is the program's own work; creating the context is the driver's.
 static void printTargets(const FrameResults &results, double startupMs, double peakMb, double minimalMb)
 {
-    size_t viewCount = results.views.size();
-    const SettingFigures &byDefault = results.figures[viewCount + defaultSetting];
+    const SettingFigures &byDefault = results.figures[defaultSetting];
     Spread defaultRatio = spreadOf(byDefault.ratio);
-    Spread hiddenRatio = spreadOf(ratiosOf(results.figures[viewCount + hiddenMirrorSetting].ms, byDefault.ms));
-    Spread facingRatio = spreadOf(results.figures[viewCount + facingMirrorSetting].ratio);
+    // Each against its own floor frame first: the floors absorb the load of the moment.
+    Spread hiddenRatio = spreadOf(ratiosOf(results.figures[hiddenMirrorSetting].ratio, byDefault.ratio));
+    Spread facingRatio = spreadOf(results.figures[facingMirrorSetting].ratio);
     bool memoryKnown = peakMb >= 0 && minimalMb >= 0;
     double ownMb = peakMb - minimalMb;
     printf("\nObjectifs (medianes des tours ; min - max entre parentheses)\n");

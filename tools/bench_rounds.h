@@ -112,19 +112,39 @@ inline void floorFrame()
     glPopMatrix();
 }
 
-inline double medianFrameMs(void (*frame)(), int frames) // after benchWarmUpFrames untimed frames
+inline double frameMs(void (*frame)())
 {
     typedef std::chrono::steady_clock Clock;
-    for (int i = 0; i < benchWarmUpFrames; i++)
-        frame();
-    std::vector<double> times(frames);
-    for (double &time : times) {
-        Clock::time_point start = Clock::now();
-        frame();
-        time = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    Clock::time_point start = Clock::now();
+    frame();
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+inline double medianOf(std::vector<double> values) // of a non-empty list
+{
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
+struct PairedTiming {
+    double floorMs; // median floor frame
+    double frameMs; // median program frame
+};
+
+// Floor frames and the program's frames taken in turn, so that a slow spell of a shared machine weighs on
+// both alike; each side's median. The floor is drawn in the same settings (fog included) as the frame.
+inline PairedTiming timePaired(int frames)
+{
+    for (int i = 0; i < benchWarmUpFrames; i++) {
+        floorFrame();
+        display();
     }
-    std::nth_element(times.begin(), times.begin() + frames / 2, times.end());
-    return times[frames / 2];
+    std::vector<double> floors(frames), programs(frames);
+    for (int i = 0; i < frames; i++) {
+        floors[i] = frameMs(floorFrame);
+        programs[i] = frameMs(display);
+    }
+    return {medianOf(floors), medianOf(programs)};
 }
 
 inline void pressKeys(const char *keys) // each character as the program's key, with the repaint it asks for
@@ -135,27 +155,23 @@ inline void pressKeys(const char *keys) // each character as the program's key, 
     }
 }
 
-// Every round times each view's floor frame, then that view's settings, so slow spells of a shared machine
-// fall on all of them alike. figures[v] is view v's floor frame; settings follow from views.size() on.
+// Every round times each setting of each view in turn, paired with its floor frame. figures[s] holds
+// setting s; figures[settings.size() + v] view v's floor frames (one per setting and round).
 inline std::vector<SettingFigures> timeRounds(const std::vector<BenchView> &views,
                                               const std::vector<BenchSetting> &settings, int framesPerRound)
 {
-    std::vector<SettingFigures> figures(views.size() + settings.size());
+    std::vector<SettingFigures> figures(settings.size() + views.size());
     for (int round = 0; round < benchRounds; round++)
-        for (size_t v = 0; v < views.size(); v++) {
-            placeView(views[v]);
-            double floorMs = medianFrameMs(floorFrame, framesPerRound);
-            figures[v].ms.push_back(floorMs);
-            figures[v].ratio.push_back(1);
-            for (size_t s = 0; s < settings.size(); s++) {
-                if (settings[s].view != (int)v)
-                    continue;
-                pressKeys(settings[s].keys);
-                double ms = medianFrameMs(display, framesPerRound);
-                pressKeys(settings[s].keys);
-                figures[views.size() + s].ms.push_back(ms);
-                figures[views.size() + s].ratio.push_back(ms / floorMs);
-            }
+        for (size_t s = 0; s < settings.size(); s++) {
+            placeView(views[settings[s].view]);
+            pressKeys(settings[s].keys);
+            PairedTiming timing = timePaired(framesPerRound);
+            pressKeys(settings[s].keys);
+            figures[s].ms.push_back(timing.frameMs);
+            figures[s].ratio.push_back(timing.frameMs / timing.floorMs);
+            SettingFigures &floor = figures[settings.size() + settings[s].view];
+            floor.ms.push_back(timing.floorMs);
+            floor.ratio.push_back(1);
         }
     return figures;
 }
