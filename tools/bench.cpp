@@ -154,11 +154,11 @@ static FrameResults timeFrames(int frames)
     return results;
 }
 
-static void printSpreadRow(const std::string &label, const SettingFigures &figures, const char *unit)
+static void printSpreadRow(const std::string &label, const SettingFigures &figures)
 {
-    Spread ms = spreadOf(figures.ms), ratio = spreadOf(figures.ratio);
-    printf("  %-44s %8.3f  %6.2f %6.2f %6.2f %s\n", label.c_str(), ms.middle, ratio.low, ratio.middle, ratio.high,
-           unit);
+    Spread ms = spreadOf(figures.ms), ratio = spreadOf(figures.ratio), cpu = spreadOf(figures.cpuRatio);
+    printf("  %-44s %8.3f  %6.2f %6.2f %6.2f  %6.2f %6.2f %6.2f\n", label.c_str(), ms.middle, cpu.low, cpu.middle,
+           cpu.high, ratio.low, ratio.middle, ratio.high);
 }
 
 static void printFrames(const FrameResults &results)
@@ -166,26 +166,29 @@ static void printFrames(const FrameResults &results)
     printf("\nImages 500 x 500 : %d tours entrelaces de %d images par reglage (mediane de chaque tour)\n",
            benchRounds, results.framesPerRound);
     printf("Plancher : effacement, ciel et sol marque au stencil, vus de la meme camera\n");
-    printf("  %-44s %8s  %6s %6s %6s\n", "reglage", "ms/image", "min", "median", "max");
+    printf("Rapports a l'image plancher, en temps processeur (tous les fils du processus) et en temps ecoule\n");
+    printf("  %-44s %8s  %-20s  %-20s\n", "", "ms", "x plancher, proc.", "x plancher, ecoule");
+    printf("  %-44s %8s  %6s %6s %6s  %6s %6s %6s\n", "reglage", "ecoule", "min", "median", "max", "min", "median",
+           "max");
     size_t settingCount = sizeof benchSettings / sizeof benchSettings[0];
     for (size_t v = 0; v < results.views.size(); v++)
-        printSpreadRow(std::string(results.views[v].name) + " : image plancher", results.figures[settingCount + v],
-                       "x plancher");
+        printSpreadRow(std::string(results.views[v].name) + " : image plancher", results.figures[settingCount + v]);
     for (size_t s = 0; s < settingCount; s++)
-        printSpreadRow(benchSettings[s].label, results.figures[s], "x plancher");
+        printSpreadRow(benchSettings[s].label, results.figures[s]);
 }
 
 // The start-up target is the program's own work; creating the context is the driver's.
 static void printTargets(const FrameResults &results, double startupMs, double peakMb, double minimalMb)
 {
+    // Processor time: on a shared machine the elapsed time also counts the waits for a free core.
     const SettingFigures &byDefault = results.figures[defaultSetting];
-    Spread defaultRatio = spreadOf(byDefault.ratio);
+    Spread defaultRatio = spreadOf(byDefault.cpuRatio);
     // Each against its own floor frame first: the floors absorb the load of the moment.
-    Spread hiddenRatio = spreadOf(ratiosOf(results.figures[hiddenMirrorSetting].ratio, byDefault.ratio));
-    Spread facingRatio = spreadOf(results.figures[facingMirrorSetting].ratio);
+    Spread hiddenRatio = spreadOf(ratiosOf(results.figures[hiddenMirrorSetting].cpuRatio, byDefault.cpuRatio));
+    Spread facingRatio = spreadOf(results.figures[facingMirrorSetting].cpuRatio);
     bool memoryKnown = peakMb >= 0 && minimalMb >= 0;
     double ownMb = peakMb - minimalMb;
-    printf("\nObjectifs (medianes des tours ; min - max entre parentheses)\n");
+    printf("\nObjectifs, en temps processeur (medianes des tours ; min - max entre parentheses)\n");
     printf("  image par defaut au depart  <= %4.1f x plancher       : %5.2f (%.2f - %.2f)  %s\n",
            defaultFloorTarget, defaultRatio.middle, defaultRatio.low, defaultRatio.high,
            verdict(defaultRatio.middle <= defaultFloorTarget));

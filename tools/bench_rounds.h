@@ -15,6 +15,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -46,8 +47,9 @@ struct BenchSetting {
 };
 
 struct SettingFigures {
-    std::vector<double> ms;    // median frame time of each round
-    std::vector<double> ratio; // that median over the floor frame's median of the same view and round
+    std::vector<double> ms;       // median wall-clock frame time of each round
+    std::vector<double> ratio;    // that median over the floor frame's median of the same view and round
+    std::vector<double> cpuRatio; // the same ratio in processor time, all of the process's threads
 };
 
 struct Spread {
@@ -112,12 +114,25 @@ inline void floorFrame()
     glPopMatrix();
 }
 
-inline double frameMs(void (*frame)())
+struct FrameCost {
+    double wallMs; // elapsed
+    double cpuMs;  // processor time of every thread of the process, the rasteriser's included
+};
+
+inline double processCpuMs()
+{
+    timespec now;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+inline FrameCost frameCost(void (*frame)()) // frame ends with the swap, which waits for the rasteriser
 {
     typedef std::chrono::steady_clock Clock;
     Clock::time_point start = Clock::now();
+    double cpuStart = processCpuMs();
     frame();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    return {std::chrono::duration<double, std::milli>(Clock::now() - start).count(), processCpuMs() - cpuStart};
 }
 
 inline double medianOf(std::vector<double> values) // of a non-empty list
@@ -127,8 +142,8 @@ inline double medianOf(std::vector<double> values) // of a non-empty list
 }
 
 struct PairedTiming {
-    double floorMs; // median floor frame
-    double frameMs; // median program frame
+    double floorMs, frameMs;       // median wall-clock times
+    double floorCpuMs, frameCpuMs; // median processor times
 };
 
 // Floor frames and the program's frames taken in turn, so that a slow spell of a shared machine weighs on
@@ -139,12 +154,15 @@ inline PairedTiming timePaired(int frames)
         floorFrame();
         display();
     }
-    std::vector<double> floors(frames), programs(frames);
+    std::vector<double> floors(frames), programs(frames), floorsCpu(frames), programsCpu(frames);
     for (int i = 0; i < frames; i++) {
-        floors[i] = frameMs(floorFrame);
-        programs[i] = frameMs(display);
+        FrameCost floor = frameCost(floorFrame), program = frameCost(display);
+        floors[i] = floor.wallMs;
+        floorsCpu[i] = floor.cpuMs;
+        programs[i] = program.wallMs;
+        programsCpu[i] = program.cpuMs;
     }
-    return {medianOf(floors), medianOf(programs)};
+    return {medianOf(floors), medianOf(programs), medianOf(floorsCpu), medianOf(programsCpu)};
 }
 
 inline void pressKeys(const char *keys) // each character as the program's key, with the repaint it asks for
@@ -169,9 +187,11 @@ inline std::vector<SettingFigures> timeRounds(const std::vector<BenchView> &view
             pressKeys(settings[s].keys);
             figures[s].ms.push_back(timing.frameMs);
             figures[s].ratio.push_back(timing.frameMs / timing.floorMs);
+            figures[s].cpuRatio.push_back(timing.frameCpuMs / timing.floorCpuMs);
             SettingFigures &floor = figures[settings.size() + settings[s].view];
             floor.ms.push_back(timing.floorMs);
             floor.ratio.push_back(1);
+            floor.cpuRatio.push_back(1);
         }
     return figures;
 }
