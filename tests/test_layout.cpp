@@ -91,27 +91,38 @@ TEST(Layout, EachObjectStandsAtItsPlaceInTheWorld)
     }
 }
 
-TEST(Layout, SixTreeTrunksStandAtTheirOrigins)
+TEST(Layout, SixTreesStandAtTheirOrigins)
 {
     const float origins[6][2] = {{25, 60}, {-25, 60}, {25, -60}, {-25, -60}, {-75, -10}, {75, -10}};
     startHeadless();
-    // Without branches and leaves a tree is its trunk: radius 0.9, from y = 0 to 6.
-    isolateObject(212, 12, {10, 11});
-    std::vector<FeedbackVertex> trunks[6];
+    // One tree in its own coordinates: each placed tree must be this box moved to its origin.
+    static const FeedbackBox treeBox = {{-60, -20, -60}, {60, 100, 60}};
+    Bounds tree = boundsOf(allVertices(captureFeedback(treeBox, [] {
+        glDisable(GL_CULL_FACE);
+        glCallList(12);
+        glEnable(GL_CULL_FACE);
+    })));
+    ASSERT_NEAR(tree.low[1], 0, tolerance); // the trunk stands on the tree's origin
+    isolateObject(212, 12, {});
+    std::vector<FeedbackVertex> trees[6];
     for (const FeedbackVertex &vertex : capturePlacedObjects()) {
         int nearest = 0;
-        for (int tree = 1; tree < 6; tree++)
-            if (std::hypot(vertex.position[0] - origins[tree][0], vertex.position[2] - origins[tree][1]) <
+        for (int t = 1; t < 6; t++)
+            if (std::hypot(vertex.position[0] - origins[t][0], vertex.position[2] - origins[t][1]) <
                 std::hypot(vertex.position[0] - origins[nearest][0], vertex.position[2] - origins[nearest][1]))
-                nearest = tree;
-        trunks[nearest].push_back(vertex);
+                nearest = t;
+        trees[nearest].push_back(vertex);
     }
-    for (int tree = 0; tree < 6; tree++) {
-        SCOPED_TRACE(tree);
-        ASSERT_GT(trunks[tree].size(), 0u);
-        const float low[3] = {origins[tree][0] - 0.9f, 0, origins[tree][1] - 0.9f};
-        const float high[3] = {origins[tree][0] + 0.9f, 6, origins[tree][1] + 0.9f};
-        expectBounds(boundsOf(trunks[tree]), low, high);
+    for (int t = 0; t < 6; t++) {
+        SCOPED_TRACE(t);
+        ASSERT_GT(trees[t].size(), 0u);
+        const float shift[3] = {origins[t][0], 0, origins[t][1]};
+        float low[3], high[3];
+        for (int axis = 0; axis < 3; axis++) {
+            low[axis] = tree.low[axis] + shift[axis];
+            high[axis] = tree.high[axis] + shift[axis];
+        }
+        expectBounds(boundsOf(trees[t]), low, high);
     }
 }
 

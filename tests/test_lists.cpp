@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 static const float tolerance = 0.01f; // world units
 static const FeedbackBox sceneBox = {{-120, -20, -120}, {120, 120, 120}};
@@ -189,7 +191,12 @@ TEST(MirrorList, RoundedPanelInThePlaneBeyondTheGroundFacingTheScene)
     // every 20 degrees, 10 degrees either side of the tip, so the polygon stops at 12 cos 10 degrees.
     const float reach = 12 * std::cos(10 * (float)M_PI / 180);
     const float low[3] = {-6.5f - reach, 0, 101}, high[3] = {8.5f + reach, 16, 101};
-    expectBounds(boundsOf(allVertices(primitives)), low, high, 20);
+    Bounds outline = boundsOf(allVertices(primitives));
+    expectBounds(outline, low, high, 20);
+    for (int axis = 0; axis < 3; axis++) { // the box the frame tests for the mirror's visibility holds it all
+        EXPECT_GE(outline.low[axis], mirrorOutlineLow[axis] - 1e-4f) << "axis " << axis;
+        EXPECT_LE(outline.high[axis], mirrorOutlineHigh[axis] + 1e-4f) << "axis " << axis;
+    }
     for (const FeedbackPrimitive &triangle : primitives) {
         float points[3][3];
         for (int v = 0; v < 3; v++) {
@@ -351,5 +358,74 @@ TEST(TreeLists, TrunkTwelveBranchesAndHundredThirtyFiveLeaves)
         EXPECT_EQ(wood, list == 212 ? 24 + 12 * 24 : 0);
         Bounds bounds = boundsOf(allVertices(primitives));
         EXPECT_NEAR(bounds.low[1], 0, tolerance); // the trunk stands on its origin
+    }
+}
+
+// A vertex as lit and placed: position and unit normal.
+struct LitVertex {
+    float position[3];
+    float normal[3];
+};
+
+static bool sameLitVertex(const LitVertex &a, const LitVertex &b)
+{
+    for (int i = 0; i < 3; i++)
+        if (std::fabs(a.position[i] - b.position[i]) > tolerance || std::fabs(a.normal[i] - b.normal[i]) > 0.02f)
+            return false;
+    return true;
+}
+
+static std::vector<LitVertex> litVertices(const std::function<void()> &draw)
+{
+    glDisable(GL_CULL_FACE);
+    auto vertices = allVertices(captureFeedback(sceneBox, draw));
+    auto normals = captureNormals(sceneBox, draw);
+    glEnable(GL_CULL_FACE);
+    std::vector<LitVertex> lit(vertices.size());
+    for (size_t i = 0; i < vertices.size() && i < normals.size(); i++)
+        for (int axis = 0; axis < 3; axis++) {
+            lit[i].position[axis] = vertices[i].position[axis];
+            lit[i].normal[axis] = normals[i].n[axis];
+        }
+    return lit;
+}
+
+// How many vertices of a find no partner of their own in b.
+static int unmatchedVertices(const std::vector<LitVertex> &a, const std::vector<LitVertex> &b)
+{
+    std::vector<bool> taken(b.size(), false);
+    int unmatched = 0;
+    for (const LitVertex &vertex : a) {
+        size_t j = 0;
+        while (j < b.size() && (taken[j] || !sameLitVertex(vertex, b[j])))
+            j++;
+        if (j < b.size())
+            taken[j] = true;
+        else
+            unmatched++;
+    }
+    return unmatched;
+}
+
+TEST(TreeLists, BakedTreeIsItsPartsPlacedOneByOne)
+{
+    // The tree lists hold their geometry already placed; drawn part by part from the leaf and branch lists
+    // under the matrix stack (normals renormalised), the same triangles must come out at the same places.
+    startHeadless();
+    for (int list : {12, 212}) {
+        int base = list - 12;
+        auto baked = litVertices([list] { glCallList(list); });
+        auto parts = litVertices([base] {
+            glPushMatrix();
+            glTranslatef(0, 3, 0);
+            drawTube(3, 0.9f, 6, 1);
+            glPopMatrix();
+            glEnable(GL_NORMALIZE);
+            drawTree(0, 3, base);
+            glDisable(GL_NORMALIZE);
+        });
+        ASSERT_EQ(baked.size(), parts.size()) << "list " << list;
+        ASSERT_EQ(baked.size(), 3u * (24 + 12 * 24 + 135)) << "list " << list;
+        EXPECT_EQ(unmatchedVertices(baked, parts), 0) << "list " << list;
     }
 }

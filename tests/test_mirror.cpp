@@ -254,6 +254,56 @@ TEST(MirrorFrame, LightMarkerIsReflectedAcrossThePanel)
     EXPECT_FALSE(samePixel(mirrored, plain, (size_t)y * mirrored.width + x));
 }
 
+TEST(MirrorFrame, HiddenMirrorDrawsExactlyTheFrameWithoutMirror)
+{
+    // The start pose looks along +x with the mirror at z = 101 beside and behind the viewer; then the same
+    // pose turned away from it, and one from the far side of the temple looking -z.
+    struct Pose {
+        float x, z, yaw;
+    };
+    const Pose poses[] = {{-85, 0, 0}, {0, 90, 1.5707964f}, {60, -80, 1.5707964f}};
+    startHeadless();
+    for (const Pose &pose : poses) {
+        SCOPED_TRACE(pose.yaw);
+        eyeX = pose.x;
+        eyeZ = pose.z;
+        yaw = pose.yaw;
+        Frame plain = drawFrame();
+        bool hidden = true;
+        withFrameCamera([&] { hidden = !mirrorInView(); });
+        EXPECT_TRUE(hidden);
+        pressKey('j');
+        Frame mirrored = grabFrame();
+        pressKey('j');
+        EXPECT_TRUE(mirrored.rgb == plain.rgb);
+        EXPECT_TRUE(mirrored.depth == plain.depth);
+        EXPECT_TRUE(mirrored.stencil == plain.stencil);
+    }
+}
+
+TEST(MirrorPass, NeverTakenForHiddenWhileItsOutlineCoversAPixel)
+{
+    // Eyes near and far, on both sides of the scene and right before the panel, turned all the way round.
+    const float eyes[][2] = {{0, 60}, {0, 99}, {-95, 95}, {95, 40}, {-85, 0}, {0, -95}, {19, 100}};
+    const int turns = 24;
+    startHeadless();
+    int visible = 0, hidden = 0;
+    for (const auto &eye : eyes)
+        for (int turn = 0; turn < turns; turn++) {
+            eyeX = eye[0];
+            eyeZ = eye[1];
+            yaw = turn * 6.2831855f / turns;
+            bool inView = false;
+            withFrameCamera([&] { inView = mirrorInView(); });
+            int covered = count(mirrorOutline());
+            EXPECT_TRUE(inView || covered == 0) << "eye " << eye[0] << ", " << eye[1] << ", turn " << turn;
+            visible += covered > 0;
+            hidden += !inView;
+        }
+    EXPECT_GT(visible, 10);
+    EXPECT_GT(hidden, 10);
+}
+
 static std::string drawMirrorDirectly(int axis)
 {
     glClearColor(0, 0, 0, 1);

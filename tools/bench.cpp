@@ -7,6 +7,7 @@
 #include "texture/texture.h"
 
 #include "arguments.h"
+#include "bench_rounds.h"
 #include "proc_status.h"
 
 #include <GL/gl.h>
@@ -33,23 +34,13 @@ static const char usageText[] =
 
 static const long maxFrames = 100000; // per setting: enough for any median, small enough to hold the times
 
-// Targets on a 2-core machine under Mesa llvmpipe.
-static const double defaultFrameRatioTarget = 12;  // default frame / empty frame
-static const double mirrorFrameRatioTarget = 25;   // mirror and shadows frame / empty frame
 static const double startupTargetMs = 50;
-static const double peakMemoryTargetMb = 100;
 
-static const int warmUpFrames = 5;
 static const int tourPassTurns = 90;
 
 struct Options {
     int frames = 200;
     bool verbose = false;
-};
-
-struct FrameTiming {
-    const char *label;
-    double medianMs;
 };
 
 typedef std::chrono::steady_clock Clock;
@@ -133,42 +124,6 @@ static void restoreStdout(int saved)
     close(saved);
 }
 
-static void emptyFrame()
-{
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    swapBuffers();
-}
-
-static double medianFrameMs(void (*frame)(), int frames)
-{
-    for (int i = 0; i < warmUpFrames; i++)
-        frame();
-    std::vector<double> times(frames);
-    for (double &time : times)
-        time = timeOnce(frame);
-    std::nth_element(times.begin(), times.begin() + frames / 2, times.end());
-    return times[frames / 2];
-}
-
-// Settings are reached with the program's own keys, so each frame is the one the user would see.
-static std::vector<FrameTiming> timeFrames(int frames)
-{
-    std::vector<FrameTiming> timings;
-    timings.push_back({"image vide (effacement et echange)", medianFrameMs(emptyFrame, frames)});
-    timings.push_back({"image par defaut (ombres)", medianFrameMs(display, frames)});
-    injectKey('g');
-    timings.push_back({"ombres coupees", medianFrameMs(display, frames)});
-    injectKey('g');
-    injectKey('j');
-    timings.push_back({"miroir et ombres", medianFrameMs(display, frames)});
-    injectKey('j');
-    injectKey('k');
-    timings.push_back({"brouillard (ombres coupees par k)", medianFrameMs(display, frames)});
-    injectKey('k');
-    pumpEvents();
-    return timings;
-}
-
 static double timeTourPass()
 {
     injectKey(keySpace);
@@ -189,35 +144,97 @@ static double peakMemoryMb()
 
 static const char *verdict(bool met) { return met ? "atteint" : "MANQUE"; }
 
-static void printFrames(const std::vector<FrameTiming> &timings, int frames)
+// The start view is the start pose in several settings, the mirror behind the viewer; the other faces the
+// mirror from the path. Every setting is reached with the program's own keys.
+static const BenchSetting benchSettings[] = {
+    {"depart : par defaut (ombres)", 0, ""},
+    {"depart : ombres coupees", 0, "g"},
+    {"depart : brouillard (ombres coupees par k)", 0, "k"},
+    {"depart : miroir (cache derriere)", 0, "j"},
+    {"chemin : face au miroir (ombres)", 1, "j"},
+};
+static const int defaultSetting = 0;
+static const int hiddenMirrorSetting = 3;
+static const int facingMirrorSetting = 4;
+
+struct FrameResults {
+    std::vector<BenchView> views;
+    std::vector<SettingFigures> figures; // benchSettings, then the views' floor frames
+    int framesPerRound = 0;
+};
+
+static FrameResults timeFrames(int frames)
 {
-    printf("\nImages 500 x 500, temps median sur %d images\n", frames);
-    printf("  %-40s %10s %10s %8s\n", "reglage", "ms/image", "images/s", "x vide");
-    double empty = timings[0].medianMs;
-    for (const FrameTiming &timing : timings)
-        printf("  %-40s %10.3f %10.1f %8.2f\n", timing.label, timing.medianMs, 1000 / timing.medianMs,
-               timing.medianMs / empty);
+    FrameResults results;
+    results.views.push_back(currentView("depart"));
+    results.views.push_back(mirrorView());
+    results.framesPerRound = std::max(1, frames / benchRounds);
+    std::vector<BenchSetting> settings(std::begin(benchSettings), std::end(benchSettings));
+    results.figures = timeRounds(results.views, settings, results.framesPerRound);
+    placeView(results.views[0]);
+    return results;
+}
+
+static void printSpreadRow(const std::string &label, const SettingFigures &figures)
+{
+    Spread ms = spreadOf(figures.ms), ratio = spreadOf(figures.ratio), cpu = spreadOf(figures.cpuRatio);
+    printf("  %-44s %8.3f  %6.2f %6.2f %6.2f  %6.2f %6.2f %6.2f\n", label.c_str(), ms.middle, cpu.low, cpu.middle,
+           cpu.high, ratio.low, ratio.middle, ratio.high);
+}
+
+static void printFrames(const FrameResults &results)
+{
+    printf("\nImages 500 x 500 : %d tours entrelaces de %d images par reglage (mediane de chaque tour)\n",
+           benchRounds, results.framesPerRound);
+    printf("Plancher : effacement, ciel et sol marque au stencil, vus de la meme camera\n");
+    printf("Rapports a l'image plancher, en temps processeur (tous les fils du processus) et en temps ecoule\n");
+    printf("  %-44s %8s  %-20s  %-20s\n", "", "ms", "x plancher, proc.", "x plancher, ecoule");
+    printf("  %-44s %8s  %6s %6s %6s  %6s %6s %6s\n", "reglage", "ecoule", "min", "median", "max", "min", "median",
+           "max");
+    size_t settingCount = sizeof benchSettings / sizeof benchSettings[0];
+    for (size_t v = 0; v < results.views.size(); v++)
+        printSpreadRow(std::string(results.views[v].name) + " : image plancher", results.figures[settingCount + v]);
+    for (size_t s = 0; s < settingCount; s++)
+        printSpreadRow(benchSettings[s].label, results.figures[s]);
 }
 
 // The start-up target is the program's own work; creating the context is the driver's.
-static void printTargets(const std::vector<FrameTiming> &timings, double startupMs, double peakMb)
+static void printTargets(const FrameResults &results, double startupMs, double peakMb, double minimalMb)
 {
-    double defaultRatio = timings[1].medianMs / timings[0].medianMs;
-    double mirrorRatio = timings[3].medianMs / timings[0].medianMs;
-    printf("\nObjectifs\n");
-    printf("  image par defaut <= %4.0f x vide : %6.2f  %s\n", defaultFrameRatioTarget, defaultRatio,
-           verdict(defaultRatio <= defaultFrameRatioTarget));
-    printf("  miroir et ombres <= %4.0f x vide : %6.2f  %s\n", mirrorFrameRatioTarget, mirrorRatio,
-           verdict(mirrorRatio <= mirrorFrameRatioTarget));
-    printf("  initWorld        < %4.0f ms      : %6.1f  %s\n", startupTargetMs, startupMs,
+    // Processor time: on a shared machine the elapsed time also counts the waits for a free core.
+    const SettingFigures &byDefault = results.figures[defaultSetting];
+    Spread defaultRatio = spreadOf(byDefault.cpuRatio);
+    // Each against its own floor frame first: the floors absorb the load of the moment.
+    Spread hiddenRatio = spreadOf(ratiosOf(results.figures[hiddenMirrorSetting].cpuRatio, byDefault.cpuRatio));
+    Spread facingRatio = spreadOf(results.figures[facingMirrorSetting].cpuRatio);
+    bool memoryKnown = peakMb >= 0 && minimalMb >= 0;
+    double ownMb = peakMb - minimalMb;
+    printf("\nObjectifs, en temps processeur (medianes des tours ; min - max entre parentheses)\n");
+    printf("  image par defaut au depart  <= %4.1f x plancher       : %5.2f (%.2f - %.2f)  %s\n",
+           defaultFloorTarget, defaultRatio.middle, defaultRatio.low, defaultRatio.high,
+           verdict(defaultRatio.middle <= defaultFloorTarget));
+    printf("  miroir cache derriere       <= %4.1f x image par defaut : %5.2f (%.2f - %.2f)  %s\n",
+           hiddenMirrorTarget, hiddenRatio.middle, hiddenRatio.low, hiddenRatio.high,
+           verdict(hiddenRatio.middle <= hiddenMirrorTarget));
+    printf("  face au miroir (chemin)     <= %4.1f x plancher       : %5.2f (%.2f - %.2f)  %s\n",
+           facingMirrorTarget, facingRatio.middle, facingRatio.low, facingRatio.high,
+           verdict(facingRatio.middle <= facingMirrorTarget));
+    printf("  memoire propre de Vorlane   <= %4.0f Mo               : %5.1f  %s\n", ownMemoryTargetMb, ownMb,
+           verdict(memoryKnown && ownMb <= ownMemoryTargetMb));
+    printf("  initWorld                   <  %4.0f ms               : %5.1f  %s\n", startupTargetMs, startupMs,
            verdict(startupMs < startupTargetMs));
-    printf("  memoire maximale < %4.0f Mo      : %6.1f  %s\n", peakMemoryTargetMb, peakMb,
-           verdict(peakMb >= 0 && peakMb < peakMemoryTargetMb));
 }
 
 int main(int argc, char **argv)
 {
     Options options = parseArguments(argc, argv);
+    if (!texturesPresent()) {
+        fprintf(stderr, "bench : pas de dossier textures/ ici ; la mesure porterait sur une scene sans textures.\n"
+                        "Lancer bench depuis le dossier de construction, ou avec -C DOSSIER.\n");
+        return 1;
+    }
+    // Before this process opens its own context, so the child starts as small as the bench itself.
+    double minimalMb = minimalProgramPeakMb();
     int savedStdout = options.verbose ? -1 : silenceStdout();
 
     // The tour pass is timed as 90 idle turns of one step each: no clock runs here.
@@ -232,7 +249,7 @@ int main(int argc, char **argv)
         clearHeightGrid();
         buildHeightGrid();
     });
-    std::vector<FrameTiming> timings = timeFrames(options.frames);
+    FrameResults results = timeFrames(options.frames);
     double tourMs = timeTourPass();
     double peakMb = peakMemoryMb();
 
@@ -246,10 +263,12 @@ int main(int argc, char **argv)
     printf("  %-40s %10.1f ms\n", "    listes d'affichage", listsMs);
     printf("  %-40s %10.1f ms\n", "    grille des hauteurs", gridMs);
     printf("  %-40s %10.1f ms\n", "premiere image (shaders llvmpipe)", firstFrameMs);
-    printFrames(timings, options.frames);
+    printFrames(results);
     printf("\nVisite : un tour de %d etapes en %.0f ms (%.2f ms/etape)\n", tourPassTurns, tourMs,
            tourMs / tourPassTurns);
-    printf("Memoire maximale (VmHWM) : %.1f Mo\n", peakMb);
-    printTargets(timings, worldMs, peakMb);
+    printf("Memoire maximale (VmHWM) : %.1f Mo ; programme minimal (contexte, une texture, un carre) : %.1f Mo\n",
+           peakMb, minimalMb);
+    printf("  part propre de Vorlane : %.1f Mo\n", peakMb - minimalMb);
+    printTargets(results, worldMs, peakMb, minimalMb);
     return outputStatus("bench");
 }

@@ -8,6 +8,7 @@
 #include "texture/texture.h"
 
 #include <GL/gl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <climits>
@@ -22,8 +23,21 @@ int fullscreenOn = 0;
 static const int windowX = 100; // screen pixels
 static const int windowY = 100; // screen pixels
 
+static const int keptFreeBytes = 64 << 20;   // freed heap memory kept for reuse before any goes back
+static const int mmapThresholdBytes = 32 << 20; // blocks below this come from the heap
+
+// The software rasteriser frees and allocates its per-frame buffers again every frame. With glibc's sliding
+// defaults that memory went back to the kernel and came back as fresh zeroed pages, some 300 page faults a
+// frame; kept in the heap it is simply reused.
+static void keepFreedMemory()
+{
+    mallopt(M_TRIM_THRESHOLD, keptFreeBytes);
+    mallopt(M_MMAP_THRESHOLD, mmapThresholdBytes);
+}
+
 void startProgram()
 {
+    keepFreedMemory();
     setDisplayMode(modeDouble | modeRgb | modeDepth16 | modeStencil);
     setWindowRect(windowX, windowY, windowWidth, windowHeight);
     if (fullscreenOn)

@@ -53,7 +53,8 @@ static void drawMarkedGround()
 void drawWorld()
 {
     glLightfv(GL_LIGHT0, GL_POSITION, lightPosition);
-    if (mirrorOn)
+    // A mirror off screen would draw its whole reflection only for the stencil test to discard it.
+    if (mirrorOn && mirrorInView())
         drawMirror(3, mirrorOffset, mirrorSurfaceList);
     if (!fogOn)
         glCallList(skyList);

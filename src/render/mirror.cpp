@@ -81,6 +81,37 @@ static void drawGlass(int surfaceList)
     glEnable(GL_CULL_FACE);
 }
 
+static void multiplyColumnMajor(const float m[16], const float in[4], float out[4])
+{
+    for (int row = 0; row < 4; row++)
+        out[row] = m[row] * in[0] + m[4 + row] * in[1] + m[8 + row] * in[2] + m[12 + row] * in[3];
+}
+
+// Clip-space test of the outline's box: a side of the view volume that has every corner outside it hides
+// the whole box. The test is linear in homogeneous coordinates, so corners behind the eye need no special case.
+int mirrorInView()
+{
+    float modelview[16], projection[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    unsigned outsideAll = ~0u;
+    for (int corner = 0; corner < 8; corner++) {
+        const float point[4] = {(corner & 1) ? mirrorOutlineHigh[0] : mirrorOutlineLow[0],
+                                (corner & 2) ? mirrorOutlineHigh[1] : mirrorOutlineLow[1],
+                                (corner & 4) ? mirrorOutlineHigh[2] : mirrorOutlineLow[2], 1};
+        float eye[4], clip[4];
+        multiplyColumnMajor(modelview, point, eye);
+        multiplyColumnMajor(projection, eye, clip);
+        unsigned outside = 0;
+        for (int axis = 0; axis < 3; axis++) {
+            outside |= (clip[axis] < -clip[3]) ? 1u << (2 * axis) : 0;
+            outside |= (clip[axis] > clip[3]) ? 2u << (2 * axis) : 0;
+        }
+        outsideAll &= outside;
+    }
+    return outsideAll == 0;
+}
+
 void drawMirror(int axis, float offset, int surfaceList)
 {
     markMirror(surfaceList);

@@ -24,6 +24,7 @@ void drawLightMarker();  // white unlit sphere at lightPosition; leaves lighting
 
 // Mirror and shadows.
 void drawMirror(int axis, float offset, int surfaceList); // stencil mirror; leaves stencil test off, blend off, cull on
+int mirrorInView();      // 0 only when the mirror's outline lies wholly outside the view volume of the current matrices
 void shadowMatrix(const float planePoints[3][3], const float light[4], float out[16]); // projection from light onto plane
 void drawPlanarShadow(int stencilRef, const float planePoints[3][3], const float light[4]); // leaves blend and depth test on
 void drawObjectShadows(int stencilRef); // drawPlanarShadow with shadowPlanePoints and lightPosition

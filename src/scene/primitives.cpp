@@ -45,23 +45,41 @@ void drawBox(float sx, float tx, float sy, float ty, float sz, float tz)
     glEnd();
 }
 
-void drawTube(float halfHeight, float radius, int segmentsPerHalfTurn, int outward)
+int tubeVertices(float halfHeight, float radius, int segmentsPerHalfTurn, int outward, TubeVertex out[tubeMaxVertices])
 {
     float step = pi / segmentsPerHalfTurn;
-    if (!outward)
-        glFrontFace(GL_CW);
-    glBegin(GL_QUAD_STRIP);
-    for (float angle = 0; angle < twoPi; angle += step) {
+    int count = 0;
+    for (float angle = 0; angle < twoPi && count + 2 <= tubeMaxVertices; angle += step) {
         float x = radius * sin(angle);
         float z = radius * cos(angle);
         // The normal's vertical part is the half-height, so normals lean upward.
         float normal[3] = {outward ? x : -x, halfHeight, outward ? z : -z};
         normalize(normal);
-        glNormal3fv(normal);
-        glTexCoord2f(0, 1);
-        glVertex3f(x, halfHeight, z);
-        glTexCoord2f(0, 0);
-        glVertex3f(x, -halfHeight, z);
+        for (int end = 0; end < 2; end++) {
+            TubeVertex &v = out[count++];
+            for (int i = 0; i < 3; i++)
+                v.normal[i] = normal[i];
+            v.texCoord[0] = 0;
+            v.texCoord[1] = end == 0 ? 1.0f : 0.0f;
+            v.position[0] = x;
+            v.position[1] = end == 0 ? halfHeight : -halfHeight;
+            v.position[2] = z;
+        }
+    }
+    return count;
+}
+
+void drawTube(float halfHeight, float radius, int segmentsPerHalfTurn, int outward)
+{
+    TubeVertex strip[tubeMaxVertices];
+    int count = tubeVertices(halfHeight, radius, segmentsPerHalfTurn, outward, strip);
+    if (!outward)
+        glFrontFace(GL_CW);
+    glBegin(GL_QUAD_STRIP);
+    for (int i = 0; i < count; i++) {
+        glNormal3fv(strip[i].normal);
+        glTexCoord2fv(strip[i].texCoord);
+        glVertex3fv(strip[i].position);
     }
     glEnd();
     glFrontFace(GL_CCW);
@@ -127,41 +145,60 @@ static const float forkAngles[3] = {150, -90, 20}; // degrees about y
 static const float forkTilt = 50;                  // degrees about z
 static const float segmentHalfLength = 6;          // world units, half of a branch segment
 
-static void drawLeafCluster(int listBase)
+static void walkTree(int depth, int maxDepth, const float placement[16], TreePartVisitor visit, void *context)
 {
-    // No push of its own: every caller in the recursion wraps the call in push/pop.
-    glScalef(leafScale, leafScale, leafScale);
-    for (const float *angles : leafAngles) {
-        glPushMatrix();
-        glRotatef(angles[0], 0, 1, 0);
-        glRotatef(angles[1], 0, 0, 1);
-        glCallList(listBase + leafListOffset);
-        glPopMatrix();
-    }
-}
-
-void drawTree(int depth, int maxDepth, int listBase)
-{
+    float m[16];
+    for (int i = 0; i < 16; i++)
+        m[i] = placement[i];
     if (depth == maxDepth) {
-        drawLeafCluster(listBase);
+        placementScale(m, leafScale);
+        for (const float *angles : leafAngles) {
+            float leaf[16];
+            for (int i = 0; i < 16; i++)
+                leaf[i] = m[i];
+            placementRotate(leaf, angles[0], 0, 1, 0);
+            placementRotate(leaf, angles[1], 0, 0, 1);
+            visit(leafListOffset, leaf, context);
+        }
         return;
     }
     // At depth 0 the caller has drawn the trunk.
     if (depth != 0)
-        glCallList(listBase + branchListOffset);
-    glPushMatrix();
-    glRotatef(180, 0, 1, 0);
-    glTranslatef(0, segmentHalfLength, 0);
-    glScalef(0.5f, 0.5f, 0.5f);
+        visit(branchListOffset, m, context);
+    placementRotate(m, 180, 0, 1, 0);
+    placementTranslate(m, 0, segmentHalfLength, 0);
+    placementScale(m, 0.5f);
     for (float angle : forkAngles) {
-        glPushMatrix();
-        glRotatef(angle, 0, 1, 0);
-        glRotatef(forkTilt, 0, 0, 1);
-        glTranslatef(0, segmentHalfLength, 0);
-        drawTree(depth + 1, maxDepth, listBase);
-        glPopMatrix();
+        float fork[16];
+        for (int i = 0; i < 16; i++)
+            fork[i] = m[i];
+        placementRotate(fork, angle, 0, 1, 0);
+        placementRotate(fork, forkTilt, 0, 0, 1);
+        placementTranslate(fork, 0, segmentHalfLength, 0);
+        walkTree(depth + 1, maxDepth, fork, visit, context);
     }
+}
+
+void visitTreeParts(int maxDepth, TreePartVisitor visit, void *context)
+{
+    float identity[16];
+    placementIdentity(identity);
+    walkTree(0, maxDepth, identity, visit, context);
+}
+
+static void callTreePart(int listOffset, const float placement[16], void *context)
+{
+    glPushMatrix();
+    glMultMatrixf(placement);
+    glCallList(*(const int *)context + listOffset);
     glPopMatrix();
+}
+
+void drawTree(int depth, int maxDepth, int listBase)
+{
+    float identity[16];
+    placementIdentity(identity);
+    walkTree(depth, maxDepth, identity, callTreePart, &listBase);
 }
 
 void drawDiscSector(float radius, float sweep, int segmentsPerHalfTurn)

@@ -13,5 +13,30 @@ void drawGround(int uniform);                  // 200 x 200 ground with texture 
 void drawTree(int depth, int maxDepth, int listBase); // list calls of listBase + 10 and + 11
 void drawDiscSector(float radius, float sweep, int segmentsPerHalfTurn); // triangle fan in z = 0, front toward -z
 
+// Compile-time placement: column-major matrices that compose like the modelview matrix.
+void placementIdentity(float m[16]);                               // m = identity
+void placementTranslate(float m[16], float x, float y, float z);   // m = m * translation, as glTranslatef
+void placementRotate(float m[16], float degrees, float x, float y, float z); // m = m * rotation, as glRotatef
+void placementScale(float m[16], float s);                         // m = m * uniform scale
+void placePoint(const float m[16], const float in[3], float out[3]);  // out = m * (in, 1)
+void placeNormal(const float m[16], const float in[3], float out[3]); // unit; m made of rotations, uniform scales, translations
+
+struct TubeVertex {
+    float normal[3];
+    float texCoord[2];
+    float position[3];
+};
+const int tubeMaxVertices = 64; // enough for the tubes of the scene (26 vertices)
+int tubeVertices(float halfHeight, float radius, int segmentsPerHalfTurn, int outward,
+                 TubeVertex out[tubeMaxVertices]); // drawTube's strip in order, top then bottom of each pair; returns the count
+
+// Where each part of a tree goes: listOffset 10 (leaf) or 11 (branch), placement relative to the tree's origin.
+typedef void (*TreePartVisitor)(int listOffset, const float placement[16], void *context);
+void visitTreeParts(int maxDepth, TreePartVisitor visit, void *context); // in drawTree's drawing order
+
+// The mirror's outline (list 20) lies within this box, in the plane z = 101; world units.
+const float mirrorOutlineLow[3] = {-18.5f, 0, 101};
+const float mirrorOutlineHigh[3] = {20.5f, 16, 101};
+
 void buildDisplayLists(); // needs a current GL context and the textures loaded; compiles every scene list
 void drawObjects(int listBase); // 0 bare or 200 seen; modelview restored on return
