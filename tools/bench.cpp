@@ -237,6 +237,8 @@ int main(int argc, char **argv)
     double minimalMb = minimalProgramPeakMb();
     int savedStdout = options.verbose ? -1 : silenceStdout();
 
+    // The tour pass is timed as 90 idle turns of one step each: no clock runs here.
+    tourStepsPerSecond = 0;
     double startupMs = timeOnce(startProgram);
     double firstFrameMs = timeOnce([] { runEventLoop(display); });
     // Running the start-up parts again is harmless: same texture numbers, same lists, same grid.

@@ -1,6 +1,7 @@
 // Headless renderer: runs the real start-up, plays a key script and writes the frames asked for as PNG files.
 #include "app/app.h"
 #include "app/command_line.h"
+#include "nav/nav.h"
 #include "platform/toolkit.h"
 #include "render/render.h"
 
@@ -167,6 +168,8 @@ int main(int argc, char **argv)
     Request request = parseArguments(argc, argv);
     anchorPaths(request);
     enterFolder(request.folder);
+    // An "idle" turn is one tour step, as in the script: no clock runs here.
+    tourStepsPerSecond = 0;
     startProgram();
     runEventLoop(display);
     for (const Action &action : request.actions) {

@@ -48,6 +48,9 @@ void startProgram()
     setReshapeHandler(reshape);
     addKeyTable();
     setIdleHandler(walkthroughStep);
+    setIdleQuery(walkthroughRunning);
+    setDragHandler(turnByDrag);
+    setWheelHandler(stepByWheel);
     setScreenshotHandler(requestScreenshot);
     setFrameReadyHandler(saveRequestedScreenshot);
 }

@@ -1,4 +1,4 @@
-// Camera: the eye, heading and head bob, the one movement primitive and the movement key handlers.
+// Camera: the eye, heading and head bob, the one movement primitive, the movement key and mouse handlers, the view.
 #include "nav/nav.h"
 #include "render/render.h"
 
@@ -18,6 +18,16 @@ static const float bobStep = 0.5f;            // per move, blocked or not
 static const float bobWrap = 70;              // a phase above this starts again at -70
 
 static const float startX = -85, startZ = 0, startYaw = 0;
+static const double degree = 0.017453292519943295; // radians
+
+// What the view interpolates: the eye, the target height, the heading and the bob's height offset.
+struct Pose {
+    float x, y, z, lookY, yaw, bob;
+};
+
+static int glideOn = 0;         // 1 while the view glides towards the stored pose
+static Pose glideFrom;          // the pose the glide began at
+static float glideProgress = 0; // 0..1
 
 static void moveThroughGrid(int forward, int side, float dx, float dz)
 {
@@ -67,8 +77,40 @@ void updateLookTarget()
     lookZ = eyeZ - lookDistance * sinf(yaw);
 }
 
+static Pose storedPose() { return {eyeX, eyeY, eyeZ, lookY, yaw, cosf(bobPhase)}; }
+
+static float blend(float from, float to, float t) { return from + (to - from) * t; }
+
+static Pose glidePose()
+{
+    Pose to = storedPose();
+    float t = glideProgress;
+    return {blend(glideFrom.x, to.x, t),         blend(glideFrom.y, to.y, t),     blend(glideFrom.z, to.z, t),
+            blend(glideFrom.lookY, to.lookY, t), blend(glideFrom.yaw, to.yaw, t), blend(glideFrom.bob, to.bob, t)};
+}
+
+ViewPoint cameraView()
+{
+    updateLookTarget();
+    Pose p = glideOn ? glidePose() : storedPose();
+    // The same operations as updateLookTarget, so a frame outside a glide looks exactly at lookX, lookZ.
+    return {{p.x, p.y + p.bob, p.z},
+            {p.x + lookDistance * cosf(p.yaw), p.lookY + p.bob, p.z - lookDistance * sinf(p.yaw)}};
+}
+
+void beginGlide()
+{
+    glideFrom = storedPose();
+    glideOn = 1;
+    glideProgress = 0;
+}
+
+void setGlideProgress(float fraction) { glideProgress = fraction < 0 ? 0 : fraction > 1 ? 1 : fraction; }
+void endGlide() { glideOn = 0; }
+
 void resetCamera()
 {
+    endGlide();
     walkStep = 0;
     yaw = startYaw;
     eyeX = startX;
@@ -95,4 +137,14 @@ void orbitRight()
 {
     moveCamera(0, keyStep);
     yaw += turnStep;
+}
+
+void turnByDrag(double pixels) { yaw -= (float)(pixels / dragPixelsPerDegree * degree); }
+
+void stepByWheel(int notches)
+{
+    for (; notches > 0; notches--)
+        stepForward();
+    for (; notches < 0; notches++)
+        stepBack();
 }

@@ -13,6 +13,16 @@ extern int walkStep;               // next script step, 0..90
 extern int ambianceIndex;          // preset 0..3; 4 at load
 extern int walkOps[90];            // operation code per step
 extern int walkParams[90];         // parameter per step
+extern double tourStepsPerSecond;  // steps per second; 0: one step per idle turn, as scripted
+
+// Mouse: horizontal drag travel that turns the heading by one degree, the same both ways.
+const double dragPixelsPerDegree = 5;
+
+// Where a frame looks from and at, head bob included.
+struct ViewPoint {
+    float eye[3];    // world units
+    float target[3]; // world units
+};
 
 // Camera.
 void moveCamera(int forward, int side); // through the grid when collisionOn; bounds and bob after
@@ -26,6 +36,14 @@ void stepLeft();                        // a
 void stepRight();                       // z
 void orbitLeft();                       // q
 void orbitRight();                      // s
+void turnByDrag(double pixels);         // left-button drag; positive (rightwards) turns right
+void stepByWheel(int notches);          // wheel: Up per notch forwards (positive), Down per notch backwards
+
+// View: the stored camera, or while the tour glides between two steps, a pose in between.
+ViewPoint cameraView();                 // updates the look target; the pose the frame shows
+void beginGlide();                      // before a tour step: the view glides from the pose as it is now to the stored one
+void setGlideProgress(float fraction);  // 0 shows where the glide began, 1 the stored pose; ignored without a glide
+void endGlide();                        // the view shows the stored pose again
 
 // Height grid and collision.
 void clearHeightGrid();                           // all cells 0
@@ -37,5 +55,6 @@ void toggleCollision();                           // f
 
 // Tour.
 void toggleWalkthrough(); // space
-void walkthroughStep();   // idle handler: one script step and one frame while the tour runs
+void walkthroughStep();   // idle handler while the tour runs: the steps due on the loop clock (one a turn at speed 0), one frame
+int walkthroughRunning(); // 1 while the tour wants idle turns
 void nextAmbiance();      // next preset, script restarted, camera reset

@@ -1,13 +1,18 @@
 // Scripted tour: the 90-step script replayed from the idle handler, and the four ambiance presets.
 #include "nav/nav.h"
+#include "platform/toolkit.h"
 #include "render/render.h"
 
 #include <cstdio>
 
 int walkthroughOn = 0, walkStep = 0, ambianceIndex = 4;
+double tourStepsPerSecond = 8;
 
 static const int scriptLength = 90;
 static const float pi = 3.1415927f;
+
+static int tourClockOn = 0;        // 1 once the running tour has timed a step on the loop clock
+static double stepStartTime = 0;   // loop-clock seconds at which the latest step began
 
 // Operation codes: 0 pause, 1 forward p, 2 back p, 3 step left p and turn right pi/p, 4 step right p and turn left
 // pi/p, 7 turn left pi/p, 8 turn right pi/p, 9 step left p, 10 step right p; anything else prints the end line.
@@ -93,16 +98,52 @@ static void performStep(int op, int p)
     }
 }
 
+static void startNextPassIfDone()
+{
+    if (walkStep >= scriptLength)
+        nextAmbiance();
+}
+
+static void takeStep()
+{
+    performStep(walkOps[walkStep], walkParams[walkStep]);
+    walkStep++;
+}
+
+// Every step due by now is taken, so the pace holds at any frame rate; the frame then shows the glide from the
+// pose before the latest step to its result, which it reaches when the next step is due.
+static void walkByClock(double now)
+{
+    double interval = 1 / tourStepsPerSecond;
+    // The first turn takes a step at once; so does one that finds the clock a whole pass ahead (a stopped process).
+    if (!tourClockOn || now - stepStartTime > scriptLength * interval) {
+        tourClockOn = 1;
+        stepStartTime = now - interval;
+    }
+    while (now - stepStartTime >= interval) {
+        stepStartTime += interval;
+        // A new pass resets the camera first: the glide starts from the start pose, not the old pass's end.
+        startNextPassIfDone();
+        beginGlide();
+        takeStep();
+    }
+    setGlideProgress((float)((now - stepStartTime) * tourStepsPerSecond));
+}
+
 void walkthroughStep()
 {
     if (!walkthroughOn)
         return;
-    if (walkStep >= scriptLength)
-        nextAmbiance();
-    performStep(walkOps[walkStep], walkParams[walkStep]);
-    walkStep++;
+    if (tourStepsPerSecond > 0) {
+        walkByClock(loopSeconds());
+    } else {
+        startNextPassIfDone();
+        takeStep();
+    }
     display();
 }
+
+int walkthroughRunning() { return walkthroughOn; }
 
 static void applyAmbiance(const Ambiance &preset)
 {
@@ -133,6 +174,9 @@ void nextAmbiance()
 void toggleWalkthrough()
 {
     walkthroughOn = 1 - walkthroughOn;
+    // Stopped, the view rests on the latest step's result; started, the clock times the first step afresh.
+    tourClockOn = 0;
+    endGlide();
     if (walkthroughOn)
         nextAmbiance();
 }

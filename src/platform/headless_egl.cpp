@@ -14,6 +14,7 @@ static int height = 500; // pixels
 static EGLDisplay eglDisplay = EGL_NO_DISPLAY;
 static EGLSurface eglSurface = EGL_NO_SURFACE;
 static EGLContext eglContext = EGL_NO_CONTEXT;
+static double clockSeconds = 0; // the loop clock: set by the caller only, so tests control time
 
 static void failWindow(const char *what)
 {
@@ -156,3 +157,16 @@ void readStencil(int x, int y, int w, int h, unsigned char *stencil)
 
 int surfaceWidth() { return width; }
 int surfaceHeight() { return height; }
+
+double loopSeconds() { return clockSeconds; }
+void setLoopSeconds(double seconds) { clockSeconds = seconds; }
+
+void injectDrag(double fromX, double toX)
+{
+    notifyCursor(fromX);
+    notifyLeftButton(1);
+    notifyCursor(toX);
+    notifyLeftButton(0);
+}
+
+void injectWheel(double offset) { notifyScroll(offset); }

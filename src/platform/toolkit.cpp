@@ -1,4 +1,4 @@
-// Toolkit parts shared by both backends: handlers, key table, repaint requests, idle turns, the sphere.
+// Toolkit parts shared by both backends: handlers, key table, repaint requests, idle turns, mouse, the sphere.
 #include "platform/toolkit.h"
 
 #include <GL/gl.h>
@@ -22,6 +22,12 @@ static int repaintRequested = 0;         // 0 or 1: requests are not doubled
 static long swappedFrames = 0;           // frames presented since the window opened
 static GLuint sphereList = 0;            // 0 until the first sphere is drawn
 static double sphereRadius = 0;          // the radius compiled into sphereList
+static Query idleQuery = nullptr;        // null: the idle handler is always wanted
+static DragHandler dragHandler = nullptr;
+static WheelHandler wheelHandler = nullptr;
+static int dragOn = 0;                   // 1 while the left button is down
+static double cursorX = 0;               // window pixels: where the pointer was last reported
+static double wheelTravel = 0;           // notches not yet delivered, -1..1
 
 void setReshapeHandler(ReshapeHandler handler) { reshapeHandler = handler; }
 void setIdleHandler(Handler handler) { idleHandler = handler; }
@@ -75,6 +81,35 @@ int idleTurn()
     long before = swappedFrames;
     idleHandler();
     return swappedFrames != before;
+}
+
+void setIdleQuery(Query query) { idleQuery = query; }
+int idleWanted() { return idleHandler != nullptr && (idleQuery == nullptr || idleQuery()); }
+void setDragHandler(DragHandler handler) { dragHandler = handler; }
+void setWheelHandler(WheelHandler handler) { wheelHandler = handler; }
+
+void notifyLeftButton(int down) { dragOn = down; }
+
+void notifyCursor(double x)
+{
+    double moved = x - cursorX;
+    cursorX = x;
+    if (!dragOn || dragHandler == nullptr || moved == 0)
+        return;
+    dragHandler(moved);
+    requestRepaint();
+}
+
+void notifyScroll(double offset)
+{
+    // Smooth wheels report fractions of a notch: they add up to whole steps.
+    wheelTravel += offset;
+    int notches = (int)wheelTravel;
+    wheelTravel -= notches;
+    if (notches == 0 || wheelHandler == nullptr)
+        return;
+    wheelHandler(notches);
+    requestRepaint();
 }
 
 void countSwap() { swappedFrames++; }

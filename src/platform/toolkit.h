@@ -1,7 +1,7 @@
 // Window toolkit: one OpenGL window, its event loop, key table, repaint requests and solid sphere.
 // Two backends implement it: a GLFW window for the program and a headless EGL context for tests and tools.
-// Owns: the key table, the reshape, idle, display, screenshot and frame-ready handlers, the pending-repaint flag
-// (toolkit.cpp).
+// Owns: the key table, the reshape, idle, display, screenshot and frame-ready handlers, the pending-repaint flag,
+// the idle query and the mouse handlers (toolkit.cpp).
 #pragma once
 
 typedef void (*Handler)();
@@ -54,6 +54,21 @@ extern Handler displayHandler;       // set by runEventLoop
 extern Handler screenshotHandler;    // may be null
 void frameReady();                   // called by the backends' swapBuffers before presenting; runs the frame-ready handler
 
+// Idle pacing, the loop clock and the mouse (toolkit.cpp, apart from loopSeconds).
+// While the idle handler is wanted the window draws idle turns at the display's rate (at most 60 a second without
+// vertical sync) and sleeps between them; otherwise it waits for events without a timeout.
+typedef int (*Query)();
+typedef void (*DragHandler)(double pixels);
+typedef void (*WheelHandler)(int notches);
+void setIdleQuery(Query query);               // 1 from query: the idle handler has work; no query: always
+int idleWanted();                             // 1 while an idle handler is set and its query (if any) says so
+double loopSeconds();                         // loop clock; stands still while the window is minimised or hidden
+void setDragHandler(DragHandler handler);     // left-button drags: horizontal travel in pixels, rightwards positive
+void setWheelHandler(WheelHandler handler);   // wheel: whole notches, forwards (away from the user) positive
+void notifyLeftButton(int down);              // left button pressed (1) or released (0) where the pointer was last reported
+void notifyCursor(double x);                  // pointer at window x; while dragging, calls the handler and asks a repaint
+void notifyScroll(double offset);             // wheel travel; every whole notch calls the handler and asks a repaint
+
 // Headless backend only: tests and tools drive the loop by hand.
 // runEventLoop there performs the loop-start reshape and the first repaint, then returns.
 void injectKey(int key);                          // delivers a key as the window would (Escape exits 0)
@@ -64,3 +79,6 @@ void readDepth(int x, int y, int width, int height, float *depth);            //
 void readStencil(int x, int y, int width, int height, unsigned char *stencil); // stencil values, bottom row first
 int surfaceWidth();                               // pixels
 int surfaceHeight();                              // pixels
+void setLoopSeconds(double seconds);              // the loop clock the tour reads; 0 at start, never advances by itself
+void injectDrag(double fromX, double toX);        // pointer to fromX, left button down, one move to toX, up there
+void injectWheel(double offset);                  // wheel travel, as the window would report it

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-static const double idleWait = 0.010; // seconds: longest sleep of an idle turn that drew nothing
 static const int minStencilBits = 4;  // the frame uses stencil values up to 9
+static const double unsyncedFrameRate = 60; // frames per second of idle turns when swaps do not wait for the display
 
 static unsigned displayMode = 0;
 static int windowX = 100;      // screen pixels
@@ -19,6 +19,10 @@ static GLFWwindow *window = nullptr;
 static int escapeOn = 0;               // 1 once Escape ran: the loop ends the process after this event batch
 static int fullscreenStartOn = 0;      // 1: the window opens fullscreen
 static char glfwReason[256] = "";      // GLFW's last error text, for our own messages
+static double frameInterval = 1 / unsyncedFrameRate; // seconds between idle turns; the display's period with sync
+static double nextFrameTime = 0;       // glfwGetTime when the next idle turn is due
+static double pausedSeconds = 0;       // time the loop clock lost while the window was hidden
+static double hiddenSince = -1;        // glfwGetTime when the window was found hidden; -1 while it is shown
 
 struct KeyRoute {
     int glfwKey;
@@ -169,6 +173,28 @@ static void onCharacter(GLFWwindow *, unsigned int codepoint)
 static void onFramebufferSize(GLFWwindow *, int width, int height) { notifyResize(width, height); }
 static void onRefresh(GLFWwindow *) { requestRepaint(); }
 
+// The press counts from the last reported pointer position: asking X for the pointer now would give where it is
+// after the whole batch of events, and a quick drag would be lost.
+static void onMouseButton(GLFWwindow *, int button, int action, int)
+{
+    if (button == GLFW_MOUSE_BUTTON_LEFT && !escapeOn)
+        notifyLeftButton(action == GLFW_PRESS);
+}
+
+static void onCursor(GLFWwindow *, double x, double)
+{
+    if (!escapeOn)
+        notifyCursor(x);
+}
+
+static void onScroll(GLFWwindow *, double, double offset)
+{
+    if (escapeOn)
+        return;
+    notifyScroll(offset);
+    fflush(stdout);
+}
+
 static void escapeKey()
 {
     // GLFW forbids destroying a window inside its own callback: the loop does it once the batch returns.
@@ -213,6 +239,23 @@ static void connectCallbacks()
     glfwSetCharCallback(window, onCharacter);
     glfwSetFramebufferSizeCallback(window, onFramebufferSize);
     glfwSetWindowRefreshCallback(window, onRefresh);
+    glfwSetMouseButtonCallback(window, onMouseButton);
+    glfwSetCursorPosCallback(window, onCursor);
+    glfwSetScrollCallback(window, onScroll);
+}
+
+static int swapWaitsForDisplay()
+{
+    return glfwExtensionSupported("GLX_EXT_swap_control") || glfwExtensionSupported("GLX_MESA_swap_control") ||
+           glfwExtensionSupported("GLX_SGI_swap_control");
+}
+
+// With vertical sync the idle turns keep the display's pace; without it they are capped, or they would spin.
+static void chooseFrameInterval()
+{
+    const GLFWvidmode *mode = glfwGetVideoMode(glfwGetPrimaryMonitor());
+    if (swapWaitsForDisplay() && mode != nullptr && mode->refreshRate > 0)
+        frameInterval = 1.0 / mode->refreshRate;
 }
 
 void setDisplayMode(unsigned mode) { displayMode = mode; }
@@ -250,6 +293,7 @@ void openWindow(const char *title)
     glfwMakeContextCurrent(window);
     checkStencil();
     glfwSwapInterval(1);
+    chooseFrameInterval();
     if (glfwGetWindowMonitor(window) == nullptr)
         glfwSetWindowPos(window, windowX, windowY);
     connectCallbacks();
@@ -257,11 +301,59 @@ void openWindow(const char *title)
     addKeyBinding(keyEscape, escapeKey);
 }
 
-static int loopTurn()
+static int windowShown()
 {
-    if (serviceRepaint())
-        return 1;
-    return idleTurn();
+    return glfwGetWindowAttrib(window, GLFW_VISIBLE) && !glfwGetWindowAttrib(window, GLFW_ICONIFIED);
+}
+
+// The loop clock leaves out the time the window spends hidden, so whatever it paces resumes where it stopped.
+static void noteShown(int shown)
+{
+    double now = glfwGetTime();
+    if (!shown && hiddenSince < 0)
+        hiddenSince = now;
+    if (shown && hiddenSince >= 0) {
+        pausedSeconds += now - hiddenSince;
+        hiddenSince = -1;
+    }
+}
+
+double loopSeconds() { return (hiddenSince >= 0 ? hiddenSince : glfwGetTime()) - pausedSeconds; }
+
+// One idle turn when it is due; returns the seconds until the next one.
+static double paceIdleTurn()
+{
+    double now = glfwGetTime();
+    if (now >= nextFrameTime) {
+        idleTurn();
+        nextFrameTime += frameInterval;
+        // Late by a whole frame (slow frames, or the first turn): keep no backlog.
+        if (nextFrameTime < now)
+            nextFrameTime = now + frameInterval;
+    }
+    return nextFrameTime - glfwGetTime();
+}
+
+// Hidden: nothing is drawn and the sleep lasts until an event (being shown again is one). Shown: repaints at once,
+// idle turns on their schedule, and between them a sleep that any event cuts short.
+static void loopTurn()
+{
+    int shown = windowShown();
+    noteShown(shown);
+    if (!shown) {
+        glfwWaitEvents();
+        return;
+    }
+    serviceRepaint();
+    int idle = idleWanted();
+    double wait = idle ? paceIdleTurn() : 0;
+    fflush(stdout);
+    if (!idle)
+        glfwWaitEvents();
+    else if (wait > 0)
+        glfwWaitEventsTimeout(wait);
+    else
+        glfwPollEvents();
 }
 
 void runEventLoop(Handler display)
@@ -272,13 +364,7 @@ void runEventLoop(Handler display)
     glfwGetFramebufferSize(window, &width, &height);
     notifyResize(width, height);
     while (!glfwWindowShouldClose(window)) {
-        int drew = loopTurn();
-        fflush(stdout);
-        // Nothing to draw: sleep until an event comes, briefly, so the idle handler still runs often.
-        if (drew)
-            glfwPollEvents();
-        else
-            glfwWaitEventsTimeout(idleWait);
+        loopTurn();
         if (escapeOn)
             endOnEscape();
     }

@@ -6,7 +6,6 @@
 
 #include <GL/gl.h>
 #include <GL/glu.h>
-#include <cmath>
 
 static const int skyList = 26;
 static const int tiledGroundList = 3;
@@ -16,11 +15,10 @@ static const float mirrorOffset = 202.0f; // reflection across z = 101
 static const int seenListBase = 200;
 static const double markerRadius = 3.0;   // world units
 
-static void placeCamera()
+void placeCamera()
 {
-    updateLookTarget();
-    float bob = cosf(bobPhase);
-    gluLookAt(eyeX, eyeY + bob, eyeZ, lookX, lookY + bob, lookZ, 0, 1, 0);
+    ViewPoint view = cameraView();
+    gluLookAt(view.eye[0], view.eye[1], view.eye[2], view.target[0], view.target[1], view.target[2], 0, 1, 0);
 }
 
 static void clearFrame()

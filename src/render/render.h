@@ -18,6 +18,7 @@ extern float shadowMat[16];      // column-major projection onto the ground
 
 // Frame driver.
 void display();          // needs a current GL context; one frame, swapped; modelview back to identity
+void placeCamera();      // multiplies the current matrix by the view transform the frame uses
 void drawWorld();        // the world pass under the camera transform
 void drawLightMarker();  // white unlit sphere at lightPosition; leaves lighting on
 

@@ -2,6 +2,7 @@
 #include "harness.h"
 
 #include "app/app.h"
+#include "nav/nav.h"
 #include "platform/toolkit.h"
 #include "render/render.h"
 
@@ -12,6 +13,8 @@
 
 void startHeadless()
 {
+    // One tour step per idle turn, as scripted: the tests drive the turns; the clocked tour's tests set a speed.
+    tourStepsPerSecond = 0;
     startProgram();
     runEventLoop(display);
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-void startHeadless();  // window, banner, initWorld, handlers, loop start: the first frame is drawn
+void startHeadless();  // window, banner, initWorld, handlers, loop start: the first frame is drawn; tour speed 0
 
 struct Frame {
     int width = 0;

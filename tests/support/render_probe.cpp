@@ -1,21 +1,18 @@
 // Render probes: re-draw parts of the last frame under the frame's camera to map what covered which pixel.
 #include "render_probe.h"
 
-#include "nav/nav.h"
 #include "platform/toolkit.h"
+#include "render/render.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include <cmath>
 
 void withFrameCamera(const std::function<void()> &draw)
 {
-    // The same float operations as the frame driver, so re-drawn geometry rasterises identically.
+    // The frame driver's own transform, so re-drawn geometry rasterises identically.
     glPushMatrix();
-    updateLookTarget();
-    float bob = cosf(bobPhase);
-    gluLookAt(eyeX, eyeY + bob, eyeZ, lookX, lookY + bob, lookZ, 0, 1, 0);
+    placeCamera();
     draw();
     glPopMatrix();
 }

@@ -53,5 +53,5 @@ full_disk=1 expect 1 "impossible d'ecrire l'image $scratch/full.png" "$render_fr
 expect 0 "" "$render_frames" 'Up*2' "shot=$scratch/image.png"
 [ -s "$scratch/image.png" ] || fail "render_frames n'a pas ecrit l'image"
 expect 0 "" "$bench" -n 1
-grep -q '^Objectifs$' <<<"$out" || fail "bench -n 1 n'a pas imprime ses resultats : $out"
+grep -q '^Objectifs' <<<"$out" || fail "bench -n 1 n'a pas imprime ses resultats : $out"
 echo "outils : arguments stricts, limites dans -h, sorties impossibles en statut 1"

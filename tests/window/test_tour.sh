@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Space starts the tour, which runs its passes by itself; space again stops it; Return brings the view back to the start.
+# Space starts the tour, which runs its passes by itself at about 11 s each; space again stops it; Return brings the
+# view back to the start.
 set -u
 . "$(dirname "$0")/window_lib.sh"
 vorlane=${1:?usage: test_tour.sh path/to/vorlane}
@@ -20,9 +21,12 @@ press space
 wait_for_output "^${tab}Changement d'animation : 0$" 10
 started=$(now)
 
-# No key is pressed from here on: the idle handler alone must play a whole pass of 90 frames.
+# No key is pressed from here on: the idle handler alone must play a whole pass of 90 steps, at 8 a second.
 wait_for_output "^${tab}Changement d'animation : 1$" 120
 pass_seconds=$(awk -v a="$started" -v b="$(now)" 'BEGIN { print b - a }')
+echo "un tour de visite en $pass_seconds s"
+awk -v p="$pass_seconds" 'BEGIN { exit !(p >= 6 && p <= 30) }' ||
+  fail "un tour de visite a dure $pass_seconds s au lieu d'environ 11"
 grep -q "Fin de l'animation" "$vorlane_out" && fail "le script a rencontre un code de fin"
 grep -q '^Collision !!!' "$vorlane_out" && fail "un pas de la visite a ete refuse : $(grep '^Collision' "$vorlane_out")"
 

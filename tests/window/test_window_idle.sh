@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# A window left alone waits for events instead of spinning: under 2% of one core over 10 seconds.
+# A window left alone sleeps until an event: it wakes neither by itself nor to spin, keys still repaint at once,
+# and the tour, once started, runs by itself until it is stopped.
 set -u
 . "$(dirname "$0")/window_lib.sh"
 vorlane=${1:?usage: test_window_idle.sh path/to/vorlane}
@@ -9,16 +10,42 @@ find_window
 wait_for_output '^-{55}$'
 sleep 1 # the first frame and the start-up are not idle time
 
-seconds=10
-hertz=$(getconf CLK_TCK)
-before=$(cpu_ticks)
-sleep "$seconds"
-after=$(cpu_ticks)
-used=$((after - before))
-limit=$((hertz * seconds * 2 / 100))
-echo "temps CPU en attente : $used ticks sur $((hertz * seconds)) (limite $limit)"
-[ "$used" -lt "$limit" ] || fail "la fenetre inactive consomme $used ticks de CPU en $seconds s (limite $limit)"
+# A loop that woke on a timer would be scheduled hundreds of times here; an event wait, hardly ever.
+check_asleep() { # $1: what the window is doing
+  local seconds=10 hertz before after woken used
+  hertz=$(getconf CLK_TCK)
+  before=$(cpu_ticks)
+  woken=$(wake_ups)
+  sleep "$seconds"
+  after=$(cpu_ticks)
+  woken=$(($(wake_ups) - woken))
+  used=$((after - before))
+  echo "$1 : $used ticks de CPU sur $((hertz * seconds)), $woken reveils en $seconds s"
+  [ "$used" -lt $((hertz * seconds * 2 / 100)) ] || fail "$1 : la fenetre consomme $used ticks de CPU en $seconds s"
+  [ "$woken" -lt 50 ] || fail "$1 : la boucle s'est reveillee $woken fois en $seconds s sans evenement"
+}
+
+check_asleep "au repos"
+
+# A key wakes the loop, and its repaint is drawn without waiting for another event.
+view=$(view_sample)
+press Right
+wait_for_new_view "$view" 5
+
+# Started, the tour draws by itself, frame after frame, with no key pressed.
+press space
+wait_for_output "Changement d'animation : 0" 10
+for _ in 1 2 3; do
+  view=$(view_sample)
+  wait_for_new_view "$view" 5
+done
+
+# Stopped, it leaves the loop asleep again.
+press space
+sleep 1
+check_asleep "visite arretee"
 
 press Escape
 wait_for_exit 10
 [ "$exit_status" -eq 0 ] || fail "Echap termine avec le statut $exit_status"
+echo "repos : la fenetre dort sans reveil, redessine a la touche, et la visite tourne seule"

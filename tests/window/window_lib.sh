@@ -143,3 +143,23 @@ for x, y in zip(coordinates[0::2], coordinates[1::2]):
 x11.XCloseDisplay(display)
 PY
 }
+
+view_sample() { # a fingerprint of the picture: the colours at a 6 x 6 grid of points across the drawing area
+  local points=() x y
+  for y in 40 120 200 280 360 440; do
+    for x in 40 120 200 280 360 440; do points+=("$x" "$y"); done
+  done
+  window_pixels "${points[@]}" | tr '\n' ' '
+}
+
+wait_for_new_view() { # waits at most ${2:-10} seconds until the picture differs from the fingerprint $1
+  local deadline=$((SECONDS + ${2:-10}))
+  until [ "$(view_sample)" != "$1" ]; do
+    [ $SECONDS -lt $deadline ] || fail "l'image n'a pas change en ${2:-10} s"
+    sleep 0.1
+  done
+}
+
+wake_ups() { # how many times the event loop's thread has been scheduled in so far
+  awk '/^(non)?voluntary_ctxt_switches/ { sum += $2 } END { print sum }' "/proc/$vorlane_pid/status"
+}

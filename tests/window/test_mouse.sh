@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# The mouse: a left-button drag turns the view, the wheel walks it like Up and Down, into the temple with Up's line.
+set -u
+. "$(dirname "$0")/window_lib.sh"
+vorlane=${1:?usage: test_mouse.sh path/to/vorlane}
+need_display
+start_vorlane "$vorlane"
+find_window
+wait_for_output '^-{55}$'
+
+collision_line='^Collision !!! : hauteur de la camera : 0$'
+
+drag() { # left button down at x = $1, moved to x = $2, released (y = 250)
+  xdotool mousemove --window "$window_id" "$1" 250 mousedown 1 mousemove --window "$window_id" "$2" 250 \
+    sleep 0.2 mouseup 1 || fail "impossible de faire glisser la souris"
+}
+
+wheel() { # $1 notches of the wheel over the window: button 4 away from the user, 5 towards
+  xdotool mousemove --window "$window_id" 250 250 click --repeat "$1" --delay 50 "$2" || fail "impossible de tourner la molette"
+}
+
+# Moving the pointer with no button down changes nothing.
+start=$(view_sample)
+xdotool mousemove --window "$window_id" 100 250 mousemove --window "$window_id" 400 250
+sleep 0.5
+[ "$(view_sample)" = "$start" ] || fail "l'image a change sans bouton enfonce"
+
+drag 150 300
+wait_for_new_view "$start" 5
+turned=$(view_sample)
+
+# The same travel back turns the view back to where it was.
+drag 300 150
+sleep 0.5
+wait_for_new_view "$turned" 5
+[ "$(view_sample)" = "$start" ] || fail "glisser d'autant dans l'autre sens ne ramene pas la vue de depart"
+
+wheel 2 4
+wait_for_new_view "$start" 5
+grep -q '^Collision' "$vorlane_out" && fail "la molette a heurte un obstacle trop tot"
+
+# Rolled on towards the temple the wheel is refused, with the line Up prints there.
+wheel 20 4
+wait_for_output "$collision_line" 10
+[ "$(grep -vc "$collision_line" <(grep '^Collision' "$vorlane_out"))" -eq 0 ] ||
+  fail "lignes de collision inattendues : $(grep '^Collision' "$vorlane_out")"
+
+# Back towards the viewer, away from the temple: no new line.
+sleep 0.5
+before=$(grep -c '^Collision' "$vorlane_out")
+wheel 5 5
+sleep 1
+[ "$(grep -c '^Collision' "$vorlane_out")" -eq "$before" ] || fail "la molette vers l'arriere a heurte un obstacle"
+
+press Escape
+wait_for_exit 10
+[ "$exit_status" -eq 0 ] || fail "Echap termine avec le statut $exit_status"
+echo "souris : glisser tourne la vue, la molette avance et recule comme les fleches"

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# While the window is hidden the tour stands still and nothing is drawn; shown again, it goes on where it stopped.
+set -u
+. "$(dirname "$0")/window_lib.sh"
+vorlane=${1:?usage: test_tour_hidden.sh path/to/vorlane}
+need_display
+start_vorlane "$vorlane"
+find_window
+wait_for_output '^-{55}$'
+
+tab=$'\t'
+press space
+wait_for_output "^${tab}Changement d'animation : 0$" 10
+
+# Hidden for longer than a whole pass (about 11 s), the tour must not reach its next preset.
+xdotool windowunmap --sync "$window_id" || fail "impossible de cacher la fenetre"
+sleep 1
+woken=$(wake_ups)
+sleep 15
+woken=$(($(wake_ups) - woken))
+grep -q "Changement d'animation : 1" "$vorlane_out" && fail "la visite a avance alors que la fenetre etait cachee"
+[ "$woken" -lt 50 ] || fail "la boucle s'est reveillee $woken fois en 15 s, fenetre cachee"
+echo "fenetre cachee : $woken reveils en 15 s"
+
+xdotool windowmap --sync "$window_id" || fail "impossible de montrer la fenetre"
+wait_for_output "^${tab}Changement d'animation : 1$" 30
+
+press Escape
+wait_for_exit 10
+[ "$exit_status" -eq 0 ] || fail "Echap termine avec le statut $exit_status"
+echo "visite cachee : elle s'arrete tant que la fenetre est cachee et reprend ensuite"
