@@ -2,6 +2,8 @@
 #include "harness.h"
 
 #include "app/app.h"
+#include "app/command_line.h"
+#include "texture/texture.h"
 #include "nav/nav.h"
 #include "platform/toolkit.h"
 #include "render/render.h"
@@ -226,4 +228,17 @@ TEST(Reshape, SizeChangeReachesReshapeThenOneFrame)
     EXPECT_EQ(pumpEvents(), 0);
     EXPECT_EQ(frameCount(), frames + 1);
     expectProjection(320, 1, 320);
+}
+
+TEST(Startup, CommandLineReachesTheWindowTexturesAndTourClock)
+{
+    CommandLine commandLine;
+    const char *argv[] = {"vorlane", "--size", "640x480", "--fullscreen", "--tour-speed", "2.5", "--textures", "/x"};
+    ASSERT_EQ(parseCommandLine(8, argv, commandLine), "");
+    applyCommandLine(commandLine);
+    EXPECT_EQ(windowWidth, 640);
+    EXPECT_EQ(windowHeight, 480);
+    EXPECT_EQ(fullscreenOn, 1);
+    EXPECT_EQ(tourStepsPerSecond, 2.5);
+    EXPECT_EQ(textureSearch.option, "/x");
 }

@@ -2,12 +2,12 @@
 #pragma once
 
 #include "app/app.h"
+#include "nav/nav.h"
 
 #include <string>
 
 const int minWindowSide = 32;        // pixels, either side of --size
 const int maxWindowSide = 8192;      // pixels, either side of --size
-const double defaultTourSpeed = 8;   // tour steps per second; a 90-step pass in about 11 s
 const double maxTourSpeed = 1000;    // tour steps per second
 
 struct CommandLine {

@@ -78,7 +78,7 @@ void applyCommandLine(const CommandLine &commandLine)
     textureSearch.executableFolder = executableFolder();
     textureSearch.installedFromExecutable = VORLANE_TEXTURES_FROM_BIN;
     textureSearch.installedFolder = VORLANE_INSTALLED_TEXTURES;
-    // The tour clock takes its rate here: tourStepsPerSecond = commandLine.tourStepsPerSecond.
+    tourStepsPerSecond = commandLine.tourStepsPerSecond;
 }
 
 void printCredits()

@@ -15,6 +15,8 @@ extern int walkOps[90];            // operation code per step
 extern int walkParams[90];         // parameter per step
 extern double tourStepsPerSecond;  // steps per second; 0: one step per idle turn, as scripted
 
+const double defaultTourSpeed = 8; // tour steps per second; a 90-step pass in about 11 s
+
 // Mouse: horizontal drag travel that turns the heading by one degree, the same both ways.
 const double dragPixelsPerDegree = 5;
 

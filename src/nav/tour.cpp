@@ -6,7 +6,7 @@
 #include <cstdio>
 
 int walkthroughOn = 0, walkStep = 0, ambianceIndex = 4;
-double tourStepsPerSecond = 8;
+double tourStepsPerSecond = defaultTourSpeed;
 
 static const int scriptLength = 90;
 static const float pi = 3.1415927f;
