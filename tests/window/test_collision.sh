@@ -16,6 +16,14 @@ settle() { # gives the program time to handle what was typed
   sleep 0.5
 }
 
+wait_for_collisions() { # waits at most 30 s until $1 collision lines are printed, however busy the machine
+  local deadline=$((SECONDS + 30))
+  until [ "$(collision_lines)" -ge "$1" ]; do
+    [ $SECONDS -lt $deadline ] || fail "$(collision_lines) lignes de collision au lieu de $1 apres 30 s"
+    sleep 0.1
+  done
+}
+
 # 13 steps of 5 bring the eye from x = -85 to the platform's edge cell at x = -20 without a refusal.
 for _ in $(seq 13); do press Up; done
 settle
@@ -24,20 +32,20 @@ settle
 # The 14th step and every one after it hit the platform and are thrown back, on the ground (height 0).
 for step in 14 15 16; do
   press Up
-  wait_for_output "^Collision !!! : hauteur de la camera : 0$" 10
-  settle
-  count=$(collision_lines)
-  [ "$count" -eq $((step - 13)) ] || fail "apres $step pas : $count lignes de collision au lieu de $((step - 13))"
+  wait_for_collisions $((step - 13))
 done
+
+# Keys are handled in order: once f has answered, every step before it has printed all it will.
+press f
+wait_for_output '^Collision activees\? : 0$' 30
 [ "$(grep -c '^Collision !!! : hauteur de la camera : 0$' "$vorlane_out")" -eq 3 ] ||
   fail "lignes de collision inattendues : $(grep '^Collision !!!' "$vorlane_out")"
 
 # With collision off the walker goes through the temple and its columns without a word.
-press f
-wait_for_output '^Collision activees\? : 0$' 10
 before=$(collision_lines)
 for _ in $(seq 20); do press Up; done
-settle
+press f
+wait_for_output '^Collision activees\? : 1$' 30
 [ "$(collision_lines)" -eq "$before" ] || fail "collision signalee alors qu'elle est desactivee"
 
 press Escape
