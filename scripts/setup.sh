@@ -1,14 +1,26 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Vorlane need; does nothing when all are present.
+# Installs the Debian packages Vorlane needs; does nothing when all are present.
+# Usage: setup.sh run   what building and running the program needs (the default)
+#        setup.sh test  that, plus what the tests, the sanitizer build and the fuzzer need
 set -euo pipefail
 
-packages=(
+# The build tools and the libraries the program links.
+run_packages=(
   cmake g++ make pkg-config
   libgl1-mesa-dev libglu1-mesa-dev libegl1-mesa-dev libgl1-mesa-dri libglfw3-dev libpng-dev
+)
+# GoogleTest; Xvfb, xdotool, xdpyinfo and python3 for the window tests; clang and its sanitizer runtime for the fuzzer.
+test_packages=(
   libgtest-dev
   xvfb xdotool x11-utils python3
   clang libclang-rt-14-dev
 )
+
+case "${1:-run}" in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "Usage : setup.sh [run|test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

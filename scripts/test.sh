@@ -7,18 +7,13 @@ fuzz_seconds=${VORLANE_FUZZ_SECONDS:-60}
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
 
-bash "$top/scripts/setup.sh" || exit 1
+bash "$top/scripts/setup.sh" test || exit 1
 
-# The window tests need an X server: start a private Xvfb when none is given.
-if [ -z "${DISPLAY:-}" ]; then
-  for number in $(seq 90 120); do
-    [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ] || break
-  done
-  Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  trap 'kill $xvfb_pid 2>/dev/null; rm -rf "$logs"' EXIT
-  export DISPLAY=":$number"
-  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+# The window tests need an X server: start a private Xvfb when no display is given or the one given is gone.
+. "$top/scripts/xvfb.sh"
+if ! display_answers; then
+  start_xvfb || echo "Vorlane : Xvfb n'a pas demarre, les tests de fenetre echoueront" >&2
+  trap 'stop_xvfb; rm -rf "$logs"' EXIT
 fi
 
 passed=0
@@ -34,7 +29,7 @@ count_ctest() { # adds the counts of a ctest summary line to the totals
 }
 
 echo "== Construction et tests (Release) =="
-if cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=Release >/dev/null && cmake --build "$top/build" -j"$jobs"; then
+if cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON >/dev/null && cmake --build "$top/build" -j"$jobs"; then
   (cd "$top/build" && ctest --output-on-failure -j"$jobs") | tee "$logs/release.log"
   count_ctest "$logs/release.log"
 else
@@ -45,9 +40,9 @@ echo "== Construction et tests sous AddressSanitizer et UndefinedBehaviorSanitiz
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export LSAN_OPTIONS="suppressions=$top/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-if cmake -S "$top" -B "$top/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLANE_SANITIZE=ON >/dev/null &&
+if cmake -S "$top" -B "$top/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLANE_SANITIZE=ON -DBUILD_TESTING=ON >/dev/null &&
    cmake --build "$top/build-asan" -j"$jobs"; then
-  (cd "$top/build-asan" && ctest --output-on-failure -j"$jobs" -L headless) | tee "$logs/asan.log"
+  (cd "$top/build-asan" && ctest --output-on-failure -j"$jobs" -L 'headless|exit') | tee "$logs/asan.log"
   count_ctest "$logs/asan.log"
 else
   failed=$((failed + 1))

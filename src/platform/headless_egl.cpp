@@ -56,6 +56,7 @@ static EGLConfig chooseWindowLikeConfig(const EGLint *attributes)
 
 static void destroyWindow()
 {
+    keepLibrariesLoaded(); // eglTerminate unloads the driver
     eglMakeCurrent(eglDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglDestroySurface(eglDisplay, eglSurface);
     eglDestroyContext(eglDisplay, eglContext);

@@ -48,6 +48,7 @@ void notifyResize(int width, int height); // calls the reshape handler and reque
 int idleTurn();                      // one idle call; returns 1 if it drew a frame
 long frameCount();                   // frames swapped since the window opened
 void countSwap();                    // called by the backends' swapBuffers
+void keepLibrariesLoaded();          // before a backend ends its context: every library loaded so far stays mapped until exit
 extern ReshapeHandler reshapeHandler; // may be null
 extern Handler idleHandler;          // may be null
 extern Handler displayHandler;       // set by runEventLoop

@@ -53,6 +53,7 @@ static void failWindow(const char *what)
         fprintf(stderr, "Vorlane : %s (GLFW : %s).\n", what, glfwReason);
     else
         fprintf(stderr, "Vorlane : %s.\n", what);
+    keepLibrariesLoaded(); // glfwTerminate unloads the driver
     if (window != nullptr)
         glfwDestroyWindow(window);
     glfwTerminate();
@@ -203,6 +204,7 @@ static void escapeKey()
 
 static void endOnEscape()
 {
+    keepLibrariesLoaded(); // glfwTerminate unloads the driver
     glfwDestroyWindow(window);
     glfwTerminate();
     exit(0);
@@ -368,6 +370,7 @@ void runEventLoop(Handler display)
         if (escapeOn)
             endOnEscape();
     }
+    keepLibrariesLoaded(); // glfwTerminate unloads the driver
     glfwDestroyWindow(window);
     window = nullptr;
     glfwTerminate();

@@ -13,20 +13,34 @@ collision_lines() { # the collision lines printed so far
   grep -c '^Collision !!! : hauteur de la camera : ' "$vorlane_out"
 }
 
-settle() { # gives the program time to handle what was typed
-  sleep 0.5
+toggle_lines() { # the collision switch lines printed so far
+  grep -c '^Collision activees? : ' "$vorlane_out"
+}
+
+toggle_collision() { # presses f and waits until its line is printed; keys are handled in order, so every key typed
+                    # before it has then printed all it will, however busy the machine
+  local expected=$(($(toggle_lines) + 1)) deadline=$((SECONDS + 30))
+  press f
+  until [ "$(toggle_lines)" -ge "$expected" ]; do
+    [ $SECONDS -lt $deadline ] || fail "'f' n'a pas repondu en 30 s"
+    sleep 0.1
+  done
+}
+
+barrier() { # f twice: collision as it was, and everything typed before has been handled
+  toggle_collision
+  toggle_collision
 }
 
 # 12 steps of 5 bring the eye from x = -85 to x = -25 without a refusal.
 for _ in $(seq 12); do press Up; done
-settle
-[ "$(collision_lines)" -eq 0 ] || fail "collision avant le 13e pas : $(grep '^Collision' "$vorlane_out")"
+barrier
+[ "$(collision_lines)" -eq 0 ] || fail "collision avant le 13e pas : $(grep '^Collision !!!' "$vorlane_out")"
 
 # The 13th step would end in the platform's edge cell: it and every one after it are refused, on the ground (height 0).
 for step in 13 14 15; do
   press Up
-  wait_for_output "^Collision !!! : hauteur de la camera : 0$" 10
-  settle
+  barrier
   count=$(collision_lines)
   [ "$count" -eq $((step - 12)) ] || fail "apres $step pas : $count lignes de collision au lieu de $((step - 12))"
 done
@@ -35,15 +49,16 @@ done
 
 # Walking back away from the temple is never refused.
 for _ in $(seq 6); do press Down; done
-settle
-[ "$(collision_lines)" -eq 3 ] || fail "collision en reculant : $(grep '^Collision' "$vorlane_out")"
+barrier
+[ "$(collision_lines)" -eq 3 ] || fail "collision en reculant : $(grep '^Collision !!!' "$vorlane_out")"
 
 # With collision off the walker goes through the temple and its columns without a word.
-press f
-wait_for_output '^Collision activees\? : 0$' 10
+toggle_collision
+[ "$(grep '^Collision activees? : ' "$vorlane_out" | tail -n 1)" = "Collision activees? : 0" ] ||
+  fail "'f' n'a pas coupe la collision"
 before=$(collision_lines)
 for _ in $(seq 20); do press Up; done
-settle
+toggle_collision
 [ "$(collision_lines)" -eq "$before" ] || fail "collision signalee alors qu'elle est desactivee"
 
 press Escape

@@ -19,6 +19,9 @@ check_refused() { # $1: what DISPLAY is made of; runs vorlane with the environme
 
 check_refused "DISPLAY absente" -u DISPLAY -u WAYLAND_DISPLAY
 check_refused "DISPLAY vide" -u WAYLAND_DISPLAY DISPLAY=
-check_refused "DISPLAY sans serveur" -u WAYLAND_DISPLAY DISPLAY=:1234
-grep -q '":1234"' "$work/err" || fail "le message ne nomme pas l'affichage injoignable : $(cat "$work/err")"
+# A display number no server holds on this machine.
+number=1234
+while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do number=$((number + 1)); done
+check_refused "DISPLAY sans serveur" -u WAYLAND_DISPLAY DISPLAY=":$number"
+grep -q "\":$number\"" "$work/err" || fail "le message ne nomme pas l'affichage injoignable : $(cat "$work/err")"
 echo "sans affichage : message en francais et statut 1"

@@ -6,17 +6,11 @@ work=$(mktemp -d)
 fail() { echo "ECHEC : $*" >&2; exit 1; }
 
 # A private server on a free display number, with GLX switched off.
-Xvfb -displayfd 5 -extension GLX -screen 0 640x480x24 -nolisten tcp 5>"$work/number" 2>/dev/null &
-server=$!
-trap 'kill $server 2>/dev/null; rm -rf "$work"' EXIT
-deadline=$((SECONDS + 20))
-until [ -s "$work/number" ]; do
-  kill -0 $server 2>/dev/null || fail "Xvfb sans GLX n'a pas demarre"
-  [ $SECONDS -lt $deadline ] || fail "Xvfb sans GLX ne donne pas son numero d'affichage"
-  sleep 0.1
-done
+. "$(dirname "$0")/../../scripts/xvfb.sh"
+start_xvfb -extension GLX || fail "Xvfb sans GLX n'a pas demarre"
+trap 'stop_xvfb; rm -rf "$work"' EXIT
 
-DISPLAY=":$(cat "$work/number")" timeout 20 "$vorlane" >"$work/out" 2>"$work/err"
+timeout 20 "$vorlane" >"$work/out" 2>"$work/err"
 status=$?
 [ "$status" -eq 1 ] || fail "statut $status au lieu de 1 : $(cat "$work/err")"
 grep -q "impossible de creer la fenetre OpenGL" "$work/err" || fail "message d'erreur absent : $(cat "$work/err")"

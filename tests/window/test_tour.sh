@@ -31,8 +31,13 @@ grep -q "Fin de l'animation" "$vorlane_out" && fail "le script a rencontre un co
 grep -q '^Collision !!!' "$vorlane_out" && fail "un pas de la visite a ete refuse : $(grep '^Collision' "$vorlane_out")"
 
 # Stopped, the tour prints nothing more, however long we wait (three passes' time at least).
-press space
-sleep 0.5
+# Keys are handled in order: once g has answered twice (shadows off and on again), the stop has been handled.
+press space g g
+deadline=$((SECONDS + 30))
+until [ "$(grep -c '^Ombre active ? : [01]$' "$vorlane_out")" -ge 2 ]; do
+  [ $SECONDS -lt $deadline ] || fail "g n'a pas repondu apres le second appui sur espace"
+  sleep 0.1
+done
 stopped=$(preset_lines)
 wait_seconds=$(awk -v p="$pass_seconds" 'BEGIN { w = 3 * p; print (w < 3 ? 3 : w > 30 ? 30 : w) }')
 sleep "$wait_seconds"

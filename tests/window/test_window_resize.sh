@@ -8,26 +8,42 @@ start_vorlane "$vorlane"
 find_window
 wait_for_output '^-{55}$'
 
-check_covered() { # $1 x $2: the four corners show sky above and grass below, nothing left black
+uncovered() { # $1 x $2: prints what is wrong when the four corners do not show sky above and grass below
   local width=$1 height=$2 corners
-  corners=$(window_pixels 3 3 $((width - 4)) 3 3 $((height - 4)) $((width - 4)) $((height - 4)))
+  corners=$(window_pixels 3 3 $((width - 4)) 3 3 $((height - 4)) $((width - 4)) $((height - 4))) ||
+    { echo "${width}x$height : pixels illisibles"; return; }
   local index=0
   while read -r red green blue; do
-    [ $((red + green + blue)) -gt 60 ] || fail "${width}x$height : coin $index noir ($red $green $blue)"
+    [ $((red + green + blue)) -gt 60 ] || echo "${width}x$height : coin $index noir ($red $green $blue)"
     if [ $index -ge 2 ]; then
-      [ "$green" -gt "$red" ] && [ "$green" -gt "$blue" ] || fail "${width}x$height : coin bas $index sans herbe ($red $green $blue)"
+      [ "$green" -gt "$red" ] && [ "$green" -gt "$blue" ] || echo "${width}x$height : coin bas $index sans herbe ($red $green $blue)"
     fi
     index=$((index + 1))
   done <<<"$corners"
 }
 
+check_covered() { # waits at most 30 s for the new frame to cover the whole $1 x $2 drawing area
+  local deadline=$((SECONDS + 30)) wrong
+  until wrong=$(uncovered "$1" "$2") && [ -z "$wrong" ]; do
+    [ $SECONDS -lt $deadline ] || fail "$wrong"
+    sleep 0.2
+  done
+}
+
+window_size() { # the window's current width x height
+  local info
+  info=$(xwininfo -id "$window_id")
+  echo "$(sed -nE 's/^ *Width: *([0-9]+).*/\1/p' <<<"$info")x$(sed -nE 's/^ *Height: *([0-9]+).*/\1/p' <<<"$info")"
+}
+
 check_covered 500 500
 # Growing leaves the first viewport in the lower-left corner unless reshape follows the new size.
 xdotool windowsize "$window_id" 700 560
-sleep 1
-info=$(xwininfo -id "$window_id")
-[ "$(sed -nE 's/^ *Width: *([0-9]+).*/\1/p' <<<"$info")x$(sed -nE 's/^ *Height: *([0-9]+).*/\1/p' <<<"$info")" = "700x560" ] ||
-  fail "la fenetre n'a pas pris la taille 700x560"
+deadline=$((SECONDS + 30))
+until [ "$(window_size)" = "700x560" ]; do
+  [ $SECONDS -lt $deadline ] || fail "la fenetre n'a pas pris la taille 700x560 : $(window_size)"
+  sleep 0.1
+done
 check_covered 700 560
 
 press Escape
