@@ -9,10 +9,10 @@ run_packages=(
   cmake g++ make pkg-config
   libgl1-mesa-dev libglu1-mesa-dev libegl1-mesa-dev libgl1-mesa-dri libglfw3-dev libpng-dev
 )
-# GoogleTest; Xvfb, xdotool, xdpyinfo and python3 for the window tests; clang and its sanitizer runtime for the fuzzer.
+# GoogleTest; Xvfb, xdotool, xdpyinfo, setxkbmap and python3 for the window tests; clang and its sanitizer runtime for the fuzzer.
 test_packages=(
   libgtest-dev
-  xvfb xdotool x11-utils python3
+  xvfb xdotool x11-utils x11-xkb-utils python3
   clang libclang-rt-14-dev
 )
 
