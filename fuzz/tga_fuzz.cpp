@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         fprintf(stderr, "descripteur de fichier laisse ouvert (code %d)\n", code);
         abort();
     }
-    if (code != 0 && (code < 13 || code > 17)) {
+    if (code != tgaOk && (code < tgaCannotOpen || code > tgaShortPixels)) {
         fprintf(stderr, "code inattendu %d\n", code);
         abort();
     }

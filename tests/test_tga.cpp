@@ -151,33 +151,33 @@ TEST_F(TgaReader, RejectsBadFilesWithTheirCodeAndTouchesNothing)
 {
     const Bytes valid = tgaBytes(TgaFile{});
     const RejectCase cases[] = {
-        {"missing file", {}, 13, true},
-        {"run-length true-colour (type 10)", withType(0, 10), 14},
-        {"colour-mapped (type 1)", withType(1, 1), 14},
-        {"greyscale (type 3)", withType(0, 3), 14},
-        {"colour map present on a type 2", withType(1, 2), 14},
-        {"empty file", {}, 14},
-        {"header cut after 3 bytes", firstBytes(valid, 3), 14},
-        {"header cut before the dimensions", firstBytes(valid, 12), 14},
-        {"header cut before the descriptor", firstBytes(valid, 17), 14},
-        {"header cut short and bad type", firstBytes(withType(0, 10), 12), 14},
-        {"width 1", withSize(1, 2), 15},
-        {"height 1", withSize(2, 1), 15},
-        {"width 0", withSize(0, 2), 15},
-        {"width 1024", withSize(1024, 2), 15},
-        {"height 3", withSize(2, 3), 15},
-        {"width 384", withSize(384, 2), 15},
-        {"16-bit true-colour", withSize(2, 2, 16), 16},
-        {"8-bit true-colour", withSize(2, 2, 8), 16},
-        {"bad side and bad depth", withSize(3, 2, 15), 15},
-        {"pixel data one byte short", firstBytes(valid, valid.size() - 1), 17},
-        {"no pixel data", firstBytes(valid, 18), 17},
-        {"32-bit header over 24-bit data", firstBytes(withSize(4, 4, 32), 18 + 4 * 4 * 3), 17},
+        {"missing file", {}, tgaCannotOpen, true},
+        {"run-length true-colour (type 10)", withType(0, 10), tgaBadType},
+        {"colour-mapped (type 1)", withType(1, 1), tgaBadType},
+        {"greyscale (type 3)", withType(0, 3), tgaBadType},
+        {"colour map present on a type 2", withType(1, 2), tgaBadType},
+        {"empty file", {}, tgaBadType},
+        {"header cut after 3 bytes", firstBytes(valid, 3), tgaBadType},
+        {"header cut before the dimensions", firstBytes(valid, 12), tgaBadType},
+        {"header cut before the descriptor", firstBytes(valid, 17), tgaBadType},
+        {"header cut short and bad type", firstBytes(withType(0, 10), 12), tgaBadType},
+        {"width 1", withSize(1, 2), tgaBadSize},
+        {"height 1", withSize(2, 1), tgaBadSize},
+        {"width 0", withSize(0, 2), tgaBadSize},
+        {"width 1024", withSize(1024, 2), tgaBadSize},
+        {"height 3", withSize(2, 3), tgaBadSize},
+        {"width 384", withSize(384, 2), tgaBadSize},
+        {"16-bit true-colour", withSize(2, 2, 16), tgaBadDepth},
+        {"8-bit true-colour", withSize(2, 2, 8), tgaBadDepth},
+        {"bad side and bad depth", withSize(3, 2, 15), tgaBadSize},
+        {"pixel data one byte short", firstBytes(valid, valid.size() - 1), tgaShortPixels},
+        {"no pixel data", firstBytes(valid, 18), tgaShortPixels},
+        {"32-bit header over 24-bit data", firstBytes(withSize(4, 4, 32), 18 + 4 * 4 * 3), tgaShortPixels},
     };
     const Bytes kept = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
     TgaFile keptFile;
     keptFile.pixels = kept;
-    ASSERT_EQ(loadTgaTexture(writeFile("kept.tga", tgaBytes(keptFile)).c_str(), 5, 0), 0);
+    ASSERT_EQ(loadTgaTexture(writeFile("kept.tga", tgaBytes(keptFile)).c_str(), 5, 0), tgaOk);
     glBindTexture(GL_TEXTURE_2D, 9);
     for (const RejectCase &c : cases) {
         SCOPED_TRACE(c.what);
@@ -200,7 +200,7 @@ TEST_F(TgaReader, AcceptsEveryPowerOfTwoSideUpTo512)
         SCOPED_TRACE(std::to_string(size[0]) + " x " + std::to_string(size[1]));
         std::string path = writeFile("size.tga", withSize(size[0], size[1], 32));
         int descriptors = openDescriptors();
-        ASSERT_EQ(loadTgaTexture(path.c_str(), 4, 0), 0);
+        ASSERT_EQ(loadTgaTexture(path.c_str(), 4, 0), tgaOk);
         EXPECT_EQ(openDescriptors(), descriptors);
         GLint width = 0, height = 0;
         glBindTexture(GL_TEXTURE_2D, 4);
@@ -225,13 +225,13 @@ TEST_F(TgaReader, SwapsBlueAndRedAndKeepsAlpha)
     TgaFile rgba;
     rgba.bitsPerPixel = 32;
     rgba.pixels = {10, 20, 30, 40, 10, 20, 30, 40, 10, 20, 30, 40, 10, 20, 30, 40};
-    ASSERT_EQ(loadTgaTexture(writeFile("rgba.tga", tgaBytes(rgba)).c_str(), 1, 0), 0);
+    ASSERT_EQ(loadTgaTexture(writeFile("rgba.tga", tgaBytes(rgba)).c_str(), 1, 0), tgaOk);
     EXPECT_EQ(tgaFormat, (GLenum)GL_RGBA);
     EXPECT_EQ(readTexels(1, 0, GL_RGBA), (Bytes{30, 20, 10, 40, 30, 20, 10, 40, 30, 20, 10, 40, 30, 20, 10, 40}));
 
     TgaFile rgb;
     rgb.pixels = {10, 20, 30, 10, 20, 30, 10, 20, 30, 10, 20, 30};
-    ASSERT_EQ(loadTgaTexture(writeFile("rgb.tga", tgaBytes(rgb)).c_str(), 2, 0), 0);
+    ASSERT_EQ(loadTgaTexture(writeFile("rgb.tga", tgaBytes(rgb)).c_str(), 2, 0), tgaOk);
     EXPECT_EQ(tgaFormat, (GLenum)GL_RGB);
     EXPECT_EQ(readTexels(2, 0, GL_RGB), (Bytes{30, 20, 10, 30, 20, 10, 30, 20, 10, 30, 20, 10}));
 }
@@ -241,8 +241,8 @@ TEST_F(TgaReader, InternalFormatFollowsTheDepth)
 {
     TgaFile rgba;
     rgba.bitsPerPixel = 32;
-    ASSERT_EQ(loadTgaTexture(writeFile("a.tga", tgaBytes(rgba)).c_str(), 1, 0), 0);
-    ASSERT_EQ(loadTgaTexture(writeFile("b.tga", tgaBytes(TgaFile{})).c_str(), 2, 0), 0);
+    ASSERT_EQ(loadTgaTexture(writeFile("a.tga", tgaBytes(rgba)).c_str(), 1, 0), tgaOk);
+    ASSERT_EQ(loadTgaTexture(writeFile("b.tga", tgaBytes(TgaFile{})).c_str(), 2, 0), tgaOk);
     GLint internal1 = 0, internal2 = 0, alphaBits = -1;
     glBindTexture(GL_TEXTURE_2D, 1);
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &internal1);
@@ -261,7 +261,7 @@ TEST_F(TgaReader, KeepsStoredRowOrderForBottomUpFiles)
     f.width = 4;
     f.height = 2;
     f.bitsPerPixel = 32;
-    ASSERT_EQ(loadTgaTexture(writeFile("rows.tga", tgaBytes(f)).c_str(), 3, 0), 0);
+    ASSERT_EQ(loadTgaTexture(writeFile("rows.tga", tgaBytes(f)).c_str(), 3, 0), tgaOk);
     EXPECT_EQ(readTexels(3, 0, GL_RGBA), swapToRgb(patternPixels(8, 4), 4));
 }
 
@@ -278,7 +278,7 @@ TEST_F(TgaReader, FlipsTopDownFiles)
         f.descriptor = 0x20 | (bitsPerPixel == 32 ? 8 : 0);
         Bytes stored = patternPixels(8, bytesPerPixel);
         f.pixels = stored;
-        ASSERT_EQ(loadTgaTexture(writeFile("topdown.tga", tgaBytes(f)).c_str(), 3, 0), 0);
+        ASSERT_EQ(loadTgaTexture(writeFile("topdown.tga", tgaBytes(f)).c_str(), 3, 0), tgaOk);
         size_t rowBytes = 2 * bytesPerPixel;
         Bytes expected;
         for (int row = 3; row >= 0; --row)
@@ -294,12 +294,12 @@ TEST_F(TgaReader, SkipsTheImageIdField)
         SCOPED_TRACE(idLength);
         TgaFile f;
         f.id = Bytes(idLength, 0xEE);
-        ASSERT_EQ(loadTgaTexture(writeFile("id.tga", tgaBytes(f)).c_str(), 3, 0), 0);
+        ASSERT_EQ(loadTgaTexture(writeFile("id.tga", tgaBytes(f)).c_str(), 3, 0), tgaOk);
         EXPECT_EQ(readTexels(3, 0, GL_RGB), swapToRgb(patternPixels(4, 3), 3));
     }
     TgaFile cut;
     cut.id = Bytes(40, 0xEE);
-    EXPECT_EQ(loadTgaTexture(writeFile("idcut.tga", firstBytes(tgaBytes(cut), 18 + 40 + 11)).c_str(), 3, 0), 17);
+    EXPECT_EQ(loadTgaTexture(writeFile("idcut.tga", firstBytes(tgaBytes(cut), 18 + 40 + 11)).c_str(), 3, 0), tgaShortPixels);
 }
 
 // A 24-bit row 2 pixels wide is 6 bytes: read tightly packed, whatever unpack alignment the caller had.
@@ -309,7 +309,7 @@ TEST_F(TgaReader, Uploads24BitImagesTwoWideTightlyPacked)
     TgaFile f;
     f.width = 2;
     f.height = 8;
-    ASSERT_EQ(loadTgaTexture(writeFile("narrow.tga", tgaBytes(f)).c_str(), 3, 0), 0);
+    ASSERT_EQ(loadTgaTexture(writeFile("narrow.tga", tgaBytes(f)).c_str(), 3, 0), tgaOk);
     EXPECT_EQ(readTexels(3, 0, GL_RGB), swapToRgb(patternPixels(16, 3), 3));
     GLint alignment = 0;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
@@ -321,12 +321,12 @@ TEST_F(TgaReader, LoadsReadOnlyFiles)
 {
     std::string path = writeFile("readonly.tga", tgaBytes(TgaFile{}));
     ASSERT_EQ(chmod(path.c_str(), 0444), 0);
-    EXPECT_EQ(loadTgaTexture(path.c_str(), 3, 0), 0);
+    EXPECT_EQ(loadTgaTexture(path.c_str(), 3, 0), tgaOk);
     EXPECT_EQ(readTexels(3, 0, GL_RGB), swapToRgb(patternPixels(4, 3), 3));
 }
 
-// Root opens anything, so a user without write permission tries the file: the header is read (14 for this
-// run-length file) rather than the open refused (13). The bad header keeps the child away from GL.
+// Root opens anything, so a user without write permission tries the file: the header is read (tgaBadType for this
+// run-length file) rather than the open refused (tgaCannotOpen). The bad header keeps the child away from GL.
 TEST(TgaOpen, AUserWithoutWritePermissionGetsPastTheOpen)
 {
     std::string path = writeFile("readonly_rle.tga", withType(0, 10));
@@ -342,7 +342,7 @@ TEST(TgaOpen, AUserWithoutWritePermissionGetsPastTheOpen)
     int status = 0;
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 14);
+    EXPECT_EQ(WEXITSTATUS(status), tgaBadType);
 }
 
 // Anything but a regular file is refused at the open, without waiting for a writer or a device, and nothing stays
@@ -358,7 +358,7 @@ TEST(TgaOpen, FilesThatAreNotRegularGiveThirteenAtOnce)
             int result = loadTgaTexture(path.c_str(), 3, 0);
             return openDescriptors() == descriptors ? result : 99;
         });
-        EXPECT_EQ(code, 13);
+        EXPECT_EQ(code, tgaCannotOpen);
     }
 }
 
@@ -366,13 +366,13 @@ TEST_F(TgaReader, ShortPixelDataKeepsTheEarlierImageAndFormat)
 {
     TgaFile before;
     before.pixels = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
-    ASSERT_EQ(loadTgaTexture(writeFile("before.tga", tgaBytes(before)).c_str(), 6, 0), 0);
+    ASSERT_EQ(loadTgaTexture(writeFile("before.tga", tgaBytes(before)).c_str(), 6, 0), tgaOk);
     TgaFile rgba;
     rgba.bitsPerPixel = 32;
     Bytes cut = tgaBytes(rgba);
     cut.resize(cut.size() - 4);
     int descriptors = openDescriptors();
-    EXPECT_EQ(loadTgaTexture(writeFile("cut.tga", cut).c_str(), 6, 0), 17);
+    EXPECT_EQ(loadTgaTexture(writeFile("cut.tga", cut).c_str(), 6, 0), tgaShortPixels);
     EXPECT_EQ(openDescriptors(), descriptors);
     EXPECT_EQ(tgaFormat, (GLenum)GL_RGB);
     EXPECT_EQ(readTexels(6, 0, GL_RGB), (Bytes{3, 2, 1, 6, 5, 4, 9, 8, 7, 12, 11, 10}));
@@ -385,7 +385,7 @@ TEST_F(TgaReader, FillsFourLevelsOfOneTexture)
         TgaFile f;
         f.width = f.height = 16 >> level;
         f.bitsPerPixel = level % 2 ? 32 : 24;
-        ASSERT_EQ(loadTgaTexture(writeFile("level.tga", tgaBytes(f)).c_str(), 7, level), 0);
+        ASSERT_EQ(loadTgaTexture(writeFile("level.tga", tgaBytes(f)).c_str(), 7, level), tgaOk);
     }
     glBindTexture(GL_TEXTURE_2D, 7);
     for (int level = 0; level < 4; ++level) {
@@ -407,7 +407,7 @@ TEST_F(TgaReader, LeavesTheUploadStateBehind)
 {
     glEnable(GL_TEXTURE_2D);
     glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    ASSERT_EQ(loadTgaTexture(writeFile("state.tga", tgaBytes(TgaFile{})).c_str(), 0, 2), 0);
+    ASSERT_EQ(loadTgaTexture(writeFile("state.tga", tgaBytes(TgaFile{})).c_str(), 0, 2), tgaOk);
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
     GLint bound = -1, mode = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);

@@ -19,10 +19,12 @@ struct ScriptRun {
 };
 
 static const ScriptRun scriptRuns[] = {
-    {0, 5, 1, 10},   {6, 7, 7, 4},    {8, 12, 1, 10},  {13, 14, 8, 4},  {15, 20, 1, 10}, {21, 24, 8, 4},
-    {25, 34, 9, 10}, {35, 37, 1, 10}, {38, 38, 1, 5},  {39, 42, 8, 8},  {43, 44, 1, 5},  {45, 50, 1, 10},
-    {51, 54, 7, 8},  {55, 61, 1, 10}, {62, 65, 7, 8},  {66, 68, 1, 10}, {69, 69, 1, 8},  {70, 73, 7, 8},
-    {74, 76, 1, 10}, {77, 80, 0, 0},  {81, 86, 2, 5},  {87, 87, 2, 10}, {88, 89, 9, 5},
+    {0, 5, tourForward, 10}, {6, 7, tourTurnLeft, 4}, {8, 12, tourForward, 10}, {13, 14, tourTurnRight, 4},
+    {15, 20, tourForward, 10}, {21, 24, tourTurnRight, 4}, {25, 34, tourStepLeft, 10}, {35, 37, tourForward, 10},
+    {38, 38, tourForward, 5}, {39, 42, tourTurnRight, 8}, {43, 44, tourForward, 5}, {45, 50, tourForward, 10},
+    {51, 54, tourTurnLeft, 8}, {55, 61, tourForward, 10}, {62, 65, tourTurnLeft, 8}, {66, 68, tourForward, 10},
+    {69, 69, tourForward, 8}, {70, 73, tourTurnLeft, 8}, {74, 76, tourForward, 10}, {77, 80, tourPause, 0},
+    {81, 86, tourBack, 5}, {87, 87, tourBack, 10}, {88, 89, tourStepLeft, 5},
 };
 
 TEST(TourScript, MatchesItsRunsAndTurnsAddUpToZero)
@@ -40,9 +42,9 @@ TEST(TourScript, MatchesItsRunsAndTurnsAddUpToZero)
     // Turns in units of pi/840, exactly.
     int turn = 0;
     for (int i = 0; i < 90; i++) {
-        if (walkOps[i] == 7 || walkOps[i] == 4)
+        if (walkOps[i] == tourTurnLeft || walkOps[i] == tourRightTurningLeft)
             turn += 840 / walkParams[i];
-        if (walkOps[i] == 8 || walkOps[i] == 3)
+        if (walkOps[i] == tourTurnRight || walkOps[i] == tourLeftTurningRight)
             turn -= 840 / walkParams[i];
     }
     EXPECT_EQ(turn, 0);
@@ -267,18 +269,18 @@ TEST(TourCodes, SideStepsWithTurnsAndPlainTurns)
 {
     startHeadless();
     const CodeCase cases[] = {
-        {3, 10, -85, -10, -pi / 10},
-        {4, 10, -85, 10, pi / 10},
-        {7, 4, -85, 0, pi / 4},
-        {8, 8, -85, 0, -pi / 8},
-        {9, 5, -85, -5, 0},
-        {10, 5, -85, 5, 0},
-        {2, 10, -95, 0, 0},
-        {0, 0, -85, 0, 0},
-        {3, 0, -85, 0, 0}, // a zero divisor turns by nothing
-        {4, 0, -85, 0, 0},
-        {7, 0, -85, 0, 0},
-        {8, 0, -85, 0, 0},
+        {tourLeftTurningRight, 10, -85, -10, -pi / 10},
+        {tourRightTurningLeft, 10, -85, 10, pi / 10},
+        {tourTurnLeft, 4, -85, 0, pi / 4},
+        {tourTurnRight, 8, -85, 0, -pi / 8},
+        {tourStepLeft, 5, -85, -5, 0},
+        {tourStepRight, 5, -85, 5, 0},
+        {tourBack, 10, -95, 0, 0},
+        {tourPause, 0, -85, 0, 0},
+        {tourLeftTurningRight, 0, -85, 0, 0}, // a zero divisor turns by nothing
+        {tourRightTurningLeft, 0, -85, 0, 0},
+        {tourTurnLeft, 0, -85, 0, 0},
+        {tourTurnRight, 0, -85, 0, 0},
     };
     for (const CodeCase &c : cases) {
         SCOPED_TRACE(testing::Message() << "code " << c.code << " p " << c.p);

@@ -209,9 +209,9 @@ inline std::vector<double> ratiosOf(const std::vector<double> &numerators, const
 inline void drawMinimalQuad()
 {
     setDisplayMode(modeDouble | modeRgb | modeDepth16 | modeStencil);
-    setWindowRect(100, 100, 500, 500);
+    setWindowRect(defaultWindowX, defaultWindowY, defaultWindowWidth, defaultWindowHeight);
     openWindow("Vorlane");
-    if (loadTgaTexture("textures/herbe0.tga", 0, 0) != 0)
+    if (loadTgaTexture("textures/herbe0.tga", 0, 0) != tgaOk)
         _exit(1);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, 0);

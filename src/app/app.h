@@ -2,12 +2,12 @@
 // Owns: fovY and the window request (startup.cpp).
 #pragma once
 
+#include "platform/toolkit.h"
+
 #include <ctime>
 #include <string>
 
 const char programVersion[] = "Vorlane v1.0"; // first banner line and --version
-const int defaultWindowWidth = 500;           // drawing-area pixels
-const int defaultWindowHeight = 500;          // drawing-area pixels
 
 extern float fovY;        // degrees; 0 at load, 60 after initWorld
 extern int windowWidth;   // drawing-area pixels asked for by startProgram; 500 unless --size

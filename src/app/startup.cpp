@@ -20,9 +20,6 @@ int windowWidth = defaultWindowWidth;
 int windowHeight = defaultWindowHeight;
 int fullscreenOn = 0;
 
-static const int windowX = 100; // screen pixels
-static const int windowY = 100; // screen pixels
-
 static const int keptFreeBytes = 64 << 20;   // freed heap memory kept for reuse before any goes back
 static const int mmapThresholdBytes = 32 << 20; // blocks below this come from the heap
 
@@ -39,7 +36,7 @@ void startProgram()
 {
     keepFreedMemory();
     setDisplayMode(modeDouble | modeRgb | modeDepth16 | modeStencil);
-    setWindowRect(windowX, windowY, windowWidth, windowHeight);
+    setWindowRect(defaultWindowX, defaultWindowY, windowWidth, windowHeight);
     if (fullscreenOn)
         startFullscreen();
     openWindow("Vorlane");
@@ -118,9 +115,5 @@ void initScene()
     buildDisplayLists();
     if (collisionOn)
         buildHeightGrid();
-    yaw = 0;
-    eyeX = -85;
-    eyeY = 5;
-    lookY = 5;
-    eyeZ = 0;
+    placeAtStart();
 }

@@ -108,15 +108,20 @@ void beginGlide()
 void setGlideProgress(float fraction) { glideProgress = fraction < 0 ? 0 : fraction > 1 ? 1 : fraction; }
 void endGlide() { glideOn = 0; }
 
-void resetCamera()
+void placeAtStart()
 {
-    endGlide();
-    walkStep = 0;
     yaw = startYaw;
     eyeX = startX;
     eyeY = eyeAboveFloor;
     lookY = eyeAboveFloor;
     eyeZ = startZ;
+}
+
+void resetCamera()
+{
+    endGlide();
+    walkStep = 0;
+    placeAtStart();
     display();
 }
 

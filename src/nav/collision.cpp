@@ -27,6 +27,9 @@ static const float stairRows[7] = {46, 45, 44, 43, 42, 41, 40};
 static const float stairHeights[7] = {1, 1.5f, 2, 2.5f, 3, 3.5f, 4};
 static const float stairXFrom = -5, stairXTo = 5;
 
+// The house stands where drawBuildings (src/scene/layout.cpp) puts it: the temple, stairs and path offsets bring
+// its origin to x -58, z 23, turned a quarter about y (its local z runs along +x, its local x along -z). Moving the
+// house there means moving these cells too.
 // Walls of the house, with the door opening at z 16..18 of its x = -58 side, then the open door leaf.
 static const HeightRect houseWalls[] = {
     {-58, -38, 12, 12, 8},
@@ -119,7 +122,7 @@ static long long subStepCount(int amount)
 struct Walk {
     int startXi, startZi;
     int xDirection, zDirection;
-    float sx, sz, floor;
+    float subStepX, subStepZ, floor;
 };
 
 // The cell the eye stands in when the move starts is never refused, so a walker caught in a raised cell (collision
@@ -139,12 +142,12 @@ static void backOff(const Walk &walk, float *x, float *z)
 {
     float fromX = *x, fromZ = *z, height;
     for (int k = 1; k <= backOffSubSteps; k++) {
-        float bx = walk.xDirection != 0 ? fromX - k * walk.sx : fromX;
-        float bz = walk.zDirection != 0 ? fromZ - k * walk.sz : fromZ;
-        if (cellRefused(walk, bx, bz, &height))
+        float backX = walk.xDirection != 0 ? fromX - k * walk.subStepX : fromX;
+        float backZ = walk.zDirection != 0 ? fromZ - k * walk.subStepZ : fromZ;
+        if (cellRefused(walk, backX, backZ, &height))
             return;
-        *x = bx;
-        *z = bz;
+        *x = backX;
+        *z = backZ;
     }
 }
 
@@ -158,22 +161,23 @@ int stepWithCollision(float *x, float floor, float *z, float *ground, int forwar
     walk.startXi = cellIndex(*x);
     walk.startZi = cellIndex(*z);
     walk.floor = floor;
-    double tx = (double)*x + dx, tz = (double)*z + dz;
-    long long f = subStepCount(forward), s = subStepCount(side);
-    walk.sx = dx / (float)f / (float)s;
-    walk.sz = dz / (float)f / (float)s;
-    long long limit = f * s + subStepMargin;
+    double targetX = (double)*x + dx, targetZ = (double)*z + dz;
+    // One sub-step per unit of each movement amount: forward x side of them cover the whole displacement.
+    long long forwardSubSteps = subStepCount(forward), sideSubSteps = subStepCount(side);
+    walk.subStepX = dx / (float)forwardSubSteps / (float)sideSubSteps;
+    walk.subStepZ = dz / (float)forwardSubSteps / (float)sideSubSteps;
+    long long limit = forwardSubSteps * sideSubSteps + subStepMargin;
     for (long long taken = 0; taken < limit; taken++) {
-        if (axisArrived(*x, tx, walk.xDirection) || axisArrived(*z, tz, walk.zDirection))
+        if (axisArrived(*x, targetX, walk.xDirection) || axisArrived(*z, targetZ, walk.zDirection))
             break;
         if (cellRefused(walk, *x, *z, ground)) {
             backOff(walk, x, z);
             return 1;
         }
         if (walk.xDirection != 0)
-            *x += walk.sx;
+            *x += walk.subStepX;
         if (walk.zDirection != 0)
-            *z += walk.sz;
+            *z += walk.subStepZ;
     }
     // The end cell is looked up for refusal only: ground stays the cell one sub-step behind, which the eye height and
     // the tour's path rely on.

@@ -15,6 +15,19 @@ extern int walkOps[90];            // operation code per step
 extern int walkParams[90];         // parameter per step
 extern double tourStepsPerSecond;  // steps per second; 0: one step per idle turn, as scripted
 
+// Tour operation codes, each with its step's parameter p; any other code prints the end line and moves nothing.
+enum {
+    tourPause = 0,
+    tourForward = 1,           // forward p
+    tourBack = 2,              // back p
+    tourLeftTurningRight = 3,  // step left p, turn right pi/p
+    tourRightTurningLeft = 4,  // step right p, turn left pi/p
+    tourTurnLeft = 7,          // pi/p
+    tourTurnRight = 8,         // pi/p
+    tourStepLeft = 9,          // p
+    tourStepRight = 10,        // p
+};
+
 const double defaultTourSpeed = 8; // tour steps per second; a 90-step pass in about 11 s
 
 // Mouse: horizontal drag travel that turns the heading by one degree, the same both ways.
@@ -29,6 +42,7 @@ struct ViewPoint {
 // Camera.
 void moveCamera(int forward, int side); // through the grid when collisionOn; bounds and bob after
 void updateLookTarget();                // lookX, lookZ from the eye and yaw
+void placeAtStart();                    // the start pose: (-85, 5, 0) heading +x, look height with the eye; draws nothing
 void resetCamera();                     // start pose, walkStep = 0, draws one frame
 void stepForward();                     // Up
 void stepBack();                        // Down

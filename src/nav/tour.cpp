@@ -14,18 +14,26 @@ static const float pi = 3.1415927f;
 static int tourClockOn = 0;        // 1 once the running tour has timed a step on the loop clock
 static double stepStartTime = 0;   // loop-clock seconds at which the latest step began
 
-// Operation codes: 0 pause, 1 forward p, 2 back p, 3 step left p and turn right pi/p, 4 step right p and turn left
-// pi/p, 7 turn left pi/p, 8 turn right pi/p, 9 step left p, 10 step right p; anything else prints the end line.
+// Operation code per step; the codes are named in nav.h.
 int walkOps[90] = {
-    1, 1, 1, 1, 1, 1, 7, 7, 1, 1, // 0-9
-    1, 1, 1, 8, 8, 1, 1, 1, 1, 1, // 10-19
-    1, 8, 8, 8, 8, 9, 9, 9, 9, 9, // 20-29
-    9, 9, 9, 9, 9, 1, 1, 1, 1, 8, // 30-39
-    8, 8, 8, 1, 1, 1, 1, 1, 1, 1, // 40-49
-    1, 7, 7, 7, 7, 1, 1, 1, 1, 1, // 50-59
-    1, 1, 7, 7, 7, 7, 1, 1, 1, 1, // 60-69
-    7, 7, 7, 7, 1, 1, 1, 0, 0, 0, // 70-79
-    0, 2, 2, 2, 2, 2, 2, 2, 9, 9, // 80-89
+    tourForward, tourForward, tourForward, tourForward, tourForward,         // 0-4
+    tourForward, tourTurnLeft, tourTurnLeft, tourForward, tourForward,       // 5-9
+    tourForward, tourForward, tourForward, tourTurnRight, tourTurnRight,     // 10-14
+    tourForward, tourForward, tourForward, tourForward, tourForward,         // 15-19
+    tourForward, tourTurnRight, tourTurnRight, tourTurnRight, tourTurnRight, // 20-24
+    tourStepLeft, tourStepLeft, tourStepLeft, tourStepLeft, tourStepLeft,    // 25-29
+    tourStepLeft, tourStepLeft, tourStepLeft, tourStepLeft, tourStepLeft,    // 30-34
+    tourForward, tourForward, tourForward, tourForward, tourTurnRight,       // 35-39
+    tourTurnRight, tourTurnRight, tourTurnRight, tourForward, tourForward,   // 40-44
+    tourForward, tourForward, tourForward, tourForward, tourForward,         // 45-49
+    tourForward, tourTurnLeft, tourTurnLeft, tourTurnLeft, tourTurnLeft,     // 50-54
+    tourForward, tourForward, tourForward, tourForward, tourForward,         // 55-59
+    tourForward, tourForward, tourTurnLeft, tourTurnLeft, tourTurnLeft,      // 60-64
+    tourTurnLeft, tourForward, tourForward, tourForward, tourForward,        // 65-69
+    tourTurnLeft, tourTurnLeft, tourTurnLeft, tourTurnLeft, tourForward,     // 70-74
+    tourForward, tourForward, tourPause, tourPause, tourPause,               // 75-79
+    tourPause, tourBack, tourBack, tourBack, tourBack,                       // 80-84
+    tourBack, tourBack, tourBack, tourStepLeft, tourStepLeft,                // 85-89
 };
 
 int walkParams[90] = {
@@ -64,32 +72,32 @@ static float turnAngle(int p)
 static void performStep(int op, int p)
 {
     switch (op) {
-    case 0:
+    case tourPause:
         break;
-    case 1:
+    case tourForward:
         moveCamera(p, 0);
         break;
-    case 2:
+    case tourBack:
         moveCamera(-p, 0);
         break;
-    case 3:
+    case tourLeftTurningRight:
         moveCamera(0, -p);
         yaw -= turnAngle(p);
         break;
-    case 4:
+    case tourRightTurningLeft:
         moveCamera(0, p);
         yaw += turnAngle(p);
         break;
-    case 7:
+    case tourTurnLeft:
         yaw += turnAngle(p);
         break;
-    case 8:
+    case tourTurnRight:
         yaw -= turnAngle(p);
         break;
-    case 9:
+    case tourStepLeft:
         moveCamera(0, -p);
         break;
-    case 10:
+    case tourStepRight:
         moveCamera(0, p);
         break;
     default:

@@ -5,21 +5,19 @@
 #include <EGL/eglext.h>
 #include <GL/gl.h>
 
-#include <cstdio>
 #include <cstdlib>
 
 static unsigned displayMode = 0;
-static int width = 500;  // pixels
-static int height = 500; // pixels
+static int width = defaultWindowWidth;   // pixels
+static int height = defaultWindowHeight; // pixels
 static EGLDisplay eglDisplay = EGL_NO_DISPLAY;
 static EGLSurface eglSurface = EGL_NO_SURFACE;
 static EGLContext eglContext = EGL_NO_CONTEXT;
 static double clockSeconds = 0; // the loop clock: set by the caller only, so tests control time
 
-static void failWindow(const char *what)
+[[noreturn]] static void failContext(const char *step)
 {
-    fprintf(stderr, "Vorlane : impossible de creer le contexte OpenGL hors ecran (%s).\n", what);
-    exit(1);
+    failWindow("impossible de creer le contexte OpenGL hors ecran", step, nullptr);
 }
 
 static EGLDisplay openSurfacelessDisplay()
@@ -81,30 +79,28 @@ void openWindow(const char *)
 {
     eglDisplay = openSurfacelessDisplay();
     if (eglDisplay == EGL_NO_DISPLAY || !eglInitialize(eglDisplay, nullptr, nullptr))
-        failWindow("eglInitialize");
+        failContext("eglInitialize");
     const EGLint configAttributes[] = {
         EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,
         EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
         EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8,
         EGL_DEPTH_SIZE, (displayMode & modeDepth16) ? 16 : 0,
-        EGL_STENCIL_SIZE, (displayMode & modeStencil) ? 4 : 0,
+        EGL_STENCIL_SIZE, (displayMode & modeStencil) ? minStencilBits : 0,
         EGL_NONE};
     EGLConfig config = chooseWindowLikeConfig(configAttributes);
     if (config == nullptr)
-        failWindow("eglChooseConfig");
+        failContext("eglChooseConfig");
     const EGLint surfaceAttributes[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
     eglSurface = eglCreatePbufferSurface(eglDisplay, config, surfaceAttributes);
     if (eglSurface == EGL_NO_SURFACE)
-        failWindow("eglCreatePbufferSurface");
+        failContext("eglCreatePbufferSurface");
     if (!eglBindAPI(EGL_OPENGL_API))
-        failWindow("eglBindAPI");
+        failContext("eglBindAPI");
     eglContext = eglCreateContext(eglDisplay, config, EGL_NO_CONTEXT, nullptr);
     if (eglContext == EGL_NO_CONTEXT || !eglMakeCurrent(eglDisplay, eglSurface, eglSurface, eglContext))
-        failWindow("eglCreateContext");
-    GLint stencilBits = 0;
-    glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
-    if ((displayMode & modeStencil) && stencilBits < 4)
-        failWindow("moins de 4 bits de stencil");
+        failContext("eglCreateContext");
+    if (stencilTooShallow(displayMode))
+        failContext("moins de 4 bits de stencil");
     glDrawBuffer(GL_BACK);
     glReadBuffer(GL_BACK);
     addKeyBinding(keyEscape, escapeKey);
@@ -115,8 +111,7 @@ void startFullscreen() {}
 
 void runEventLoop(Handler display)
 {
-    displayHandler = display;
-    notifyResize(width, height);
+    beginEventLoop(display, width, height);
     serviceRepaint();
 }
 

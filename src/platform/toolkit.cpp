@@ -1,5 +1,5 @@
 // Toolkit parts shared by both backends: handlers, key table, repaint requests, idle turns, mouse, the sphere, the
-// libraries kept loaded at teardown.
+// stencil check, the failure path and the libraries kept loaded at teardown.
 #include "platform/toolkit.h"
 
 #include <GL/gl.h>
@@ -7,13 +7,15 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
-ReshapeHandler reshapeHandler = nullptr;
-Handler idleHandler = nullptr;
-Handler displayHandler = nullptr;
-Handler screenshotHandler = nullptr;
-static Handler frameReadyHandler = nullptr;
+static ReshapeHandler reshapeHandler = nullptr; // may be null
+static Handler idleHandler = nullptr;           // may be null
+static Handler displayHandler = nullptr;        // set by runEventLoop
+static Handler screenshotHandler = nullptr;     // may be null
+static Handler frameReadyHandler = nullptr;     // may be null
 
 struct KeyBinding {
     int key;
@@ -37,6 +39,12 @@ void setIdleHandler(Handler handler) { idleHandler = handler; }
 void addKeyBinding(int key, Handler handler) { keyTable.push_back({key, handler}); }
 void setScreenshotHandler(Handler handler) { screenshotHandler = handler; }
 void setFrameReadyHandler(Handler handler) { frameReadyHandler = handler; }
+
+void takeScreenshot()
+{
+    if (screenshotHandler != nullptr)
+        screenshotHandler();
+}
 
 void frameReady()
 {
@@ -75,6 +83,12 @@ void notifyResize(int width, int height)
     if (reshapeHandler != nullptr)
         reshapeHandler(width, height);
     requestRepaint();
+}
+
+void beginEventLoop(Handler display, int width, int height)
+{
+    displayHandler = display;
+    notifyResize(width, height);
 }
 
 int idleTurn()
@@ -141,6 +155,24 @@ void drawSolidSphere(double radius)
         glCallList(sphereList);
     else
         emitSphere(radius);
+}
+
+int stencilTooShallow(unsigned mode)
+{
+    GLint stencilBits = 0;
+    glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
+    return (mode & modeStencil) && stencilBits < minStencilBits;
+}
+
+void failWindow(const char *what, const char *detail, Handler teardown)
+{
+    if (detail[0] != '\0')
+        fprintf(stderr, "Vorlane : %s (%s).\n", what, detail);
+    else
+        fprintf(stderr, "Vorlane : %s.\n", what);
+    if (teardown != nullptr)
+        teardown();
+    exit(1);
 }
 
 static int keepLibraryLoaded(struct dl_phdr_info *library, size_t, void *)

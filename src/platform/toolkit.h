@@ -1,8 +1,13 @@
 // Window toolkit: one OpenGL window, its event loop, key table, repaint requests and solid sphere.
 // Two backends implement it: a GLFW window for the program and a headless EGL context for tests and tools.
-// Owns: the key table, the reshape, idle, display, screenshot and frame-ready handlers, the pending-repaint flag,
-// the idle query and the mouse handlers (toolkit.cpp).
+// Three audiences, in three sections: the program's API; what the backends share (toolkit.cpp), which tests may
+// also probe; what only the headless backend offers.
+// Owns: the key table, every handler, the pending-repaint flag, the idle query and the mouse state (toolkit.cpp).
 #pragma once
+
+// ---------------------------------------------------------------------------------------------------------------
+// Program API
+// ---------------------------------------------------------------------------------------------------------------
 
 typedef void (*Handler)();
 typedef void (*ReshapeHandler)(int width, int height);
@@ -26,6 +31,12 @@ enum {
     modeStencil = 4,
 };
 
+// The window the program asks for unless told otherwise; a backend opened without setWindowRect uses it too.
+const int defaultWindowX = 100;      // screen pixels, left edge
+const int defaultWindowY = 100;      // screen pixels, top edge
+const int defaultWindowWidth = 500;  // drawing-area pixels
+const int defaultWindowHeight = 500; // drawing-area pixels
+
 void setDisplayMode(unsigned mode);                    // before openWindow; records the buffers asked for
 void setWindowRect(int x, int y, int width, int height); // before openWindow; top-left corner and drawing-area size
 void openWindow(const char *title);                    // makes the context current and binds Escape; prints a French error and exits 1 on failure
@@ -39,38 +50,46 @@ void runEventLoop(Handler displayHandler);             // window: returns after 
 void swapBuffers();                                    // presents the back buffer; counts frames
 void drawSolidSphere(double radius);                   // needs a current GL context; first call compiles a list from glGenLists
 
-// Shared by both backends (toolkit.cpp).
-int dispatchKey(int key);            // runs the matching bindings; requests one repaint if any ran; returns how many ran
-void requestRepaint();               // marks a repaint pending (never doubled)
-int repaintPending();                // 1 while a repaint is requested and not yet drawn
-int serviceRepaint();                // draws the pending repaint through the display handler; returns 1 if it drew
-void notifyResize(int width, int height); // calls the reshape handler and requests a repaint
-int idleTurn();                      // one idle call; returns 1 if it drew a frame
-long frameCount();                   // frames swapped since the window opened
-void countSwap();                    // called by the backends' swapBuffers
-void keepLibrariesLoaded();          // before a backend ends its context: every library loaded so far stays mapped until exit
-extern ReshapeHandler reshapeHandler; // may be null
-extern Handler idleHandler;          // may be null
-extern Handler displayHandler;       // set by runEventLoop
-extern Handler screenshotHandler;    // may be null
-void frameReady();                   // called by the backends' swapBuffers before presenting; runs the frame-ready handler
-
-// Idle pacing, the loop clock and the mouse (toolkit.cpp, apart from loopSeconds).
+// Idle pacing, the loop clock and the mouse.
 // While the idle handler is wanted the window draws idle turns at the display's rate (at most 60 a second without
 // vertical sync) and sleeps between them; otherwise it waits for events without a timeout.
 typedef int (*Query)();
 typedef void (*DragHandler)(double pixels);
 typedef void (*WheelHandler)(int notches);
 void setIdleQuery(Query query);               // 1 from query: the idle handler has work; no query: always
-int idleWanted();                             // 1 while an idle handler is set and its query (if any) says so
 double loopSeconds();                         // loop clock; stands still while the window is minimised or hidden
 void setDragHandler(DragHandler handler);     // left-button drags: horizontal travel in pixels, rightwards positive
 void setWheelHandler(WheelHandler handler);   // wheel: whole notches, forwards (away from the user) positive
-void notifyLeftButton(int down);              // left button pressed (1) or released (0) where the pointer was last reported
-void notifyCursor(double x);                  // pointer at window x; while dragging, calls the handler and asks a repaint
-void notifyScroll(double offset);             // wheel travel; every whole notch calls the handler and asks a repaint
+void requestRepaint();                        // marks a repaint pending (never doubled)
 
-// Headless backend only: tests and tools drive the loop by hand.
+// ---------------------------------------------------------------------------------------------------------------
+// Shared by the backends (toolkit.cpp): what they report and what they call; tests probe the loop state here too
+// ---------------------------------------------------------------------------------------------------------------
+
+const int minStencilBits = 4; // the frame uses stencil values up to 9
+
+void beginEventLoop(Handler display, int width, int height); // runEventLoop's start: display handler set, loop-start reshape, repaint asked
+int dispatchKey(int key);            // runs the matching bindings; requests one repaint if any ran; returns how many ran
+int repaintPending();                // 1 while a repaint is requested and not yet drawn
+int serviceRepaint();                // draws the pending repaint through the display handler; returns 1 if it drew
+void notifyResize(int width, int height); // calls the reshape handler and requests a repaint
+int idleTurn();                      // one idle call; returns 1 if it drew a frame
+int idleWanted();                    // 1 while an idle handler is set and its query (if any) says so
+void takeScreenshot();               // F12: runs the screenshot handler, if one is set
+void frameReady();                   // called by the backends' swapBuffers before presenting; runs the frame-ready handler
+void countSwap();                    // called by the backends' swapBuffers
+long frameCount();                   // frames swapped since the window opened
+void notifyLeftButton(int down);     // left button pressed (1) or released (0) where the pointer was last reported
+void notifyCursor(double x);         // pointer at window x; while dragging, calls the handler and asks a repaint
+void notifyScroll(double offset);    // wheel travel; every whole notch calls the handler and asks a repaint
+int stencilTooShallow(unsigned mode); // 1 when mode asks for a stencil and the current context has fewer than minStencilBits
+void keepLibrariesLoaded();          // before a backend ends its context: every library loaded so far stays mapped until exit
+[[noreturn]] void failWindow(const char *what, const char *detail, Handler teardown); // "Vorlane : what (detail)." on stderr (no brackets for an empty detail), teardown if not null, exit 1
+
+// ---------------------------------------------------------------------------------------------------------------
+// Headless backend only: tests and tools drive the loop by hand
+// ---------------------------------------------------------------------------------------------------------------
+
 // runEventLoop there performs the loop-start reshape and the first repaint, then returns.
 void injectKey(int key);                          // delivers a key as the window would (Escape exits 0)
 void injectResize(int width, int height);         // a framebuffer size change, as the window would report it

@@ -7,14 +7,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-static const int minStencilBits = 4;  // the frame uses stencil values up to 9
 static const double unsyncedFrameRate = 60; // frames per second of idle turns when swaps do not wait for the display
 
 static unsigned displayMode = 0;
-static int windowX = 100;      // screen pixels
-static int windowY = 100;      // screen pixels
-static int windowWidth = 500;  // drawing-area pixels
-static int windowHeight = 500; // drawing-area pixels
+static int windowX = defaultWindowX;           // screen pixels
+static int windowY = defaultWindowY;           // screen pixels
+static int windowWidth = defaultWindowWidth;   // drawing-area pixels
+static int windowHeight = defaultWindowHeight; // drawing-area pixels
 static GLFWwindow *window = nullptr;
 static int escapeOn = 0;               // 1 once Escape ran: the loop ends the process after this event batch
 static int fullscreenStartOn = 0;      // 1: the window opens fullscreen
@@ -47,17 +46,21 @@ static void rememberError(int, const char *description)
     snprintf(glfwReason, sizeof glfwReason, "%s", description);
 }
 
-static void failWindow(const char *what)
+static void closeWindow()
 {
-    if (glfwReason[0] != '\0')
-        fprintf(stderr, "Vorlane : %s (GLFW : %s).\n", what, glfwReason);
-    else
-        fprintf(stderr, "Vorlane : %s.\n", what);
     keepLibrariesLoaded(); // glfwTerminate unloads the driver
     if (window != nullptr)
         glfwDestroyWindow(window);
+    window = nullptr;
     glfwTerminate();
-    exit(1);
+}
+
+[[noreturn]] static void failOpening(const char *what)
+{
+    char detail[sizeof glfwReason + 16] = "";
+    if (glfwReason[0] != '\0')
+        snprintf(detail, sizeof detail, "GLFW : %s", glfwReason);
+    failWindow(what, detail, closeWindow);
 }
 
 static void failNoDisplay()
@@ -126,8 +129,8 @@ static void routeFunctionKey(int key)
         return;
     if (key == GLFW_KEY_F11)
         toggleFullscreen();
-    if (key == GLFW_KEY_F12 && screenshotHandler != nullptr)
-        screenshotHandler();
+    if (key == GLFW_KEY_F12)
+        takeScreenshot();
 }
 
 // GLFW sends no character for a key typed with Ctrl or Alt, yet the key table ignores those modifiers: the letter is
@@ -204,9 +207,7 @@ static void escapeKey()
 
 static void endOnEscape()
 {
-    keepLibrariesLoaded(); // glfwTerminate unloads the driver
-    glfwDestroyWindow(window);
-    glfwTerminate();
+    closeWindow();
     exit(0);
 }
 
@@ -223,14 +224,6 @@ static void askForBuffers()
     // X servers offer 8 stencil bits, not 4; asking for 4 could tie with a format that has none.
     glfwWindowHint(GLFW_STENCIL_BITS, (displayMode & modeStencil) ? 8 : 0);
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-}
-
-static void checkStencil()
-{
-    GLint stencilBits = 0;
-    glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
-    if ((displayMode & modeStencil) && stencilBits < minStencilBits)
-        failWindow("la fenetre OpenGL a moins de 4 bits de stencil");
 }
 
 static void connectCallbacks()
@@ -291,9 +284,10 @@ void openWindow(const char *title)
     askForBuffers();
     window = createWindow(title);
     if (window == nullptr)
-        failWindow("impossible de creer la fenetre OpenGL");
+        failOpening("impossible de creer la fenetre OpenGL");
     glfwMakeContextCurrent(window);
-    checkStencil();
+    if (stencilTooShallow(displayMode))
+        failOpening("la fenetre OpenGL a moins de 4 bits de stencil");
     glfwSwapInterval(1);
     chooseFrameInterval();
     if (glfwGetWindowMonitor(window) == nullptr)
@@ -360,20 +354,16 @@ static void loopTurn()
 
 void runEventLoop(Handler display)
 {
-    displayHandler = display;
     int width = 0;
     int height = 0;
     glfwGetFramebufferSize(window, &width, &height);
-    notifyResize(width, height);
+    beginEventLoop(display, width, height);
     while (!glfwWindowShouldClose(window)) {
         loopTurn();
         if (escapeOn)
             endOnEscape();
     }
-    keepLibrariesLoaded(); // glfwTerminate unloads the driver
-    glfwDestroyWindow(window);
-    window = nullptr;
-    glfwTerminate();
+    closeWindow();
 }
 
 void swapBuffers()

@@ -17,7 +17,7 @@ struct TextureSearch {
 extern GLenum tgaFormat;            // GL_RGB or GL_RGBA of the last successful pixel read
 extern TextureSearch textureSearch; // all empty at load: only ./textures is searched
 
-int loadTgaTexture(const char *path, unsigned textureNumber, int level); // 0 or 13..17 (13: not an openable regular file); needs a GL context; leaves texturing disabled
+int loadTgaTexture(const char *path, unsigned textureNumber, int level); // tgaOk or one of the tga codes below; needs a GL context; leaves texturing disabled
 int isPowerOfTwoSize(int n);                                     // 1 for 2, 4, ..., 512, else 0
 unsigned char *readTgaPixels(FILE *file, long pixelCount, int bitsPerPixel); // caller frees; null on failure
 unsigned char *readTgaPixels32(FILE *file, long pixelCount);     // RGBA, caller frees; null on short read
@@ -26,3 +26,13 @@ void loadTextures();                                             // the 13 catal
 std::vector<std::string> textureSearchPlaces(const TextureSearch &search); // in search order, never empty
 std::string findTextureFolder(const TextureSearch &search);     // the first place that is a folder; empty if none
 void reportNoTextureFolder(const TextureSearch &search);        // the French stderr line naming every place searched
+
+// What loadTgaTexture returns; the loading report prints the number.
+enum {
+    tgaOk = 0,
+    tgaCannotOpen = 13,      // missing, unreadable, or not a regular file
+    tgaBadType = 14,         // header cut short, colour-mapped, or not uncompressed true colour
+    tgaBadSize = 15,         // a side that is not a power of two in 2..512
+    tgaBadDepth = 16,        // neither 24 nor 32 bits per pixel
+    tgaShortPixels = 17,     // fewer pixel bytes than the header announces
+};

@@ -52,16 +52,16 @@ static int readTgaHeader(FILE *file, TgaHeader *header)
     return 1;
 }
 
-// 0 when the image is one the reader takes, else the code of the first failed test.
+// tgaOk when the image is one the reader takes, else the code of the first failed test.
 static int checkTgaHeader(const TgaHeader &header)
 {
     if (header.colourMapType != 0 || header.imageType != tgaTrueColour)
-        return 14;
+        return tgaBadType;
     if (!isPowerOfTwoSize(header.width) || !isPowerOfTwoSize(header.height))
-        return 15;
+        return tgaBadSize;
     if (header.bitsPerPixel != 32 && header.bitsPerPixel != 24)
-        return 16;
-    return 0;
+        return tgaBadDepth;
+    return tgaOk;
 }
 
 // The pixel data start after the image ID field, whatever its length.
@@ -120,20 +120,20 @@ int loadTgaTexture(const char *path, unsigned textureNumber, int level)
 {
     FILE *file = openImageFile(path);
     if (file == nullptr)
-        return 13;
+        return tgaCannotOpen;
     TgaHeader header;
-    int code = readTgaHeader(file, &header) ? checkTgaHeader(header) : 14;
-    unsigned char *pixels = code == 0 ? readTgaImage(file, header) : nullptr;
+    int code = readTgaHeader(file, &header) ? checkTgaHeader(header) : tgaBadType;
+    unsigned char *pixels = code == tgaOk ? readTgaImage(file, header) : nullptr;
     fclose(file);
-    if (code != 0)
+    if (code != tgaOk)
         return code;
     if (pixels == nullptr)
-        return 17;
+        return tgaShortPixels;
     if (header.descriptor & tgaTopDownBit)
         flipTgaRows(pixels, header);
     uploadTgaPixels(pixels, header, textureNumber, level);
     free(pixels);
-    return 0;
+    return tgaOk;
 }
 
 unsigned char *readTgaPixels(FILE *file, long pixelCount, int bitsPerPixel)

@@ -14,7 +14,7 @@ static const int vertexFloats = 11;  // GL_3D_COLOR_TEXTURE in RGBA mode: x y z,
 void openBareContext()
 {
     setDisplayMode(modeDouble | modeRgb | modeDepth16 | modeStencil);
-    setWindowRect(100, 100, 500, 500);
+    setWindowRect(defaultWindowX, defaultWindowY, defaultWindowWidth, defaultWindowHeight);
     openWindow("Vorlane");
 }
 
