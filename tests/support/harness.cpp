@@ -28,20 +28,6 @@ void openBareContext()
     openWindow("Vorlane");
 }
 
-void pressKey(int key, int times)
-{
-    for (int i = 0; i < times; i++) {
-        injectKey(key);
-        pumpEvents();
-    }
-}
-
-void pressKeys(const std::string &keys)
-{
-    for (char key : keys)
-        pressKey(key);
-}
-
 std::string printedByKeys(const std::string &keys)
 {
     return captureStdout([&] { pressKeys(keys); });

@@ -2,6 +2,8 @@
 // captured output.
 #pragma once
 
+#include "key_script.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -9,9 +11,8 @@
 void startHeadless();  // window, banner, initWorld, handlers, loop start: the first frame is drawn; tour speed 0
 void openBareContext(); // headless 500 x 500 context with depth and stencil, GL defaults, no scene
 
-// Keys go through the program's key table, and each press is followed by the repaint it asked for.
-void pressKey(int key, int times = 1);              // key code (a character or keyUp, keyLeft, ...), times in a row
-void pressKeys(const std::string &keys);            // each character as one key press
+// Keys are pressed as the tools press them (pressKey, pressKeys in key_script.h): through the key table, each press
+// followed by the repaint it asked for.
 std::string printedByKeys(const std::string &keys); // pressKeys, returning what the keys printed
 
 struct Frame {
