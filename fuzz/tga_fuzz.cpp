@@ -1,9 +1,9 @@
 // libFuzzer target for the TGA reader: each input is written to a file and loaded end to end, upload included,
 // into a headless GL context. A crash, a sanitizer report or a file descriptor left open fails the run.
 #include "platform/toolkit.h"
+#include "proc_status.h"
 #include "texture/texture.h"
 
-#include <dirent.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -11,16 +11,6 @@
 #include <cstdlib>
 
 static char inputPath[] = "/tmp/vorlane_tga_fuzz_XXXXXX";
-
-static int openDescriptors()
-{
-    int count = 0;
-    DIR *dir = opendir("/proc/self/fd");
-    while (readdir(dir) != nullptr)
-        ++count;
-    closedir(dir);
-    return count;
-}
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {

@@ -13,12 +13,6 @@
 
 static const float turnStep = 0.10471976f;
 
-static void pressKeys(int key, int times)
-{
-    for (int i = 0; i < times; i++)
-        injectKey(key);
-}
-
 struct KeyMoveCase {
     const char *what;
     int turnKey, turns, moveKey;
@@ -50,7 +44,7 @@ TEST(CameraKeys, MovesFromTheStartPose)
         float bob = bobPhase;
         float turned = 0;
         std::string out = captureStdout([&] {
-            pressKeys(c.turnKey, c.turns);
+            pressKey(c.turnKey, c.turns);
             turned = yaw;
             injectKey(c.moveKey);
         });
@@ -67,13 +61,13 @@ TEST(CameraKeys, MovesFromTheStartPose)
 TEST(CameraKeys, TurnsAccumulateWithoutWrapping)
 {
     startHeadless();
-    pressKeys(keyLeft, 70);
+    pressKey(keyLeft, 70);
     float expected = 0;
     for (int i = 0; i < 70; i++)
         expected += turnStep;
     EXPECT_EQ(yaw, expected);
     EXPECT_GT(yaw, 7.0f);
-    pressKeys(keyRight, 70);
+    pressKey(keyRight, 70);
     EXPECT_NEAR(yaw, 0, 1e-5);
     EXPECT_EQ(bobPhase, 0);
 }
@@ -170,9 +164,9 @@ TEST(CameraBob, BlockedMoveAdvancesTheBob)
 TEST(CameraReturn, RestoresTheStartPoseAndDrawsAtOnce)
 {
     startHeadless();
-    pressKeys(keyLeft, 4);
-    pressKeys(keyUp, 3);
-    pressKeys('z', 2);
+    pressKey(keyLeft, 4);
+    pressKey(keyUp, 3);
+    pressKey('z', 2);
     pumpEvents();
     walkStep = 37;
     float bob = bobPhase;

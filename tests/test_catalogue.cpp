@@ -42,13 +42,6 @@ static std::string reportIn(const std::string &output)
     return output.substr(start, end - start);
 }
 
-static void openContext()
-{
-    setDisplayMode(modeRgb | modeDepth16 | modeStencil);
-    setWindowRect(0, 0, 64, 64);
-    openWindow("test_catalogue");
-}
-
 static int levelWidth(unsigned textureNumber, int level)
 {
     GLint width = 0;
@@ -71,7 +64,7 @@ static std::string buildFolder()
 
 TEST(Catalogue, GeneratedSetLoadsEveryFile)
 {
-    openContext();
+    openBareContext();
     std::string output = captureStdout(loadTextures);
     EXPECT_EQ(output, expectedReport({}));
     for (unsigned number : {0u, 7u}) {
@@ -141,7 +134,7 @@ TEST(Catalogue, EachLineReportsItsOwnFile)
             copyFile(from, to, whole);
     }
     ASSERT_EQ(chdir(folder.c_str()), 0);
-    openContext();
+    openBareContext();
     std::string output = captureStdout(loadTextures);
     EXPECT_EQ(output, expectedReport({{"herbe0", 13}, {"ciel", 17}, {"pierres", 14}, {"lattes", 15}, {"marbre2", 16}}));
     EXPECT_EQ(levelWidth(0, 0), 0);

@@ -30,18 +30,6 @@ static GLint integerState(GLenum name)
     return value;
 }
 
-static void recompileList(int list, const std::function<void()> &contents)
-{
-    glNewList(list, GL_COMPILE);
-    contents();
-    glEndList();
-}
-
-static void emptyList(int list)
-{
-    recompileList(list, [] {});
-}
-
 // Everything the list emits in house coordinates, with culling off on entry so that no face is lost.
 static std::vector<FeedbackPrimitive> captureList(int list)
 {

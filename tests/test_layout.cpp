@@ -17,25 +17,18 @@ static const float tolerance = 0.01f; // world units
 // The seen lists drawObjects calls with base 200: tree, temple, stairs, path, house, well.
 static const int placedSeenLists[] = {212, 214, 223, 233, 238, 228};
 
-static void recompileList(int list, const std::function<void()> &contents)
-{
-    glNewList(list, GL_COMPILE);
-    contents();
-    glEndList();
-}
-
 // Leaves one object in drawObjects(200): its seen list calls its bare list (or stays as it is when bareList
 // is 0), every other placed list draws nothing, and the named parts are emptied.
 static void isolateObject(int seenList, int bareList, const std::vector<int> &emptiedParts)
 {
     for (int list : placedSeenLists) {
         if (list != seenList)
-            recompileList(list, [] {});
+            emptyList(list);
         else if (bareList != 0)
             recompileList(list, [bareList] { glCallList(bareList); });
     }
     for (int part : emptiedParts)
-        recompileList(part, [] {});
+        emptyList(part);
 }
 
 // World-space vertices of drawObjects(200), with culling off on entry so that no face is lost.

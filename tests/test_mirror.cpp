@@ -35,21 +35,9 @@ static Frame drawFrame()
     return grabFrame();
 }
 
-static void pressKey(int key)
-{
-    injectKey(key);
-    pumpEvents();
-}
-
 static std::vector<unsigned char> mirrorOutline()
 {
     return coverageMap([] { glCallList(mirrorOutlineList); }, false);
-}
-
-static void emptyList(int list)
-{
-    glNewList(list, GL_COMPILE);
-    glEndList();
 }
 
 static bool samePixel(const Frame &a, const Frame &b, size_t i)

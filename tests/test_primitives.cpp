@@ -1,5 +1,6 @@
 // Geometric primitives, captured through GL feedback in a bare context: counts, placement, normals, state.
 #include "feedback.h"
+#include "harness.h"
 
 #include "scene/scene.h"
 

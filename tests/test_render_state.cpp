@@ -9,16 +9,6 @@
 
 #include <string>
 
-static std::string pressKeys(const std::string &keys)
-{
-    return captureStdout([&] {
-        for (char key : keys) {
-            injectKey(key);
-            pumpEvents();
-        }
-    });
-}
-
 static void expectColor3(const float *actual, float expected, const char *what)
 {
     for (int channel = 0; channel < 3; channel++)
@@ -52,7 +42,7 @@ TEST(RenderToggles, KeysPrintTheirLinesAndFlipTheirFlags)
         shadowsOn = 1;
         uniformFloorOn = mirrorOn = fogOn = 0;
         disableFog();
-        EXPECT_EQ(pressKeys(toggle.keys), toggle.printed);
+        EXPECT_EQ(printedByKeys(toggle.keys), toggle.printed);
         EXPECT_EQ(shadowsOn, toggle.shadows);
         EXPECT_EQ(uniformFloorOn, toggle.uniformFloor);
         EXPECT_EQ(mirrorOn, toggle.mirror);
@@ -112,7 +102,7 @@ TEST(RenderToggles, StartUpLeavesLightAndMaterialSet)
 TEST(RenderToggles, AmbientUpThenDownRestoresLightAndFogColours)
 {
     startHeadless();
-    EXPECT_EQ(pressKeys("7"), "");
+    EXPECT_EQ(printedByKeys("7"), "");
     expectColor3(lightAmbient, 0.5f, "lightAmbient after 7");
     expectColor3(fogColor, 0.9f, "fogColor after 7");
     GLfloat ambient[4] = {};
@@ -123,7 +113,7 @@ TEST(RenderToggles, AmbientUpThenDownRestoresLightAndFogColours)
     glGetFloatv(GL_FOG_COLOR, sentFog);
     EXPECT_EQ(sentFog[0], 0.0f);
 
-    EXPECT_EQ(pressKeys("1"), "");
+    EXPECT_EQ(printedByKeys("1"), "");
     expectColor3(lightAmbient, 0.4f, "lightAmbient after 7 1");
     expectColor3(fogColor, 0.8f, "fogColor after 7 1");
     glGetLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
@@ -155,7 +145,7 @@ TEST(RenderToggles, LightKeysMoveOneComponentByTwo)
         float before[4];
         for (int i = 0; i < 4; i++)
             before[i] = lightPosition[i];
-        EXPECT_EQ(pressKeys(std::string(1, move.key)), "");
+        EXPECT_EQ(printedByKeys(std::string(1, move.key)), "");
         for (int i = 0; i < 4; i++)
             EXPECT_EQ(lightPosition[i], before[i] + (i == move.component ? move.delta : 0.0f)) << "component " << i;
     }

@@ -3,7 +3,7 @@
 
 #include "platform/toolkit.h"
 
-#include "../tools/proc_status.h"
+#include "proc_status.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>

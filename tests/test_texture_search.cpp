@@ -93,17 +93,10 @@ TEST(TextureSearch, PlacesComeInOrderWithoutRepeats)
     EXPECT_EQ(textureSearchPlaces(TextureSearch{}), std::vector<std::string>{"./textures"});
 }
 
-static void openContext()
-{
-    setDisplayMode(modeRgb | modeDepth16 | modeStencil);
-    setWindowRect(0, 0, 64, 64);
-    openWindow("test_texture_search");
-}
-
 // The report on standard output; standard error in err.
 static std::string loadWithContext(std::string &err)
 {
-    openContext();
+    openBareContext();
     testing::internal::CaptureStderr();
     std::string out = captureStdout(loadTextures);
     err = testing::internal::GetCapturedStderr();

@@ -1,10 +1,12 @@
 // TGA reader: error codes and their order, texels as uploaded, levels, GL state left behind, files closed.
+#include "harness.h"
+
 #include "platform/toolkit.h"
+#include "proc_status.h"
 #include "special_files.h"
 #include "texture/texture.h"
 
 #include <GL/gl.h>
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -74,23 +76,6 @@ static std::string writeFile(const std::string &name, const Bytes &bytes)
     return path;
 }
 
-static int openDescriptors()
-{
-    int count = 0;
-    DIR *dir = opendir("/proc/self/fd");
-    while (readdir(dir) != nullptr)
-        ++count;
-    closedir(dir);
-    return count;
-}
-
-static void openContext()
-{
-    setDisplayMode(modeRgb | modeDepth16 | modeStencil);
-    setWindowRect(0, 0, 64, 64);
-    openWindow("test_tga");
-}
-
 // The texels of one level as GL holds them, rows from t = 0 up.
 static Bytes readTexels(unsigned textureNumber, int level, GLenum format)
 {
@@ -119,7 +104,7 @@ static Bytes swapToRgb(const Bytes &stored, int bytesPerPixel)
 
 class TgaReader : public testing::Test {
 protected:
-    void SetUp() override { openContext(); }
+    void SetUp() override { openBareContext(); }
 };
 
 struct RejectCase {

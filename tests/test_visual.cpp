@@ -2,7 +2,7 @@
 // VORLANE_REFRESH_VISUALS=1 writes the references instead (tests/visual/refresh.sh runs that for every view).
 #include "harness.h"
 
-#include "../tools/key_script.h"
+#include "key_script.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

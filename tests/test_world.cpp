@@ -14,21 +14,6 @@
 static const int tiledGroundList = 3;
 static const int skyList = 26;
 
-static Frame pressKeys(const std::string &keys)
-{
-    for (char key : keys) {
-        injectKey(key);
-        pumpEvents();
-    }
-    return grabFrame();
-}
-
-static void emptyList(int list)
-{
-    glNewList(list, GL_COMPILE);
-    glEndList();
-}
-
 static bool pixelIs(const Frame &frame, int x, int y, int r, int g, int b)
 {
     const unsigned char *pixel = frame.at(x, y);
@@ -51,7 +36,7 @@ TEST(WorldPass, FogReplacesTheSkyWithTheFogColour)
     for (int x : cornerXs)
         EXPECT_FALSE(pixelIs(clear, x, cornerY, 0, 0, 0)) << "the sky fills the top right";
 
-    Frame fogged = pressKeys("k");
+    Frame fogged = frameAfterKeys("k");
     for (int x : cornerXs)
         EXPECT_TRUE(pixelIs(fogged, x, cornerY, 204, 204, 204)) << "fog colour 0.8 behind everything";
     // Under fog the sky list is not drawn at all: emptying it changes nothing.
@@ -61,7 +46,7 @@ TEST(WorldPass, FogReplacesTheSkyWithTheFogColour)
     Frame foggedWithoutSky = grabFrame();
     EXPECT_EQ(foggedWithoutSky.rgb, fogged.rgb);
 
-    Frame clearWithoutSky = pressKeys("k");
+    Frame clearWithoutSky = frameAfterKeys("k");
     for (int x : cornerXs)
         EXPECT_TRUE(pixelIs(clearWithoutSky, x, cornerY, 0, 0, 0)) << "black behind the sky without fog";
 }
@@ -71,7 +56,7 @@ TEST(WorldPass, UniformFloorSwitchesTheGroundAndKeepsItsMarking)
     startHeadless();
     Frame tiled = grabFrame();
     std::vector<unsigned char> ground = coverageMap([] { glCallList(tiledGroundList); }, true);
-    Frame uniform = pressKeys("h");
+    Frame uniform = frameAfterKeys("h");
     EXPECT_EQ(uniform.stencil, tiled.stencil) << "same ground marking and shadows on both grounds";
 
     int groundPixels = 0, groundChanged = 0, otherChanged = 0;
@@ -102,7 +87,7 @@ TEST(WorldPass, LightMarkerIsWhiteAtTheLightPosition)
     float previous[2] = {-1, -1};
     for (const char *keys : moves) {
         SCOPED_TRACE(keys);
-        Frame frame = pressKeys(keys);
+        Frame frame = frameAfterKeys(keys);
         float wx, wy;
         ASSERT_TRUE(projectToWindow(lightPosition, wx, wy));
         int x = (int)wx, y = (int)wy;

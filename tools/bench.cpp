@@ -66,13 +66,6 @@ static void failUsage(const std::string &message)
     exit(2);
 }
 
-static std::string optionValue(int argc, char **argv, int &i)
-{
-    if (i + 1 >= argc)
-        failUsage(std::string("l'option ") + argv[i] + " attend une valeur");
-    return argv[++i];
-}
-
 static int framesArgument(const std::string &text)
 {
     long frames = 0;
@@ -92,9 +85,9 @@ static Options parseArguments(int argc, char **argv)
         } else if (argument == "-v") {
             options.verbose = true;
         } else if (argument == "-n") {
-            options.frames = framesArgument(optionValue(argc, argv, i));
+            options.frames = framesArgument(optionValue(argc, argv, i, failUsage));
         } else if (argument == "-C") {
-            std::string folder = optionValue(argc, argv, i);
+            std::string folder = optionValue(argc, argv, i, failUsage);
             if (chdir(folder.c_str()) != 0) {
                 fprintf(stderr, "bench : impossible d'aller dans le dossier %s : %s\n", folder.c_str(), strerror(errno));
                 exit(1);

@@ -165,14 +165,6 @@ inline PairedTiming timePaired(int frames)
     return {medianOf(floors), medianOf(programs), medianOf(floorsCpu), medianOf(programsCpu)};
 }
 
-inline void pressKeys(const char *keys) // each character as the program's key, with the repaint it asks for
-{
-    for (const char *key = keys; *key; key++) {
-        injectKey(*key);
-        pumpEvents();
-    }
-}
-
 // Every round times each setting of each view in turn, paired with its floor frame. figures[s] holds
 // setting s; figures[settings.size() + v] view v's floor frames (one per setting and round).
 inline std::vector<SettingFigures> timeRounds(const std::vector<BenchView> &views,

@@ -68,13 +68,6 @@ static void failIo(const std::string &message)
     exit(1);
 }
 
-static std::string optionValue(int argc, char **argv, int &i)
-{
-    if (i + 1 >= argc)
-        failUsage(std::string("l'option ") + argv[i] + " attend une valeur");
-    return argv[++i];
-}
-
 static Action parseAction(const std::string &token)
 {
     Action action{};
@@ -106,13 +99,13 @@ static Request parseArguments(int argc, char **argv)
             printUsage(stdout);
             exit(outputStatus("render_frames"));
         } else if (argument == "-C") {
-            request.folder = optionValue(argc, argv, i);
+            request.folder = optionValue(argc, argv, i, failUsage);
         } else if (argument == "-s") {
-            std::string error = parseWindowSize(optionValue(argc, argv, i), windowWidth, windowHeight);
+            std::string error = parseWindowSize(optionValue(argc, argv, i, failUsage), windowWidth, windowHeight);
             if (!error.empty())
                 failUsage(error);
         } else if (argument == "-o") {
-            request.finalPath = optionValue(argc, argv, i);
+            request.finalPath = optionValue(argc, argv, i, failUsage);
         } else if (argument.size() > 1 && argument[0] == '-') {
             failUsage("option inconnue : " + argument);
         } else {

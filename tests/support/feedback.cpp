@@ -1,8 +1,6 @@
 // Feedback capture: what a piece of GL drawing emits, as primitives with object-space vertices.
 #include "feedback.h"
 
-#include "platform/toolkit.h"
-
 #include <GL/gl.h>
 
 #include <cfloat>
@@ -10,13 +8,6 @@
 // A large viewport keeps the window coordinates, and so the mapped positions, precise.
 static const int captureSize = 4096; // viewport pixels per side
 static const int vertexFloats = 11;  // GL_3D_COLOR_TEXTURE in RGBA mode: x y z, r g b a, s t r q
-
-void openBareContext()
-{
-    setDisplayMode(modeDouble | modeRgb | modeDepth16 | modeStencil);
-    setWindowRect(defaultWindowX, defaultWindowY, defaultWindowWidth, defaultWindowHeight);
-    openWindow("Vorlane");
-}
 
 static FeedbackVertex readVertex(const FeedbackBox &box, const float *data)
 {

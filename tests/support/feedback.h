@@ -29,8 +29,6 @@ struct Normal {
     float n[3];
 };
 
-void openBareContext(); // headless 500 x 500 context with depth and stencil, GL defaults, no scene
-
 // The capture looks down -z at box orthographically with identity modelview, then maps window
 // coordinates back. Mesa splits every polygon into triangles and keeps their winding. Culling,
 // lighting and other state stay as the caller set them: disable culling to see back faces, lighting

@@ -1,4 +1,5 @@
-// Test harness: the program's real start-up in the headless backend, read-backs and captured output.
+// Test harness: the program's real start-up in the headless backend, key presses, read-backs, list replacement and
+// captured output.
 #include "harness.h"
 
 #include "app/app.h"
@@ -6,6 +7,7 @@
 #include "platform/toolkit.h"
 #include "render/render.h"
 
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -17,6 +19,18 @@ void startHeadless()
     tourStepsPerSecond = 0;
     startProgram();
     runEventLoop(display);
+}
+
+void openBareContext()
+{
+    setDisplayMode(modeDouble | modeRgb | modeDepth16 | modeStencil);
+    setWindowRect(defaultWindowX, defaultWindowY, defaultWindowWidth, defaultWindowHeight);
+    openWindow("Vorlane");
+}
+
+std::string printedByKeys(const std::string &keys)
+{
+    return captureStdout([&] { pressKeys(keys); });
 }
 
 Frame grabFrame()
@@ -32,6 +46,24 @@ Frame grabFrame()
     readStencil(0, 0, frame.width, frame.height, frame.stencil.data());
     readDepth(0, 0, frame.width, frame.height, frame.depth.data());
     return frame;
+}
+
+Frame frameAfterKeys(const std::string &keys)
+{
+    pressKeys(keys);
+    return grabFrame();
+}
+
+void recompileList(int list, const std::function<void()> &contents)
+{
+    glNewList(list, GL_COMPILE);
+    contents();
+    glEndList();
+}
+
+void emptyList(int list)
+{
+    recompileList(list, [] {});
 }
 
 std::string captureStdout(const std::function<void()> &action)

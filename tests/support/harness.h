@@ -1,11 +1,19 @@
-// Test harness: the program's real start-up in the headless backend, read-backs and captured output.
+// Test harness: the program's real start-up in the headless backend, key presses, read-backs, list replacement and
+// captured output.
 #pragma once
+
+#include "key_script.h"
 
 #include <functional>
 #include <string>
 #include <vector>
 
 void startHeadless();  // window, banner, initWorld, handlers, loop start: the first frame is drawn; tour speed 0
+void openBareContext(); // headless 500 x 500 context with depth and stencil, GL defaults, no scene
+
+// Keys are pressed as the tools press them (pressKey, pressKeys in key_script.h): through the key table, each press
+// followed by the repaint it asked for.
+std::string printedByKeys(const std::string &keys); // pressKeys, returning what the keys printed
 
 struct Frame {
     int width = 0;
@@ -19,6 +27,10 @@ struct Frame {
 };
 
 Frame grabFrame(); // colour, stencil and depth of the whole surface as the last frame left them
+Frame frameAfterKeys(const std::string &keys); // pressKeys, then grabFrame
+
+void recompileList(int list, const std::function<void()> &contents); // replaces a display list with what contents draws
+void emptyList(int list);                                            // replaces a display list with nothing
 
 std::string captureStdout(const std::function<void()> &action); // what action printed with printf
 

@@ -4,10 +4,10 @@
 # Each view is rendered by test_visual in its own process with VORLANE_REFRESH_VISUALS=1;
 # look at every image before committing it.
 set -euo pipefail
-source_dir=$(cd "$(dirname "$0")/../.." && pwd)
-build_dir=${1:-$source_dir/build}
+top=$(cd "$(dirname "$0")/../.." && pwd)
+build_dir=${1:-$top/build}
 
-cmake -S "$source_dir" -B "$build_dir" >/dev/null
-make -C "$build_dir" -j2 test_visual >/dev/null
+cmake -S "$top" -B "$build_dir" >/dev/null
+cmake --build "$build_dir" -j2 --target test_visual >/dev/null
 VORLANE_REFRESH_VISUALS=1 ctest --test-dir "$build_dir" -R '^Views/Visual\.' --output-on-failure
-git -C "$source_dir" status --short -- tests/visual
+git -C "$top" status --short -- tests/visual

@@ -1,4 +1,5 @@
-// Shared by the tools: strict whole-number arguments, and the check that what they printed was really written.
+// Shared by the tools: strict whole-number arguments, option values, and the check that what they printed was
+// really written.
 #pragma once
 
 #include <cctype>
@@ -20,6 +21,14 @@ inline bool parseWholeNumber(const std::string &text, long low, long high, long 
         return false;
     value = parsed;
     return true;
+}
+
+// The value after option argv[i], stepping i over it; a missing value goes to failUsage, which must not return.
+inline std::string optionValue(int argc, char **argv, int &i, void (*failUsage)(const std::string &message))
+{
+    if (i + 1 >= argc)
+        failUsage(std::string("l'option ") + argv[i] + " attend une valeur");
+    return argv[++i];
 }
 
 inline int outputStatus(const char *tool) // 0, or 1 with a message on stderr when stdout could not take everything

@@ -62,16 +62,29 @@ inline bool parseStep(const std::string &token, ScriptStep &step) // readStep su
     return readStep(token, step) == stepRead;
 }
 
-inline void playStep(const ScriptStep &step) // each key is followed by its repaint, as the window loop draws it
+// Each press is followed by the repaint it asks for, as the window loop would draw it.
+inline void pressKey(int key, int times = 1) // key code (a character, keyUp, ...), times in a row
 {
-    for (int i = 0; i < step.count; i++) {
-        if (step.code == idleCode) {
-            idleTurn();
-        } else {
-            injectKey(step.code);
-            pumpEvents();
-        }
+    for (int i = 0; i < times; i++) {
+        injectKey(key);
+        pumpEvents();
     }
+}
+
+inline void pressKeys(const std::string &keys) // each character as one pressKey
+{
+    for (char key : keys)
+        pressKey(key);
+}
+
+inline void playStep(const ScriptStep &step) // keys as pressKey plays them
+{
+    if (step.code != idleCode) {
+        pressKey(step.code, step.count);
+        return;
+    }
+    for (int i = 0; i < step.count; i++)
+        idleTurn();
 }
 
 inline bool parseScript(const std::string &script, std::vector<ScriptStep> &steps) // blank-separated steps; false on a bad one

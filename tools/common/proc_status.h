@@ -1,5 +1,8 @@
-// Memory figures of this process from /proc/self/status, for the benchmark and the soak test.
+// This process as /proc sees it: memory figures for the benchmark and the soak test, open descriptors for the TGA
+// reader's test and fuzz target.
 #pragma once
+
+#include <dirent.h>
 
 #include <cstdio>
 #include <cstring>
@@ -20,4 +23,14 @@ inline long statusKilobytes(const char *field) // "VmRSS", "VmHWM", ...: value i
     }
     fclose(status);
     return kilobytes;
+}
+
+inline int openDescriptors() // entries of /proc/self/fd (the listing's own descriptor and . and .. included)
+{
+    int count = 0;
+    DIR *dir = opendir("/proc/self/fd");
+    while (readdir(dir) != nullptr)
+        ++count;
+    closedir(dir);
+    return count;
 }
