@@ -105,7 +105,7 @@ TEST(Layout, SixTreesStandAtTheirOrigins)
         glEnable(GL_CULL_FACE);
     })));
     ASSERT_NEAR(tree.low[1], 0, tolerance); // the trunk stands on the tree's origin
-    isolateObject(212, 12, {});
+    isolateObject(treeSeenList, treeList, {});
     std::vector<FeedbackVertex> trees[6];
     for (const FeedbackVertex &vertex : capturePlacedObjects()) {
         int nearest = 0;
@@ -131,11 +131,11 @@ TEST(Layout, SixTreesStandAtTheirOrigins)
 TEST(Layout, TopStepIsLevelWithTheTemplePlatform)
 {
     startHeadless();
-    isolateObject(223, 23, {});
+    isolateObject(stairsSeenList, stairsList, {});
     Bounds stairs = boundsOf(capturePlacedObjects());
     buildDisplayLists();
     // Without columns the temple's only geometry below y = 26 is its platform.
-    isolateObject(214, 14, {2});
+    isolateObject(templeSeenList, templeList, {columnList});
     std::vector<FeedbackVertex> platform;
     for (const FeedbackVertex &vertex : capturePlacedObjects())
         if (vertex.position[1] < 20)

@@ -76,9 +76,7 @@ void listDoorLeaf()
 
 void listDoorLeafSeen()
 {
-    useTexture(texturePlanks);
-    glCallList(doorLeafList);
-    endTexture();
+    callTexturedList(texturePlanks, doorLeafList);
 }
 
 void listWindowPane()
@@ -125,16 +123,12 @@ void listWalls()
 
 void listWallsSeen()
 {
-    useTexture(textureStones);
-    glCallList(wallsList);
-    endTexture();
+    callTexturedList(textureStones, wallsList);
 }
 
 void listRoofSeen()
 {
-    useTexture(texturePlanks);
-    glCallList(roofList);
-    endTexture();
+    callTexturedList(texturePlanks, roofList);
 }
 
 void listHouseFloor()

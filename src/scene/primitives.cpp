@@ -115,6 +115,13 @@ void emitTexturedVertices(const TexturedVertex *vertices, int count, bool texCoo
     }
 }
 
+void callTexturedList(int texture, int list)
+{
+    useTexture(texture);
+    glCallList(list);
+    endTexture();
+}
+
 static const int groundHalfSide = 100; // world units
 static const int groundTile = 20;      // world units
 

@@ -69,6 +69,7 @@ void drawColumnSlabs();                        // base and capital slabs; matrix
 void drawGround(int uniform);                  // 200 x 200 ground with textureGrass; leaves texturing disabled
 void drawTree(int depth, int maxDepth, int listBase); // list calls of listBase + leafList and + branchList
 void drawDiscSector(float radius, float sweep, int segmentsPerHalfTurn); // triangle fan in z = 0, front toward -z
+void callTexturedList(int texture, int list); // the list under the texture, then texturing off: a seen list
 
 // Compile-time placement: column-major matrices that compose like the modelview matrix.
 void placementIdentity(float m[16]);                               // m = identity

@@ -80,7 +80,5 @@ void listPath()
 
 void listPathSeen()
 {
-    useTexture(texturePebbles);
-    glCallList(pathList);
-    endTexture();
+    callTexturedList(texturePebbles, pathList);
 }

@@ -79,9 +79,7 @@ void listWellRimSeen()
 
 void listWaterSeen()
 {
-    useTexture(textureWater);
-    glCallList(waterList);
-    endTexture();
+    callTexturedList(textureWater, waterList);
 }
 
 // The water lies at y = 1, halfway up the walls.
