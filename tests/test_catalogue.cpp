@@ -67,16 +67,16 @@ TEST(Catalogue, GeneratedSetLoadsEveryFile)
     openBareContext();
     std::string output = captureStdout(loadTextures);
     EXPECT_EQ(output, expectedReport({}));
-    for (unsigned number : {0u, 7u}) {
+    for (unsigned number : {textureGrass, textureMarble}) {
         SCOPED_TRACE(number);
         int width = levelWidth(number, 0);
         EXPECT_GT(width, 0);
         for (int level = 1; level < 4; ++level)
             EXPECT_EQ(levelWidth(number, level), width >> level);
     }
-    for (unsigned number : {1u, 2u, 3u, 4u, 5u})
+    for (unsigned number : {textureSky, textureWater, textureStones, texturePebbles, texturePlanks})
         EXPECT_GT(levelWidth(number, 0), 0) << number;
-    EXPECT_EQ(levelWidth(6, 0), 0);
+    EXPECT_EQ(levelWidth(6, 0), 0); // the one number the catalogue leaves unused
 }
 
 // Without a textures folder every line reads 13, and start-up still ends with a frame drawn.
@@ -89,7 +89,7 @@ TEST(Catalogue, NoTexturesFolderReportsThirteenEverywhereAndStarts)
         codes[name] = 13;
     EXPECT_EQ(reportIn(output), expectedReport(codes));
     EXPECT_EQ(frameCount(), 1);
-    EXPECT_EQ(levelWidth(0, 0), 0);
+    EXPECT_EQ(levelWidth(textureGrass, 0), 0);
 }
 
 static void copyFile(const std::string &from, const std::string &to, size_t keepBytes, int patchOffset = -1,
@@ -137,12 +137,12 @@ TEST(Catalogue, EachLineReportsItsOwnFile)
     openBareContext();
     std::string output = captureStdout(loadTextures);
     EXPECT_EQ(output, expectedReport({{"herbe0", 13}, {"ciel", 17}, {"pierres", 14}, {"lattes", 15}, {"marbre2", 16}}));
-    EXPECT_EQ(levelWidth(0, 0), 0);
-    EXPECT_GT(levelWidth(0, 1), 0);
-    EXPECT_GT(levelWidth(0, 3), 0);
-    EXPECT_EQ(levelWidth(1, 0), 0);
-    EXPECT_EQ(levelWidth(7, 2), 0);
-    EXPECT_GT(levelWidth(7, 3), 0);
+    EXPECT_EQ(levelWidth(textureGrass, 0), 0);
+    EXPECT_GT(levelWidth(textureGrass, 1), 0);
+    EXPECT_GT(levelWidth(textureGrass, 3), 0);
+    EXPECT_EQ(levelWidth(textureSky, 0), 0);
+    EXPECT_EQ(levelWidth(textureMarble, 2), 0);
+    EXPECT_GT(levelWidth(textureMarble, 3), 0);
 }
 
 // Four catalogue entries that are not regular files: start-up reports 13 for each without waiting on any of them,

@@ -6,6 +6,7 @@
 #include "nav/nav.h"
 #include "render/render.h"
 #include "scene/lists.h"
+#include "scene/scene.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -43,7 +44,8 @@ static std::vector<FeedbackPrimitive> captureList(int list)
 TEST(HouseState, TwoSidedPartsAndTheirCallersLeaveCullingOn)
 {
     // Door leaf, pane, wall side, wall strip, walls, seen walls, seen door leaf, bare and seen house.
-    const int lists[] = {40, 43, 41, 42, 36, 236, 240, 38, 238};
+    const int lists[] = {doorLeafList, windowPaneList, wallSideList, wallStripList, wallsList,
+                         wallsSeenList, doorLeafSeenList, houseList, houseSeenList};
     startHeadless();
     for (int list : lists) {
         SCOPED_TRACE(list);
@@ -64,7 +66,7 @@ TEST(HouseState, SeenHouseLeavesBlendingOffAndThePaneColour)
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glColor4f(1, 1, 0, 1);
-    glCallList(238);
+    glCallList(houseSeenList);
     EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
@@ -75,7 +77,7 @@ TEST(WellState, SeenWellLeavesWhiteAndTexturingOff)
 {
     startHeadless();
     glColor4f(1, 0, 0, 0.5f);
-    glCallList(228);
+    glCallList(wellSeenList);
     expectCurrentColor(1, 1, 1, 1);
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
     EXPECT_EQ(integerState(GL_FRONT_FACE), GL_CCW);
@@ -110,8 +112,8 @@ static int countFloorVertices(const std::vector<FeedbackPrimitive> &primitives)
 TEST(HouseGeometry, BareHouseHasNoFloorAndNoPane)
 {
     startHeadless();
-    auto bare = captureList(38);
-    auto seen = captureList(238);
+    auto bare = captureList(houseList);
+    auto seen = captureList(houseSeenList);
     EXPECT_EQ(countFloorVertices(bare), 0);
     EXPECT_EQ(countPaneTriangles(bare), 0);
     // The seen house has both: the floor as one quad, the pane as two copies of one quad.
@@ -122,12 +124,12 @@ TEST(HouseGeometry, BareHouseHasNoFloorAndNoPane)
 TEST(HouseGeometry, BothHousesDrawTheRoofTwice)
 {
     startHeadless();
-    auto roofOnce = captureList(15);
+    auto roofOnce = captureList(roofList);
     ASSERT_GT(roofOnce.size(), 0u);
     // Without walls, door leaf and floor nothing turns culling back on: every roof face comes back.
-    for (int part : {36, 40, 236, 240, 239, 43})
+    for (int part : {wallsList, doorLeafList, wallsSeenList, doorLeafSeenList, houseFloorList, windowPaneList})
         emptyList(part);
-    for (int house : {38, 238}) {
+    for (int house : {houseList, houseSeenList}) {
         SCOPED_TRACE(house);
         EXPECT_EQ(captureList(house).size(), 2 * roofOnce.size());
     }
@@ -143,7 +145,7 @@ static std::vector<FeedbackPrimitive> captureRimFromAbove(bool culling)
         else
             glDisable(GL_CULL_FACE);
         glRotatef(90, 1, 0, 0);
-        glCallList(32);
+        glCallList(wellRimList);
         glEnable(GL_CULL_FACE);
     });
 }
@@ -176,9 +178,9 @@ TEST(WellGeometry, BareWellSitsOnTheGroundWithTheWaterHalfway)
     static const FeedbackBox wellBox = {{-10, -10, -10}, {10, 10, 10}};
     auto water = captureFeedback(wellBox, [] {
         glDisable(GL_CULL_FACE);
-        for (int wall : {29, 31, 32})
+        for (int wall : {wellOuterList, wellInnerList, wellRimList})
             emptyList(wall);
-        glCallList(28);
+        glCallList(wellList);
     });
     auto vertices = allVertices(water);
     ASSERT_GT(vertices.size(), 0u);
@@ -240,10 +242,10 @@ TEST(HouseWindow, PaneTintsTheViewBlueFromBothSides)
     startHeadless();
     for (const PaneView &view : views) {
         SCOPED_TRACE(view.from);
-        recompileList(43, listWindowPane);
+        recompileList(windowPaneList, listWindowPane);
         MeanColour tinted = windowColour(view);
         // The same frame without the pane: only its colour, which later lists may rely on, stays.
-        recompileList(43, [] { glColor4f(0, 0, 0.6f, 0.25f); });
+        recompileList(windowPaneList, [] { glColor4f(0, 0, 0.6f, 0.25f); });
         MeanColour clear = windowColour(view);
         EXPECT_LT(tinted.r, clear.r * 0.9 + 1);
         EXPECT_LT(tinted.g, clear.g * 0.9 + 1);

@@ -14,10 +14,11 @@
 
 static const float tolerance = 0.01f; // world units
 
-// The seen lists drawObjects calls with base 200: tree, temple, stairs, path, house, well.
-static const int placedSeenLists[] = {212, 214, 223, 233, 238, 228};
+// The seen lists drawObjects calls with seenListOffset: tree, temple, stairs, path, house, well.
+static const int placedSeenLists[] = {treeSeenList, templeSeenList, stairsSeenList,
+                                      pathSeenList, houseSeenList, wellSeenList};
 
-// Leaves one object in drawObjects(200): its seen list calls its bare list (or stays as it is when bareList
+// Leaves one object in drawObjects(seenListOffset): its seen list calls its bare list (or stays as it is when bareList
 // is 0), every other placed list draws nothing, and the named parts are emptied.
 static void isolateObject(int seenList, int bareList, const std::vector<int> &emptiedParts)
 {
@@ -31,13 +32,13 @@ static void isolateObject(int seenList, int bareList, const std::vector<int> &em
         emptyList(part);
 }
 
-// World-space vertices of drawObjects(200), with culling off on entry so that no face is lost.
+// World-space vertices of drawObjects(seenListOffset), with culling off on entry so that no face is lost.
 static std::vector<FeedbackVertex> capturePlacedObjects()
 {
     static const FeedbackBox worldBox = {{-120, -20, -120}, {120, 120, 120}};
     return allVertices(captureFeedback(worldBox, [] {
         glDisable(GL_CULL_FACE);
-        drawObjects(200);
+        drawObjects(seenListOffset);
         glEnable(GL_CULL_FACE);
     }));
 }
@@ -62,15 +63,16 @@ struct Placement {
 TEST(Layout, EachObjectStandsAtItsPlaceInTheWorld)
 {
     const Placement placements[] = {
-        {"temple", 214, 14, {}, {-20, 0, -40}, {20, 40, 40}},
-        {"stairs", 223, 23, {}, {-5, 0, 40}, {5, 4, 48}},
-        {"pebble path", 233, 33, {}, {-8, 0.05f, 48}, {8, 0.05f, 100}},
+        {"temple", templeSeenList, templeList, {}, {-20, 0, -40}, {20, 40, 40}},
+        {"stairs", stairsSeenList, stairsList, {}, {-5, 0, 40}, {5, 4, 48}},
+        {"pebble path", pathSeenList, pathList, {}, {-8, 0.05f, 48}, {8, 0.05f, 100}},
         // The house turned a quarter: house point (x, y, z) at world (-58 + z, y, 23 - x).
-        {"house walls", 238, 38, {40, 15}, {-58, 0, 13}, {-38, 8, 23}},
-        {"door leaf", 238, 38, {36, 15}, {-62, 0, 16}, {-58, 6, 16}},
-        {"house roof", 238, 38, {36, 40}, {-59, 7.5f, 12}, {-37, 11.5f, 24}},
-        {"window pane", 238, 0, {239, 236, 240, 215, 15}, {-38, 2, 16}, {-38, 6, 20}},
-        {"well", 228, 28, {}, {44, 0, 10}, {60, 2, 26}},
+        {"house walls", houseSeenList, houseList, {doorLeafList, roofList}, {-58, 0, 13}, {-38, 8, 23}},
+        {"door leaf", houseSeenList, houseList, {wallsList, roofList}, {-62, 0, 16}, {-58, 6, 16}},
+        {"house roof", houseSeenList, houseList, {wallsList, doorLeafList}, {-59, 7.5f, 12}, {-37, 11.5f, 24}},
+        {"window pane", houseSeenList, 0, {houseFloorList, wallsSeenList, doorLeafSeenList, roofSeenList, roofList},
+         {-38, 2, 16}, {-38, 6, 20}},
+        {"well", wellSeenList, wellList, {}, {44, 0, 10}, {60, 2, 26}},
     };
     startHeadless();
     for (const Placement &placement : placements) {
@@ -92,11 +94,11 @@ TEST(Layout, SixTreesStandAtTheirOrigins)
     static const FeedbackBox treeBox = {{-60, -20, -60}, {60, 100, 60}};
     Bounds tree = boundsOf(allVertices(captureFeedback(treeBox, [] {
         glDisable(GL_CULL_FACE);
-        glCallList(12);
+        glCallList(treeList);
         glEnable(GL_CULL_FACE);
     })));
     ASSERT_NEAR(tree.low[1], 0, tolerance); // the trunk stands on the tree's origin
-    isolateObject(212, 12, {});
+    isolateObject(treeSeenList, treeList, {});
     std::vector<FeedbackVertex> trees[6];
     for (const FeedbackVertex &vertex : capturePlacedObjects()) {
         int nearest = 0;
@@ -122,11 +124,11 @@ TEST(Layout, SixTreesStandAtTheirOrigins)
 TEST(Layout, TopStepIsLevelWithTheTemplePlatform)
 {
     startHeadless();
-    isolateObject(223, 23, {});
+    isolateObject(stairsSeenList, stairsList, {});
     Bounds stairs = boundsOf(capturePlacedObjects());
     buildDisplayLists();
     // Without columns the temple's only geometry below y = 26 is its platform.
-    isolateObject(214, 14, {2});
+    isolateObject(templeSeenList, templeList, {columnList});
     std::vector<FeedbackVertex> platform;
     for (const FeedbackVertex &vertex : capturePlacedObjects())
         if (vertex.position[1] < 20)
@@ -145,7 +147,7 @@ static void readModelview(float matrix[16])
 TEST(Layout, ModelviewComesBackUnchangedWithEitherBase)
 {
     startHeadless();
-    for (int base : {0, 200}) {
+    for (int base : {bareListOffset, seenListOffset}) {
         SCOPED_TRACE(base);
         glMatrixMode(GL_MODELVIEW);
         glPushMatrix();
@@ -176,7 +178,7 @@ TEST(Layout, BareBaseKeepsTheCallersColourAndTexturing)
         else
             glDisable(GL_TEXTURE_2D);
         glColor4f(0.3f, 0.2f, 0.1f, 0.7f);
-        drawObjects(0);
+        drawObjects(bareListOffset);
         float color[4];
         glGetFloatv(GL_CURRENT_COLOR, color);
         const float expected[4] = {0.3f, 0.2f, 0.1f, 0.7f};

@@ -3,6 +3,7 @@
 #include "harness.h"
 
 #include "scene/scene.h"
+#include "texture/texture.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -46,7 +47,9 @@ static void currentColour(float colour[4]) { glGetFloatv(GL_CURRENT_COLOR, colou
 TEST(BareLists, KeepColourTextureAndFixedState)
 {
     startHeadless();
-    const int bareLists[] = {1, 9, 2, 16, 17, 15, 14, 10, 11, 12, 22, 19, 18, 20};
+    const int bareLists[] = {columnSlabsList, columnShaftList, columnList, roofSlopeList, roofEndList,
+                             roofList, templeList, leafList, branchList, treeList,
+                             halfDiscList, mirrorRectangleList, mirrorOutlineList, mirrorList};
     const float odd[4] = {0.1f, 0.2f, 0.3f, 0.4f};
     for (bool texturing : {false, true}) {
         for (int list : bareLists) {
@@ -54,7 +57,7 @@ TEST(BareLists, KeepColourTextureAndFixedState)
                 glEnable(GL_TEXTURE_2D);
             else
                 glDisable(GL_TEXTURE_2D);
-            glBindTexture(GL_TEXTURE_2D, 5);
+            glBindTexture(GL_TEXTURE_2D, texturePlanks);
             glColor4fv(odd);
             glCallList(list);
             float colour[4];
@@ -63,7 +66,7 @@ TEST(BareLists, KeepColourTextureAndFixedState)
                 EXPECT_FLOAT_EQ(colour[i], odd[i]) << "list " << list;
             GLint bound = -1;
             glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-            EXPECT_EQ(bound, 5) << "list " << list;
+            EXPECT_EQ(bound, texturePlanks) << "list " << list;
             expectFixedStateRestored(list, texturing);
         }
     }
@@ -79,11 +82,12 @@ TEST(SeenLists, LeaveTheirColourWithTexturingOffAndFixedStateRestored)
     startHeadless();
     const float green = 200 / 255.0f;
     const SeenListCase cases[] = {
-        {3, {1, 1, 1, 1}}, {4, {1, 1, 1, 1}}, {26, {1, 1, 1, 1}}, {214, {1, 1, 1, 1}}, // textured: white
-        {210, {0, green, 0, 1}},
-        {211, {132 / 255.0f, 103 / 255.0f, 75 / 255.0f, 1}},
-        {212, {0, green, 0, 1}}, // the leaves come last
-        {220, {0.6f, 0.6f, 0.6f, 0.25f}},
+        {tiledGroundList, {1, 1, 1, 1}}, {uniformGroundList, {1, 1, 1, 1}}, // textured: white
+        {skyList, {1, 1, 1, 1}}, {templeSeenList, {1, 1, 1, 1}},
+        {leafSeenList, {0, green, 0, 1}},
+        {branchSeenList, {132 / 255.0f, 103 / 255.0f, 75 / 255.0f, 1}},
+        {treeSeenList, {0, green, 0, 1}}, // the leaves come last
+        {mirrorGlassList, {0.6f, 0.6f, 0.6f, 0.25f}},
     };
     for (const SeenListCase &c : cases) {
         glDisable(GL_TEXTURE_2D);
@@ -122,13 +126,13 @@ TEST(ColumnList, SpansItsSlabsAndShaft)
 {
     startHeadless();
     const float low[3] = {-4, -0.15f, -4}, high[3] = {4, 21.15f, 4};
-    expectBounds(boundsOf(allVertices(captureList(sceneBox, 2))), low, high, 2);
+    expectBounds(boundsOf(allVertices(captureList(sceneBox, columnList))), low, high, columnList);
 }
 
 TEST(GroundLists, TiledGroundSendsTextureCoordinatesAndUniformGroundNone)
 {
     startHeadless();
-    for (int list : {3, 4}) {
+    for (int list : {tiledGroundList, uniformGroundList}) {
         glTexCoord2f(0.3f, 0.7f);
         auto vertices = allVertices(captureList(sceneBox, list));
         EXPECT_EQ(vertices.size(), list == 3 ? 600u : 6u); // 100 quads or one, two triangles each
@@ -144,10 +148,10 @@ TEST(GroundLists, TiledGroundSendsTextureCoordinatesAndUniformGroundNone)
 TEST(SkyList, TwoHalvesAtHeightHundredFacingDown)
 {
     startHeadless();
-    auto primitives = captureList(skyBox, 26);
+    auto primitives = captureList(skyBox, skyList);
     ASSERT_EQ(primitives.size(), 4u);
     const float low[3] = {-800, 100, -800}, high[3] = {800, 100, 800};
-    expectBounds(boundsOf(allVertices(primitives)), low, high, 26);
+    expectBounds(boundsOf(allVertices(primitives)), low, high, skyList);
     for (const FeedbackPrimitive &triangle : primitives) {
         float points[3][3];
         for (int v = 0; v < 3; v++) {
@@ -164,7 +168,7 @@ TEST(SkyList, TwoHalvesAtHeightHundredFacingDown)
         triangleNormal(points, normal);
         EXPECT_NEAR(normal[1], -1, 1e-4f); // counter-clockwise seen from below
     }
-    for (const Normal &normal : captureNormals(skyBox, [] { glCallList(26); }))
+    for (const Normal &normal : captureNormals(skyBox, [] { glCallList(skyList); }))
         EXPECT_NEAR(normal.n[1], -1, 1e-4f);
 }
 
@@ -185,14 +189,14 @@ static bool insideMirrorOutline(float x, float y)
 TEST(MirrorList, RoundedPanelInThePlaneBeyondTheGroundFacingTheScene)
 {
     startHeadless();
-    auto primitives = captureList(sceneBox, 20);
+    auto primitives = captureList(sceneBox, mirrorList);
     EXPECT_EQ(primitives.size(), 2u * 9 + 2); // two fans of nine triangles and the rectangle
     // The ends reach 12 from the centres -6.5 and 8.5 at the ideal outline; the fans' rim points lie
     // every 20 degrees, 10 degrees either side of the tip, so the polygon stops at 12 cos 10 degrees.
     const float reach = 12 * std::cos(10 * (float)M_PI / 180);
     const float low[3] = {-6.5f - reach, 0, 101}, high[3] = {8.5f + reach, 16, 101};
     Bounds outline = boundsOf(allVertices(primitives));
-    expectBounds(outline, low, high, 20);
+    expectBounds(outline, low, high, mirrorList);
     for (int axis = 0; axis < 3; axis++) { // the box the frame tests for the mirror's visibility holds it all
         EXPECT_GE(outline.low[axis], mirrorOutlineLow[axis] - 1e-4f) << "axis " << axis;
         EXPECT_LE(outline.high[axis], mirrorOutlineHigh[axis] + 1e-4f) << "axis " << axis;
@@ -209,16 +213,16 @@ TEST(MirrorList, RoundedPanelInThePlaneBeyondTheGroundFacingTheScene)
         triangleNormal(points, normal);
         EXPECT_NEAR(normal[2], -1, 1e-4f); // front toward the scene
     }
-    for (const Normal &normal : captureNormals(sceneBox, [] { glCallList(20); }))
+    for (const Normal &normal : captureNormals(sceneBox, [] { glCallList(mirrorList); }))
         EXPECT_NEAR(normal.n[2], -1, 1e-4f);
 }
 
 TEST(TempleList, PlatformSixColumnsAndRoofInPlace)
 {
     startHeadless();
-    auto vertices = allVertices(captureList(sceneBox, 14));
+    auto vertices = allVertices(captureList(sceneBox, templeList));
     const float low[3] = {-20, 0, -40}, high[3] = {20, 40, 40};
-    expectBounds(boundsOf(vertices), low, high, 14);
+    expectBounds(boundsOf(vertices), low, high, templeList);
     const float columns[6][2] = {{15, 0}, {15, 35}, {15, -35}, {-15, 0}, {-15, 35}, {-15, -35}};
     int shaftTops[6] = {};
     float ridgeLow = 1e9f, ridgeHigh = -1e9f;
@@ -291,7 +295,7 @@ TEST(RoofList, EveryFaceIsFrontFacingFromOutside)
         faceViewerFrom(d, rotation);
         auto primitives = captureFeedback(sceneBox, [&] {
             glMultMatrixf(rotation);
-            glCallList(15);
+            glCallList(roofList);
         });
         EXPECT_EQ((int)primitives.size(), expected) << d[0] << ", " << d[1] << ", " << d[2];
     }
@@ -305,11 +309,11 @@ TEST(RoofList, NormalsAreUnitAndOutwardUnderTheTemplesScale)
     glDisable(GL_CULL_FACE);
     auto vertices = allVertices(captureFeedback(sceneBox, [] {
         glScalef(20, 10, 40);
-        glCallList(15);
+        glCallList(roofList);
     }));
     auto normals = captureNormals(sceneBox, [] {
         glScalef(20, 10, 40);
-        glCallList(15);
+        glCallList(roofList);
     });
     ASSERT_EQ(vertices.size(), normals.size());
     ASSERT_EQ(vertices.size(), 18u);
@@ -343,7 +347,7 @@ TEST(TreeLists, TrunkTwelveBranchesAndHundredThirtyFiveLeaves)
     startHeadless();
     const float green = 200 / 255.0f;
     const float bark[3] = {132 / 255.0f, 103 / 255.0f, 75 / 255.0f};
-    for (int list : {12, 212}) {
+    for (int list : {treeList, treeSeenList}) {
         glColor3f(0.1f, 0.2f, 0.3f);
         auto primitives = captureList(sceneBox, list);
         EXPECT_EQ(primitives.size(), 24u + 12 * 24 + 135) << "list " << list;
@@ -412,8 +416,8 @@ TEST(TreeLists, BakedTreeIsItsPartsPlacedOneByOne)
     // The tree lists hold their geometry already placed; drawn part by part from the leaf and branch lists
     // under the matrix stack (normals renormalised), the same triangles must come out at the same places.
     startHeadless();
-    for (int list : {12, 212}) {
-        int base = list - 12;
+    for (int list : {treeList, treeSeenList}) {
+        int base = list - treeList;
         auto baked = litVertices([list] { glCallList(list); });
         auto parts = litVertices([base] {
             glPushMatrix();

@@ -5,6 +5,7 @@
 #include "nav/nav.h"
 #include "platform/toolkit.h"
 #include "render/render.h"
+#include "scene/scene.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -13,10 +14,6 @@
 #include <cstdlib>
 #include <string>
 
-static const int mirrorOutlineList = 20;
-static const int tiledGroundList = 3;
-static const int uniformGroundList = 4;
-static const int skyList = 26;
 
 // Eye 52 units in front of the panel at z = 101, level, looking +z: the whole panel is in view.
 static void lookAtMirror()
@@ -37,7 +34,7 @@ static Frame drawFrame()
 
 static std::vector<unsigned char> mirrorOutline()
 {
-    return coverageMap([] { glCallList(mirrorOutlineList); }, false);
+    return coverageMap([] { glCallList(mirrorList); }, false);
 }
 
 static bool samePixel(const Frame &a, const Frame &b, size_t i)
@@ -74,7 +71,8 @@ TEST(MirrorFrame, ReflectionFillsTheOutlineOnlyAndLeavesNoMirrorStencil)
     Frame mirrored = grabFrame();
     std::vector<unsigned char> outline = mirrorOutline();
     for (unsigned char value : mirrored.stencil)
-        ASSERT_TRUE(value == 1 || value == 2 || value == 6) << "stencil value " << (int)value << " left after the frame";
+        ASSERT_TRUE(value == stencilGround || value == stencilShadowedGround || value == stencilClear)
+            << "stencil value " << (int)value << " left after the frame";
     pressKey('j');
     Frame plain = grabFrame();
 
@@ -299,7 +297,7 @@ static std::string drawMirrorDirectly(int axis)
     std::string printed;
     withFrameCamera([&] {
         glLightfv(GL_LIGHT0, GL_POSITION, lightPosition);
-        printed = captureStdout([&] { drawMirror(axis, 202.0f, mirrorOutlineList); });
+        printed = captureStdout([&] { drawMirror(axis, 202.0f, mirrorList); });
     });
     return printed;
 }
@@ -338,7 +336,7 @@ TEST(MirrorPass, AxisChoosesTheReflectionAndABadAxisIsReportedAndDrawnUnreflecte
         EXPECT_EQ(drawMirrorDirectly(c.axis), c.printed);
         Frame mirror = grabFrame();
         for (unsigned char value : mirror.stencil)
-            ASSERT_EQ(value, 6);
+            ASSERT_EQ(value, stencilClear);
         EXPECT_EQ(glIsEnabled(GL_DEPTH_TEST), GL_TRUE);
         EXPECT_EQ(glIsEnabled(GL_STENCIL_TEST), GL_FALSE);
         EXPECT_EQ(glIsEnabled(GL_BLEND), GL_FALSE);
@@ -348,7 +346,8 @@ TEST(MirrorPass, AxisChoosesTheReflectionAndABadAxisIsReportedAndDrawnUnreflecte
         EXPECT_TRUE(mask[0] && mask[1] && mask[2] && mask[3]);
         GLint value = 0;
         glGetIntegerv(GL_STENCIL_REF, &value);
-        EXPECT_EQ(value, 8) << "shadows on: the reflected shadow pass sets the last stencil reference";
+        EXPECT_EQ(value, stencilReflectedGround)
+            << "shadows on: the reflected shadow pass sets the last stencil reference";
         GLfloat light[4] = {};
         withFrameCamera([&] {
             glGetLightfv(GL_LIGHT0, GL_POSITION, light);

@@ -357,14 +357,14 @@ TEST(DrawColumnSlabs, BaseAndCapitalSlabsWithTheStackBalanced)
 // Probe lists for the tree: a red leaf of two points one unit apart, a blue point for a branch.
 static void compileTreeProbes(int listBase)
 {
-    glNewList(listBase + 10, GL_COMPILE);
+    glNewList(listBase + leafList, GL_COMPILE);
     glColor3f(1, 0, 0);
     glBegin(GL_POINTS);
     glVertex3f(0, 0, 0);
     glVertex3f(1, 0, 0);
     glEnd();
     glEndList();
-    glNewList(listBase + 11, GL_COMPILE);
+    glNewList(listBase + branchList, GL_COMPILE);
     glColor3f(0, 0, 1);
     glBegin(GL_POINTS);
     glVertex3f(0, 0, 0);
@@ -375,10 +375,10 @@ static void compileTreeProbes(int listBase)
 TEST(DrawTree, TwelveBranchesAndHundredThirtyFiveLeavesAtTheirScale)
 {
     openBareContext();
-    for (int listBase : {0, 200}) {
+    for (int listBase : {bareListOffset, seenListOffset}) {
         compileTreeProbes(listBase);
-        compileTreeProbes(200 - listBase);
-        glDeleteLists(200 - listBase + 10, 2); // only the lists of this base may be called
+        compileTreeProbes(seenListOffset - listBase);
+        glDeleteLists(seenListOffset - listBase + leafList, 2); // only the lists of this base may be called
         GLfloat before[16], after[16];
         GLint depthBefore = 0, depthAfter = 0;
         auto primitives = captureFeedback(treeBox, [&] {

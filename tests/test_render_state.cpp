@@ -3,6 +3,7 @@
 
 #include "platform/toolkit.h"
 #include "render/render.h"
+#include "texture/texture.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -173,7 +174,7 @@ TEST(RenderState, TextureSwitchesReplayFromADisplayList)
     GLuint list = glGenLists(1);
     glNewList(list, GL_COMPILE);
     glColor3ub(10, 20, 30);
-    useTexture(3);
+    useTexture(textureStones);
     glEndList();
     glColor3ub(0, 0, 0);
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -181,7 +182,7 @@ TEST(RenderState, TextureSwitchesReplayFromADisplayList)
     EXPECT_EQ(glIsEnabled(GL_TEXTURE_2D), GL_TRUE);
     GLint bound = -1;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    EXPECT_EQ(bound, 3);
+    EXPECT_EQ(bound, textureStones);
     GLfloat color[4] = {};
     glGetFloatv(GL_CURRENT_COLOR, color);
     expectColor3(color, 1.0f, "current colour after useTexture");

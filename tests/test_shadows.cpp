@@ -79,7 +79,6 @@ TEST(ShadowMatrix, ProjectsAlongTheLightRayOntoAnyPlane)
     }
 }
 
-static const int tiledGroundList = 3;
 
 // High above the temple's north end looking down toward -z: the columns' and the roof's shadows
 // fall as overlapping bands on open grass, with two trees and their shadows in view.
@@ -103,7 +102,7 @@ static std::vector<unsigned char> shadowCoverage()
 {
     return coverageMap([] {
         glMultMatrixf(shadowMat);
-        drawObjects(0);
+        drawObjects(bareListOffset);
     }, false);
 }
 
@@ -151,10 +150,11 @@ TEST(ShadowFrame, StencilHoldsOnlyLitGroundShadowedGroundAndClearValue)
         int count[256] = {};
         for (unsigned char value : frame.stencil)
             count[value]++;
-        EXPECT_GT(count[1], 1000);
-        EXPECT_GT(count[2], 1000);
-        EXPECT_GT(count[6], 1000);
-        EXPECT_EQ(count[1] + count[2] + count[6], frame.width * frame.height);
+        EXPECT_GT(count[stencilGround], 1000);
+        EXPECT_GT(count[stencilShadowedGround], 1000);
+        EXPECT_GT(count[stencilClear], 1000);
+        EXPECT_EQ(count[stencilGround] + count[stencilShadowedGround] + count[stencilClear],
+                  frame.width * frame.height);
     }
 }
 
@@ -171,7 +171,7 @@ TEST(ShadowFrame, ShadowedGroundIsDarkenedOnceEvenWhereShadowsOverlap)
     for (int y = 0; y < shadowed.height; y++)
         for (int x = 0; x < shadowed.width; x++) {
             int i = y * shadowed.width + x;
-            bool shadowedGround = ground[i] && shadowed.stencilAt(x, y) == 2;
+            bool shadowedGround = ground[i] && shadowed.stencilAt(x, y) == stencilShadowedGround;
             if (!shadowedGround) {
                 // Lit ground, objects, sky and the void beyond the world: shadows change none of them.
                 for (int channel = 0; channel < 3; channel++)
@@ -203,7 +203,7 @@ TEST(ShadowFrame, EveryGroundPixelUnderTheProjectionIsShadowed)
         if (!ground[i])
             continue;
         covered += layers[i] > 0;
-        mismatched += (layers[i] > 0) != (view.frame.stencil[i] == 2);
+        mismatched += (layers[i] > 0) != (view.frame.stencil[i] == stencilShadowedGround);
     }
     EXPECT_GT(covered, 10000);
     EXPECT_EQ(mismatched, 0);
@@ -231,16 +231,16 @@ TEST(ShadowPass, DarkensOnlyMarkedPixelsOnceAndLeavesItsState)
     glClear(GL_STENCIL_BUFFER_BIT);
     glEnable(GL_SCISSOR_TEST);
     glScissor(0, 0, width / 2, height);
-    glClearStencil(1);
+    glClearStencil(stencilGround);
     glClear(GL_STENCIL_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
-    glClearStencil(6);
+    glClearStencil(stencilClear);
     glEnable(GL_STENCIL_TEST);
 
     GLfloat modelviewBefore[16], modelviewAfter[16];
     withFrameCamera([&] {
         glGetFloatv(GL_MODELVIEW_MATRIX, modelviewBefore);
-        drawObjectShadows(1);
+        drawObjectShadows(stencilGround);
         glGetFloatv(GL_MODELVIEW_MATRIX, modelviewAfter);
     });
     for (int i = 0; i < 16; i++)
@@ -282,13 +282,13 @@ TEST(ShadowPass, DarkensOnlyMarkedPixelsOnceAndLeavesItsState)
                 coveredUnmarked += layers[i] > 0;
                 unmarkedChanged += !same || stencil[i] != 0;
             } else if (layers[i] > 0) {
-                EXPECT_EQ(stencil[i], 2) << x << "," << y;
+                EXPECT_EQ(stencil[i], stencilShadowedGround) << x << "," << y;
                 if (brightEnough(was)) {
                     darkened++;
                     wrong += !darkenedOnce(now, was);
                 }
             } else {
-                EXPECT_EQ(stencil[i], 1) << x << "," << y;
+                EXPECT_EQ(stencil[i], stencilGround) << x << "," << y;
                 EXPECT_TRUE(same) << x << "," << y;
             }
         }
@@ -305,7 +305,7 @@ static double shadowCentreX()
     long count = 0;
     for (int y = 0; y < frame.height; y++)
         for (int x = 0; x < frame.width; x++)
-            if (frame.stencilAt(x, y) == 2) {
+            if (frame.stencilAt(x, y) == stencilShadowedGround) {
                 sum += x;
                 count++;
             }

@@ -104,8 +104,8 @@ TEST(Startup, FirstFrameClearsStencilToSix)
     EXPECT_EQ(frameCount(), 1);
     Frame frame = grabFrame();
     // The top rows show sky: nothing in the world pass marks them.
-    EXPECT_EQ(frame.stencilAt(250, 499), 6);
-    EXPECT_EQ(frame.stencilAt(0, 499), 6);
+    EXPECT_EQ(frame.stencilAt(250, 499), stencilClear);
+    EXPECT_EQ(frame.stencilAt(0, 499), stencilClear);
 }
 
 // Where the camera of the start pose puts a world point in eye coordinates: from (-85, 6, 0) looking along +x

@@ -130,7 +130,7 @@ TEST(TextureSearch, FolderBesideTheProgramLoadsEveryFileQuietly)
     EXPECT_EQ(countLines(out, " : 0\n"), 13) << out;
     EXPECT_EQ(out.find("/"), std::string::npos) << "the report names files, never folders";
     EXPECT_EQ(err, "");
-    EXPECT_GT(levelWidth(7), 0);
+    EXPECT_GT(levelWidth(textureMarble), 0);
 }
 
 // With no folder, the report keeps its 14 lines (all 13) and one more line on standard error names every place.

@@ -4,6 +4,7 @@
 
 #include "platform/toolkit.h"
 #include "render/render.h"
+#include "scene/scene.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -11,8 +12,6 @@
 #include <cmath>
 #include <string>
 
-static const int tiledGroundList = 3;
-static const int skyList = 26;
 
 static bool pixelIs(const Frame &frame, int x, int y, int r, int g, int b)
 {
@@ -65,7 +64,7 @@ TEST(WorldPass, UniformFloorSwitchesTheGroundAndKeepsItsMarking)
         if (ground[i]) {
             groundPixels++;
             groundChanged += !same;
-        } else if (tiled.stencil[i] == 6) {
+        } else if (tiled.stencil[i] == stencilClear) {
             otherChanged += !same;
         }
     }

@@ -1,6 +1,8 @@
 // The start view as rendered: sky above, ground below, a temple column ahead, and their stencil marks.
 #include "harness.h"
 
+#include "render/render.h"
+
 #include <gtest/gtest.h>
 
 static bool skyLike(const unsigned char *p) { return p[2] >= p[0] && p[2] >= p[1] && p[2] > 80; } // blue or bluish cloud
@@ -16,7 +18,8 @@ TEST(WorldView, SkyAboveGroundBelowWithTheirStencilMarks)
     int sky = 0, skyPixels = 0;
     for (int y = 460; y < 500; y++) {
         for (int x = 0; x < 500; x++)
-            EXPECT_EQ(frame.stencilAt(x, y), 6) << x << ", " << y; // nothing above the horizon marks the stencil
+            // Nothing above the horizon marks the stencil.
+            EXPECT_EQ(frame.stencilAt(x, y), stencilClear) << x << ", " << y;
         for (int x = 300; x < 500; x++, skyPixels++)
             sky += skyLike(frame.at(x, y));
     }
@@ -26,7 +29,8 @@ TEST(WorldView, SkyAboveGroundBelowWithTheirStencilMarks)
     for (int y = 0; y < 100; y++)
         for (int x = 0; x < 500; x++, groundPixels++) {
             int stencil = frame.stencilAt(x, y);
-            EXPECT_TRUE(stencil == 1 || stencil == 2) << x << ", " << y << ": " << stencil;
+            EXPECT_TRUE(stencil == stencilGround || stencil == stencilShadowedGround)
+                << x << ", " << y << ": " << stencil;
             grass += grassLike(frame.at(x, y));
         }
     EXPECT_GT(grass, groundPixels * 95 / 100);

@@ -5,12 +5,12 @@
 #include "nav/nav.h"
 #include "platform/toolkit.h"
 #include "render/render.h"
+#include "scene/scene.h"
 #include "texture/texture.h"
 
 #include "key_script.h"
 
 #include <GL/gl.h>
-#include <GL/glu.h>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -20,7 +20,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -97,17 +96,15 @@ inline BenchView mirrorView()
 inline void floorFrame()
 {
     glPushMatrix();
-    updateLookTarget();
-    float bob = cosf(bobPhase);
-    gluLookAt(eyeX, eyeY + bob, eyeZ, lookX, lookY + bob, lookZ, 0, 1, 0);
+    placeCamera();
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glLightfv(GL_LIGHT0, GL_POSITION, lightPosition);
-    glCallList(26);
+    glCallList(skyList);
     glEnable(GL_STENCIL_TEST);
     glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
-    glStencilFunc(GL_ALWAYS, 1, ~0u);
-    glCallList(3);
+    glStencilFunc(GL_ALWAYS, stencilGround, ~0u);
+    glCallList(tiledGroundList);
     glDisable(GL_STENCIL_TEST);
     glFlush();
     swapBuffers();
@@ -203,10 +200,10 @@ inline void drawMinimalQuad()
     setDisplayMode(modeDouble | modeRgb | modeDepth16 | modeStencil);
     setWindowRect(defaultWindowX, defaultWindowY, defaultWindowWidth, defaultWindowHeight);
     openWindow("Vorlane");
-    if (loadTgaTexture("textures/herbe0.tga", 0, 0) != tgaOk)
+    if (loadTgaTexture("textures/herbe0.tga", textureGrass, 0) != tgaOk)
         _exit(1);
     glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindTexture(GL_TEXTURE_2D, textureGrass);
     glBegin(GL_QUADS);
     glTexCoord2f(0, 0);
     glVertex2f(-1, -1);

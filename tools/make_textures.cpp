@@ -1,4 +1,6 @@
 // Texture generator: paints the 13 catalogue images procedurally (fixed seeds) and writes them as TGA files.
+#include "texture/texture.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -516,19 +518,33 @@ static bool writeTexture(const std::string &folder, const char *name, const Imag
     return false;
 }
 
-// Level 0 and the three levels below it, each half the size of the one before.
-static bool writeLevels(const std::string &folder, const char *stem, Image image, int bitsPerPixel)
+// The painting behind each texture number, at its level-0 size.
+static Image paintTexture(int textureNumber)
 {
-    for (int level = 0; level < 4; ++level) {
-        std::string name = stem + std::to_string(level);
-        if (!writeTexture(folder, name.c_str(), image, bitsPerPixel))
-            return false;
-        image = halveImage(image);
+    switch (textureNumber) {
+    case textureGrass: return makeGrass(256);
+    case textureSky: return makeSky(512);
+    case textureWater: return makeWater(256);
+    case textureStones: return makeStoneWall(256);
+    case texturePebbles: return makePebbles(256);
+    case texturePlanks: return makePlanks(256);
+    default: return makeMarble(256);
     }
-    return true;
 }
 
-// make_textures <folder>: plain C++ with no GL, since it runs at build time; exits 1 if it cannot write.
+struct TextureFile {
+    const char *stem;
+    int textureNumber;
+    int level;
+};
+
+static const TextureFile textureFiles[] = {
+#define TEXTURE_FILE(stem, number, level) {#stem, number, level},
+#include "texture/texture_files.h"
+#undef TEXTURE_FILE
+};
+
+// make_textures <folder>: plain C++ making no GL call, since it runs at build time; exits 1 if it cannot write.
 int main(int argc, char **argv)
 {
     if (argc != 2) {
@@ -540,12 +556,13 @@ int main(int argc, char **argv)
         fprintf(stderr, "make_textures : impossible de creer le dossier %s (%s)\n", folder.c_str(), strerror(errno));
         return 1;
     }
-    bool written = writeLevels(folder, "herbe", makeGrass(256), 24) &&
-                   writeTexture(folder, "ciel", makeSky(512), 24) &&
-                   writeTexture(folder, "water", makeWater(256), 32) &&
-                   writeTexture(folder, "pierres", makeStoneWall(256), 24) &&
-                   writeTexture(folder, "caillou", makePebbles(256), 24) &&
-                   writeTexture(folder, "lattes", makePlanks(256), 24) &&
-                   writeLevels(folder, "marbre", makeMarble(256), 24);
-    return written ? 0 : 1;
+    // A level above 0 halves the image of the level before it, which the table lists just before.
+    Image image;
+    for (const TextureFile &file : textureFiles) {
+        image = file.level == 0 ? paintTexture(file.textureNumber) : halveImage(image);
+        // Only the water carries an alpha channel.
+        if (!writeTexture(folder, file.stem, image, file.textureNumber == textureWater ? 32 : 24))
+            return 1;
+    }
+    return 0;
 }

@@ -102,7 +102,7 @@ void initWorld()
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glEnable(GL_CULL_FACE);
     glEnable(GL_DEPTH_TEST);
-    glClearStencil(6);
+    glClearStencil(stencilClear);
     initScene();
     fovY = 60;
 }

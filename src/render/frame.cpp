@@ -7,12 +7,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-static const int skyList = 26;
-static const int tiledGroundList = 3;
-static const int uniformGroundList = 4;
-static const int mirrorSurfaceList = 20;
 static const float mirrorOffset = 202.0f; // reflection across z = 101
-static const int seenListBase = 200;
 static const double markerRadius = 3.0;   // world units
 
 void placeCamera()
@@ -43,10 +38,10 @@ void display()
 
 static void drawMarkedGround()
 {
-    // Every ground fragment marks its pixel 1, depth test passed or not, for the shadow pass.
+    // Every ground fragment marks its pixel stencilGround, depth test passed or not, for the shadow pass.
     glEnable(GL_STENCIL_TEST);
     glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
-    glStencilFunc(GL_ALWAYS, 1, ~0u);
+    glStencilFunc(GL_ALWAYS, stencilGround, ~0u);
     glCallList(uniformFloorOn ? uniformGroundList : tiledGroundList);
 }
 
@@ -55,14 +50,14 @@ void drawWorld()
     glLightfv(GL_LIGHT0, GL_POSITION, lightPosition);
     // A mirror off screen would draw its whole reflection only for the stencil test to discard it.
     if (mirrorOn && mirrorInView())
-        drawMirror(3, mirrorOffset, mirrorSurfaceList);
+        drawMirror(3, mirrorOffset, mirrorList);
     if (!fogOn)
         glCallList(skyList);
     drawMarkedGround();
     if (shadowsOn)
-        drawObjectShadows(1);
+        drawObjectShadows(stencilGround);
     glDisable(GL_STENCIL_TEST);
-    drawObjects(seenListBase);
+    drawObjects(seenListOffset);
     drawLightMarker();
 }
 

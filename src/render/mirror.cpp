@@ -5,13 +5,6 @@
 #include <GL/gl.h>
 #include <cstdio>
 
-static const int mirrorStencil = 7; // inside the outline; 8 on visible reflected ground, 9 shadowed
-static const int reflectedShadowStencil = 8;
-static const int seenListBase = 200;
-static const int glassListOffset = 200; // surfaceList + 200 is the visible glass
-static const int skyList = 26;
-static const int tiledGroundList = 3;
-static const int uniformGroundList = 4;
 
 static void markMirror(int surfaceList)
 {
@@ -19,7 +12,7 @@ static void markMirror(int surfaceList)
     glEnable(GL_STENCIL_TEST);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
-    glStencilFunc(GL_ALWAYS, mirrorStencil, ~0u);
+    glStencilFunc(GL_ALWAYS, stencilMirror, ~0u);
     glCallList(surfaceList);
 }
 
@@ -49,23 +42,23 @@ static void drawReflection(int axis, float offset)
 {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glEnable(GL_DEPTH_TEST);
-    glStencilFunc(GL_EQUAL, mirrorStencil, ~0u);
+    glStencilFunc(GL_EQUAL, stencilMirror, ~0u);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
     // The reflection reverses every polygon's winding.
     glDisable(GL_CULL_FACE);
     glPushMatrix();
     applyReflection(axis, offset);
     glLightfv(GL_LIGHT0, GL_POSITION, lightPosition);
-    drawObjects(seenListBase);
+    drawObjects(seenListOffset);
     // Some object lists switch culling back on as they end.
     glDisable(GL_CULL_FACE);
     if (!fogOn)
         glCallList(skyList);
-    // Visible reflected ground goes from 7 to 8, for the reflected shadows.
+    // Visible reflected ground goes from stencilMirror up to stencilReflectedGround, for the reflected shadows.
     glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
     glCallList(uniformFloorOn ? uniformGroundList : tiledGroundList);
     if (shadowsOn)
-        drawObjectShadows(reflectedShadowStencil);
+        drawObjectShadows(stencilReflectedGround);
     drawLightMarker();
     glPopMatrix();
     glLightfv(GL_LIGHT0, GL_POSITION, lightPosition);
@@ -76,7 +69,7 @@ static void drawGlass(int surfaceList)
     glDisable(GL_STENCIL_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glCallList(surfaceList + glassListOffset);
+    glCallList(surfaceList + seenListOffset);
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
 }

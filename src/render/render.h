@@ -16,6 +16,16 @@ extern float fogColor[4];        // RGBA (unclamped)
 extern float shadowPlanePoints[3][3]; // three points of the ground plane y = 0
 extern float shadowMat[16];      // column-major projection onto the ground
 
+// Stencil values a frame leaves behind. Shadows and the reflected ground count up by one from the value below.
+enum StencilValue {
+    stencilClear = 6,                    // cleared, and restored after the mirror
+    stencilGround = 1,                   // ground seen directly
+    stencilShadowedGround = 2,           // ground seen directly, in shadow
+    stencilMirror = 7,                   // inside the mirror's outline
+    stencilReflectedGround = 8,          // ground seen in the mirror
+    stencilReflectedShadowedGround = 9,  // ground seen in the mirror, in shadow
+};
+
 // Frame driver.
 void display();          // needs a current GL context; one frame, swapped; modelview back to identity
 void placeCamera();      // multiplies the current matrix by the view transform the frame uses
@@ -23,7 +33,8 @@ void drawWorld();        // the world pass under the camera transform
 void drawLightMarker();  // white unlit sphere at lightPosition; leaves lighting on
 
 // Mirror and shadows.
-void drawMirror(int axis, float offset, int surfaceList); // stencil mirror; leaves stencil test off, blend off, cull on
+// Stencil mirror with its glass in surfaceList + seenListOffset; leaves stencil test off, blend off, cull on.
+void drawMirror(int axis, float offset, int surfaceList);
 int mirrorInView();      // 0 only when the mirror's outline lies wholly outside the view volume of the current matrices
 void shadowMatrix(const float planePoints[3][3], const float light[4], float out[16]); // projection from light onto plane
 void drawPlanarShadow(int stencilRef, const float planePoints[3][3], const float light[4]); // leaves blend and depth test on

@@ -8,7 +8,6 @@ float shadowPlanePoints[3][3] = {{0, 0, 0}, {0, 0, 50}, {50, 0, 0}};
 float shadowMat[16];
 
 static const float shadowAlpha = 0.25f; // leaves 0.75 of the ground colour
-static const int bareListBase = 0;      // geometry lists without colour or texture
 
 void shadowMatrix(const float planePoints[3][3], const float light[4], float out[16])
 {
@@ -37,7 +36,7 @@ void drawPlanarShadow(int stencilRef, const float planePoints[3][3], const float
     glPushMatrix();
     glColor4f(0, 0, 0, shadowAlpha);
     glMultMatrixf(shadowMat);
-    drawObjects(bareListBase);
+    drawObjects(bareListOffset);
     glPopMatrix();
     glEnable(GL_LIGHTING);
     glEnable(GL_DEPTH_TEST);

@@ -1,27 +1,17 @@
-// Display lists of the world's fixtures: the ground (3, 4), the sky (26) and the mirror (22, 19, 18, 20, 220).
+// Display lists of the world's fixtures: the two grounds, the sky and the mirror with its outline and glass.
 #include "scene/lists.h"
 #include "scene/scene.h"
 #include "render/render.h"
+#include "texture/texture.h"
 
 #include <GL/gl.h>
-
-static const int skyTexture = 1;
-static const int halfDiscList = 22;
-static const int mirrorRectangleList = 19;
-static const int mirrorOutlineList = 18;
-static const int mirrorList = 20;
 
 void listTiledGround() { drawGround(0); }
 
 void listUniformGround() { drawGround(1); }
 
-struct SkyVertex {
-    float s, t;
-    float x, y, z;
-};
-
 // Two 1600 x 800 halves at height 100, counter-clockwise seen from below, the texture once on each.
-static const SkyVertex skyQuads[8] = {
+static const TexturedVertex skyQuads[8] = {
     {1, 0, 800, 100, 800}, {1, 1, -800, 100, 800}, {0, 1, -800, 100, 0}, {0, 0, 800, 100, 0},
     {1, 0, 800, 100, 0}, {1, 1, -800, 100, 0}, {0, 1, -800, 100, -800}, {0, 0, 800, 100, -800},
 };
@@ -29,12 +19,9 @@ static const SkyVertex skyQuads[8] = {
 void listSky()
 {
     glNormal3f(0, -1, 0);
-    useTexture(skyTexture);
+    useTexture(textureSky);
     glBegin(GL_QUADS);
-    for (const SkyVertex &v : skyQuads) {
-        glTexCoord2f(v.s, v.t);
-        glVertex3f(v.x, v.y, v.z);
-    }
+    emitTexturedVertices(skyQuads, 8, true);
     glEnd();
     endTexture();
 }

@@ -1,73 +1,46 @@
 // Display lists of the house: stone walls with door and window openings, plank door, floor and roof, blue pane.
 #include "scene/lists.h"
 #include "render/render.h"
+#include "scene/scene.h"
+#include "texture/texture.h"
 
 #include <GL/gl.h>
 
-static const int wallPanelList = 34;
-static const int wallList = 35;
-static const int wallSideList = 41;
-static const int wallStripList = 42;
-static const int doorLeafList = 40;
-static const int doorLeafSeenList = 240;
-static const int windowPaneList = 43;
-static const int wallsList = 36;
-static const int wallsSeenList = 236;
-static const int roofList = 15;
-static const int roofSeenList = 215;
-static const int floorList = 239;
-static const int stonesTexture = 3;
-static const int planksTexture = 5;
-
-struct Corner {
-    float s, t;    // texture coordinate
-    float x, y, z; // vertex
-};
-
 // A wall panel 10 long and 8 high in the plane x = 0, one face to each side, both kept under culling.
-static const Corner wallPanelFaces[2][4] = {
+static const TexturedVertex wallPanelFaces[2][4] = {
     {{5, 4, 0, 8, 0}, {0, 4, 0, 8, 10}, {0, 0, 0, 0, 10}, {5, 0, 0, 0, 0}}, // facing +x
     {{5, 0, 0, 8, 0}, {5, 4, 0, 0, 0}, {0, 4, 0, 0, 10}, {0, 0, 0, 8, 10}}, // facing -x
 };
 static const float wallPanelNormals[2][3] = {{1, 0, 0}, {-1, 0, 0}};
 
 // Panels in the plane x = 0, counter-clockwise seen from -x; drawn two-sided.
-static const Corner wallSideQuad[4] = {
+static const TexturedVertex wallSideQuad[4] = {
     {1.5f, 0, 0, 8, 0}, {1.5f, 3, 0, 0, 0}, {0, 3, 0, 0, 3}, {0, 0, 0, 8, 3}, // 3 wide, 8 high
 };
-static const Corner wallStripQuad[4] = {
+static const TexturedVertex wallStripQuad[4] = {
     {2, 0, 0, 2, 0}, {2, 1, 0, 0, 0}, {0, 1, 0, 0, 4}, {0, 0, 0, 2, 4}, // 4 wide, 2 high
 };
-static const Corner doorLeafQuad[4] = {
+static const TexturedVertex doorLeafQuad[4] = {
     {2, 0, 0, 6, 0}, {2, 3, 0, 0, 0}, {0, 3, 0, 0, 4}, {0, 0, 0, 6, 4}, // 4 wide, 6 high
 };
-static const Corner windowPaneQuad[4] = {
+static const TexturedVertex windowPaneQuad[4] = {
     {0, 0, 0, 4, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 4}, {0, 0, 0, 4, 4}, // 4 x 4, sent without texture coordinates
 };
 
-static const Corner floorQuad[4] = {
+static const TexturedVertex floorQuad[4] = {
     {1, 0, 0, 0.1f, 20}, {1, 1, 10, 0.1f, 20}, {0, 1, 10, 0.1f, 0}, {0, 0, 0, 0.1f, 0},
 };
 
-static void emitCorners(const Corner quad[4], bool texCoords)
-{
-    for (int i = 0; i < 4; i++) {
-        if (texCoords)
-            glTexCoord2f(quad[i].s, quad[i].t);
-        glVertex3f(quad[i].x, quad[i].y, quad[i].z);
-    }
-}
-
-static void emitQuad(const Corner quad[4], bool texCoords)
+static void emitQuad(const TexturedVertex quad[4], bool texCoords)
 {
     glBegin(GL_QUADS);
-    emitCorners(quad, texCoords);
+    emitTexturedVertices(quad, 4, texCoords);
     glEnd();
 }
 
 // The copy facing +x is drawn without culling: from -x it lies on the first copy and loses the depth test,
 // from +x it is the only one left and is lit from that side. Culling ends enabled whatever it was before.
-static void drawTwoSided(const Corner quad[4], bool texCoords)
+static void drawTwoSided(const TexturedVertex quad[4], bool texCoords)
 {
     glNormal3f(-1, 0, 0);
     emitQuad(quad, texCoords);
@@ -82,7 +55,7 @@ void listWallPanel()
     glBegin(GL_QUADS);
     for (int side = 0; side < 2; side++) {
         glNormal3fv(wallPanelNormals[side]);
-        emitCorners(wallPanelFaces[side], true);
+        emitTexturedVertices(wallPanelFaces[side], 4, true);
     }
     glEnd();
 }
@@ -103,9 +76,7 @@ void listDoorLeaf()
 
 void listDoorLeafSeen()
 {
-    useTexture(planksTexture);
-    glCallList(doorLeafList);
-    endTexture();
+    callTexturedList(texturePlanks, doorLeafList);
 }
 
 void listWindowPane()
@@ -152,21 +123,17 @@ void listWalls()
 
 void listWallsSeen()
 {
-    useTexture(stonesTexture);
-    glCallList(wallsList);
-    endTexture();
+    callTexturedList(textureStones, wallsList);
 }
 
 void listRoofSeen()
 {
-    useTexture(planksTexture);
-    glCallList(roofList);
-    endTexture();
+    callTexturedList(texturePlanks, roofList);
 }
 
 void listHouseFloor()
 {
-    useTexture(planksTexture);
+    useTexture(texturePlanks);
     glNormal3f(0, 1, 0);
     emitQuad(floorQuad, true);
     endTexture();
@@ -204,7 +171,7 @@ void listHouse()
 void listHouseSeen()
 {
     glPushMatrix();
-    glCallList(floorList);
+    glCallList(houseFloorList);
     glCallList(wallsSeenList);
     drawOpenDoor(doorLeafSeenList);
     placeRoof();

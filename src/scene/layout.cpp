@@ -3,13 +3,6 @@
 
 #include <GL/gl.h>
 
-static const int treeList = 12;
-static const int templeList = 14;
-static const int stairsList = 23;
-static const int pathList = 33;
-static const int houseList = 38;
-static const int wellList = 28;
-
 // Two trees per push: the second is placed from the first.
 static void drawTreePair(float x, float z, float dx, int listBase)
 {

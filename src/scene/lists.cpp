@@ -9,28 +9,45 @@ struct ListEntry {
     void (*contents)();   // records the list's commands
 };
 
-// A list call binds when the caller runs, so a list may call one compiled after it (18 calls 19).
+// A list call binds when the caller runs, so a list may call one compiled after it (the outline calls the rectangle).
 static const ListEntry listCatalogue[] = {
-    {1, listColumnSlabs},   {9, listColumnShaft},    {2, listColumn},
-    {3, listTiledGround},   {4, listUniformGround},
-    {10, listLeaf},         {210, listLeafSeen},     {11, listBranch},     {211, listBranchSeen},
-    {12, listTree},         {212, listTreeSeen},
-    {16, listRoofSlope},    {17, listRoofEnd},       {15, listRoof},
-    {14, listTemple},       {214, listTempleSeen},
-    {22, listHalfDisc},     {18, listMirrorOutline}, {20, listMirror},     {19, listMirrorRectangle},
-    {220, listMirrorGlass},
-    {24, listStep},         {23, listStairs},        {223, listStairsSeen},
-    {26, listSky},
-    {33, listPath},         {233, listPathSeen},
-    {34, listWallPanel},    {35, listWall},          {40, listDoorLeaf},   {240, listDoorLeafSeen},
-    {43, listWindowPane},   {41, listWallSide},      {42, listWallStrip},
-    {36, listWalls},        {236, listWallsSeen},    {215, listRoofSeen},  {239, listHouseFloor},
-    {38, listHouse},        {238, listHouseSeen},
-    {30, listWater},        {230, listWaterSeen},
-    {29, listWellOuter},    {31, listWellInner},     {229, listWellOuterSeen}, {231, listWellInnerSeen},
-    {32, listWellRim},      {232, listWellRimSeen},
-    {28, listWell},         {228, listWellSeen},
+    {columnSlabsList, listColumnSlabs}, {columnShaftList, listColumnShaft}, {columnList, listColumn},
+    {tiledGroundList, listTiledGround}, {uniformGroundList, listUniformGround},
+    {leafList, listLeaf}, {leafSeenList, listLeafSeen}, {branchList, listBranch}, {branchSeenList, listBranchSeen},
+    {treeList, listTree}, {treeSeenList, listTreeSeen},
+    {roofSlopeList, listRoofSlope}, {roofEndList, listRoofEnd}, {roofList, listRoof},
+    {templeList, listTemple}, {templeSeenList, listTempleSeen},
+    {halfDiscList, listHalfDisc}, {mirrorOutlineList, listMirrorOutline},
+    {mirrorList, listMirror}, {mirrorRectangleList, listMirrorRectangle},
+    {mirrorGlassList, listMirrorGlass},
+    {stepList, listStep}, {stairsList, listStairs}, {stairsSeenList, listStairsSeen},
+    {skyList, listSky},
+    {pathList, listPath}, {pathSeenList, listPathSeen},
+    {wallPanelList, listWallPanel}, {wallList, listWall},
+    {doorLeafList, listDoorLeaf}, {doorLeafSeenList, listDoorLeafSeen},
+    {windowPaneList, listWindowPane}, {wallSideList, listWallSide}, {wallStripList, listWallStrip},
+    {wallsList, listWalls}, {wallsSeenList, listWallsSeen},
+    {roofSeenList, listRoofSeen}, {houseFloorList, listHouseFloor},
+    {houseList, listHouse}, {houseSeenList, listHouseSeen},
+    {waterList, listWater}, {waterSeenList, listWaterSeen},
+    {wellOuterList, listWellOuter}, {wellInnerList, listWellInner},
+    {wellOuterSeenList, listWellOuterSeen}, {wellInnerSeenList, listWellInnerSeen},
+    {wellRimList, listWellRim}, {wellRimSeenList, listWellRimSeen},
+    {wellList, listWell}, {wellSeenList, listWellSeen},
 };
+
+// Each seen list is its bare list moved up by seenListOffset; drawObjects and the mirror glass rely on it.
+static_assert(leafSeenList == leafList + seenListOffset && branchSeenList == branchList + seenListOffset &&
+                  treeSeenList == treeList + seenListOffset && templeSeenList == templeList + seenListOffset &&
+                  roofSeenList == roofList + seenListOffset && mirrorGlassList == mirrorList + seenListOffset &&
+                  stairsSeenList == stairsList + seenListOffset && wellSeenList == wellList + seenListOffset &&
+                  wellOuterSeenList == wellOuterList + seenListOffset &&
+                  waterSeenList == waterList + seenListOffset &&
+                  wellInnerSeenList == wellInnerList + seenListOffset &&
+                  wellRimSeenList == wellRimList + seenListOffset && pathSeenList == pathList + seenListOffset &&
+                  wallsSeenList == wallsList + seenListOffset && houseSeenList == houseList + seenListOffset &&
+                  doorLeafSeenList == doorLeafList + seenListOffset,
+              "seen list numbers");
 
 void buildDisplayLists()
 {

@@ -1,6 +1,7 @@
 // Geometric primitives: box, tube, column slabs, ground, recursive tree and disc sector.
 #include "scene/scene.h"
 #include "render/render.h"
+#include "texture/texture.h"
 
 #include <GL/gl.h>
 #include <cmath>
@@ -105,13 +106,28 @@ void drawColumnSlabs()
     glPopMatrix();
 }
 
-static const int grassTexture = 0;
+void emitTexturedVertices(const TexturedVertex *vertices, int count, bool texCoords)
+{
+    for (int i = 0; i < count; i++) {
+        if (texCoords)
+            glTexCoord2f(vertices[i].s, vertices[i].t);
+        glVertex3f(vertices[i].x, vertices[i].y, vertices[i].z);
+    }
+}
+
+void callTexturedList(int texture, int list)
+{
+    useTexture(texture);
+    glCallList(list);
+    endTexture();
+}
+
 static const int groundHalfSide = 100; // world units
 static const int groundTile = 20;      // world units
 
 void drawGround(int uniform)
 {
-    useTexture(grassTexture);
+    useTexture(textureGrass);
     glNormal3f(0, 1, 0);
     glBegin(GL_QUADS);
     if (uniform) {
@@ -137,8 +153,6 @@ void drawGround(int uniform)
     endTexture();
 }
 
-static const int leafListOffset = 10;
-static const int branchListOffset = 11;
 static const float leafScale = 25;
 static const float leafAngles[5][2] = {{150, 50}, {120, -10}, {180, -5}, {-90, 50}, {20, 50}}; // degrees about y, then z
 static const float forkAngles[3] = {150, -90, 20}; // degrees about y
@@ -158,13 +172,13 @@ static void walkTree(int depth, int maxDepth, const float placement[16], TreePar
                 leaf[i] = m[i];
             placementRotate(leaf, angles[0], 0, 1, 0);
             placementRotate(leaf, angles[1], 0, 0, 1);
-            visit(leafListOffset, leaf, context);
+            visit(leafList, leaf, context);
         }
         return;
     }
     // At depth 0 the caller has drawn the trunk.
     if (depth != 0)
-        visit(branchListOffset, m, context);
+        visit(branchList, m, context);
     placementRotate(m, 180, 0, 1, 0);
     placementTranslate(m, 0, segmentHalfLength, 0);
     placementScale(m, 0.5f);

@@ -1,13 +1,10 @@
 // Display lists of the red stairs (a step block stacked four times) and the pebble path.
 #include "scene/lists.h"
 #include "render/render.h"
+#include "scene/scene.h"
+#include "texture/texture.h"
 
 #include <GL/gl.h>
-
-static const int stepList = 24;
-static const int stairsList = 23;
-static const int pathList = 33;
-static const int pebblesTexture = 4;
 
 struct StepFace {
     float normal[3];
@@ -83,7 +80,5 @@ void listPath()
 
 void listPathSeen()
 {
-    useTexture(pebblesTexture);
-    glCallList(pathList);
-    endTexture();
+    callTexturedList(texturePebbles, pathList);
 }

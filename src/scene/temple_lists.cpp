@@ -1,30 +1,18 @@
-// Display lists of the columns (1, 9, 2), the hip roof (16, 17, 15) and the temple (14, 214).
+// Display lists of the columns, the hip roof and the temple.
 #include "scene/lists.h"
 #include "scene/scene.h"
 #include "render/render.h"
+#include "texture/texture.h"
 
 #include <GL/gl.h>
-
-static const int marbleTexture = 7;
-static const int columnSlabsList = 1;
-static const int columnShaftList = 9;
-static const int columnList = 2;
-static const int roofSlopeList = 16;
-static const int roofEndList = 17;
-static const int roofList = 15;
-
-struct RoofVertex {
-    float s, t;
-    float x, y, z;
-};
 
 // Each roof face takes its normal from three points of a table, computed while the list compiles.
 static const float roofSlopePoints[3][3] = {{0, 0, 1}, {2, 0, 1}, {1.5f, 1, 0}};
 static const float roofEndPoints[3][3] = {{0, 0, 1}, {0.5f, 1, 0}, {0, 0, -1}};
-static const RoofVertex roofSlopeVertices[4] = {
+static const TexturedVertex roofSlopeVertices[4] = {
     {0, 0, 0, 0, 1}, {0, 1, 2, 0, 1}, {1, 1, 1.5f, 1, 0}, {1, 0, 0.5f, 1, 0},
 };
-static const RoofVertex roofEndVertices[3] = {
+static const TexturedVertex roofEndVertices[3] = {
     {0, 0, 0, 0, 1}, {0.5f, 0.5f, 0.5f, 1, 0}, {1, 0, 0, 0, -1},
 };
 
@@ -44,16 +32,13 @@ void listColumn()
     glCallList(columnShaftList);
 }
 
-static void drawRoofFace(GLenum mode, const float normalPoints[3][3], const RoofVertex *vertices, int count)
+static void drawRoofFace(GLenum mode, const float normalPoints[3][3], const TexturedVertex *vertices, int count)
 {
     float normal[3];
     triangleNormal(normalPoints, normal);
     glBegin(mode);
     glNormal3fv(normal);
-    for (int i = 0; i < count; i++) {
-        glTexCoord2f(vertices[i].s, vertices[i].t);
-        glVertex3f(vertices[i].x, vertices[i].y, vertices[i].z);
-    }
+    emitTexturedVertices(vertices, count, true);
     glEnd();
 }
 
@@ -139,12 +124,12 @@ void listTemple()
 
 void listTempleSeen()
 {
-    useTexture(marbleTexture);
+    useTexture(textureMarble);
     drawTempleSlabs();
     endTexture();
     glColor3ub(200, 200, 200);
     drawTempleColumns();
-    useTexture(marbleTexture);
+    useTexture(textureMarble);
     drawTempleRoof();
     endTexture();
 }

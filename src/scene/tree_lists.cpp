@@ -1,12 +1,10 @@
-// Display lists of the trees: leaf (10, 210), branch segment (11, 211) and whole tree (12, 212).
+// Display lists of the trees: leaf, branch segment and whole tree, each bare and seen.
 #include "scene/lists.h"
 #include "scene/scene.h"
 
 #include <GL/gl.h>
 #include <initializer_list>
 
-static const int leafList = 10;
-static const int branchList = 11;
 static const int maxTreeDepth = 3;
 static const int tubeSegments = 6;        // per half turn
 static const float branchHalfLength = 6;  // world units

@@ -2,19 +2,10 @@
 #include "scene/lists.h"
 #include "scene/scene.h"
 #include "render/render.h"
+#include "texture/texture.h"
 
 #include <GL/gl.h>
 #include <cmath>
-
-static const int outerWallList = 29;
-static const int innerWallList = 31;
-static const int rimList = 32;
-static const int waterList = 30;
-static const int outerWallSeenList = 229;
-static const int innerWallSeenList = 231;
-static const int rimSeenList = 232;
-static const int waterSeenList = 230;
-static const int waterTexture = 2;
 
 static const float outerRadius = 8.0f;
 static const float innerRadius = 7.5f;
@@ -73,24 +64,22 @@ static void drawGrey(int list)
 
 void listWellOuterSeen()
 {
-    drawGrey(outerWallList);
+    drawGrey(wellOuterList);
 }
 
 void listWellInnerSeen()
 {
-    drawGrey(innerWallList);
+    drawGrey(wellInnerList);
 }
 
 void listWellRimSeen()
 {
-    drawGrey(rimList);
+    drawGrey(wellRimList);
 }
 
 void listWaterSeen()
 {
-    useTexture(waterTexture);
-    glCallList(waterList);
-    endTexture();
+    callTexturedList(textureWater, waterList);
 }
 
 // The water lies at y = 1, halfway up the walls.
@@ -107,10 +96,10 @@ static void drawWell(int outer, int inner, int rim, int water)
 
 void listWell()
 {
-    drawWell(outerWallList, innerWallList, rimList, waterList);
+    drawWell(wellOuterList, wellInnerList, wellRimList, waterList);
 }
 
 void listWellSeen()
 {
-    drawWell(outerWallSeenList, innerWallSeenList, rimSeenList, waterSeenList);
+    drawWell(wellOuterSeenList, wellInnerSeenList, wellRimSeenList, waterSeenList);
 }

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-// One row of the load table; texture numbers are bound as they are (6 is unused).
+// One row of the load table; texture numbers are bound as they are.
 struct TextureEntry {
     const char *fileName; // inside the texture folder, and as printed in the report
     unsigned textureNumber;
@@ -12,19 +12,9 @@ struct TextureEntry {
 };
 
 static const TextureEntry textureCatalogue[] = {
-    {"herbe0.tga", 0, 0},
-    {"herbe1.tga", 0, 1},
-    {"herbe2.tga", 0, 2},
-    {"herbe3.tga", 0, 3},
-    {"ciel.tga", 1, 0},
-    {"caillou.tga", 4, 0},
-    {"pierres.tga", 3, 0},
-    {"lattes.tga", 5, 0},
-    {"marbre0.tga", 7, 0},
-    {"marbre1.tga", 7, 1},
-    {"marbre2.tga", 7, 2},
-    {"marbre3.tga", 7, 3},
-    {"water.tga", 2, 0},
+#define TEXTURE_FILE(stem, number, level) {#stem ".tga", number, level},
+#include "texture/texture_files.h"
+#undef TEXTURE_FILE
 };
 
 void loadTextures()

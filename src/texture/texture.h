@@ -6,6 +6,17 @@
 #include <vector>
 #include <GL/gl.h>
 
+// The fixed texture numbers, bound as they are (6 is unused).
+enum TextureNumber {
+    textureGrass = 0, // four mipmap levels
+    textureSky = 1,
+    textureWater = 2,
+    textureStones = 3,
+    texturePebbles = 4,
+    texturePlanks = 5,
+    textureMarble = 7, // four mipmap levels
+};
+
 // Where a run looks for its texture folder; empty fields are skipped.
 struct TextureSearch {
     std::string option;                  // --textures DIR: when set, the only place searched
