@@ -2,7 +2,7 @@
 #include "harness.h"
 
 #include "platform/toolkit.h"
-#include "special_files.h"
+#include "odd_files.h"
 #include "texture/texture.h"
 
 #include <GL/gl.h>

@@ -3,7 +3,7 @@
 
 #include "platform/toolkit.h"
 #include "proc_status.h"
-#include "special_files.h"
+#include "odd_files.h"
 #include "texture/texture.h"
 
 #include <GL/gl.h>

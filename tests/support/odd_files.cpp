@@ -1,5 +1,5 @@
 // Files that are not regular files, and a child process with a deadline so a blocking open fails the test.
-#include "special_files.h"
+#include "odd_files.h"
 
 #include <signal.h>
 #include <sys/socket.h>
