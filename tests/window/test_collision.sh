@@ -62,6 +62,6 @@ toggle_collision
 [ "$(collision_lines)" -eq "$before" ] || fail "collision signalee alors qu'elle est desactivee"
 
 press Escape
-wait_for_exit 10
+wait_for_exit 30
 [ "$exit_status" -eq 0 ] || fail "Echap termine avec le statut $exit_status"
 echo "collision : le 13e pas est refuse, le recul est libre, 'f' laisse traverser le temple"

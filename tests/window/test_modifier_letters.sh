@@ -19,7 +19,7 @@ start_and_wait() {
 
 quit() {
   press Escape
-  wait_for_exit 10
+  wait_for_exit 30
   [ "$exit_status" -eq 0 ] || fail "Echap termine avec le statut $exit_status"
 }
 

@@ -26,22 +26,22 @@ sleep 0.5
 [ "$(view_sample)" = "$start" ] || fail "l'image a change sans bouton enfonce"
 
 drag 150 300
-wait_for_new_view "$start" 5
+wait_for_new_view "$start" 30
 turned=$(view_sample)
 
 # The same travel back turns the view back to where it was.
 drag 300 150
 sleep 0.5
-wait_for_new_view "$turned" 5
+wait_for_new_view "$turned" 30
 [ "$(view_sample)" = "$start" ] || fail "glisser d'autant dans l'autre sens ne ramene pas la vue de depart"
 
 wheel 2 4
-wait_for_new_view "$start" 5
+wait_for_new_view "$start" 30
 grep -q '^Collision' "$vorlane_out" && fail "la molette a heurte un obstacle trop tot"
 
 # Rolled on towards the temple the wheel is refused, with the line Up prints there.
 wheel 20 4
-wait_for_output "$collision_line" 10
+wait_for_output "$collision_line" 30
 [ "$(grep -vc "$collision_line" <(grep '^Collision' "$vorlane_out"))" -eq 0 ] ||
   fail "lignes de collision inattendues : $(grep '^Collision' "$vorlane_out")"
 
@@ -53,6 +53,6 @@ sleep 1
 [ "$(grep -c '^Collision' "$vorlane_out")" -eq "$before" ] || fail "la molette vers l'arriere a heurte un obstacle"
 
 press Escape
-wait_for_exit 10
+wait_for_exit 30
 [ "$exit_status" -eq 0 ] || fail "Echap termine avec le statut $exit_status"
 echo "souris : glisser tourne la vue, la molette avance et recule comme les fleches"

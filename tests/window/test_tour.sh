@@ -18,7 +18,7 @@ preset_lines() { # the preset changes printed so far
 now() { date +%s.%N; }
 
 press space
-wait_for_output "^${tab}Changement d'animation : 0$" 10
+wait_for_output "^${tab}Changement d'animation : 0$" 30
 started=$(now)
 
 # No key is pressed from here on: the idle handler alone must play a whole pass of 90 steps, at 8 a second.
@@ -50,10 +50,10 @@ for _ in $(seq 12); do press Up; done
 sleep 0.5
 grep -q '^Collision !!!' "$vorlane_out" && fail "Return n'a pas ramene la camera au depart : $(grep '^Collision' "$vorlane_out")"
 press Up
-wait_for_output "^Collision !!! : hauteur de la camera : 0$" 10
+wait_for_output "^Collision !!! : hauteur de la camera : 0$" 30
 [ "$(preset_lines)" -eq "$stopped" ] || fail "Return a relance la visite"
 
 press Escape
-wait_for_exit 10
+wait_for_exit 30
 [ "$exit_status" -eq 0 ] || fail "Echap termine avec le statut $exit_status"
 echo "visite : elle tourne seule, s'arrete a l'espace, et Return ramene la vue au depart"

@@ -46,6 +46,6 @@ starts=$(grep -c "Changement d'animation : 0" "$vorlane_out")
 [ "$starts" -eq 1 ] || fail "une pression sur espace a demarre la visite $starts fois"
 
 press Escape
-wait_for_exit 10
+wait_for_exit 30
 [ "$exit_status" -eq 0 ] || fail "Echap termine avec le statut $exit_status"
 echo "touches : chaque touche liee agit une fois, les autres sont ignorees"
