@@ -14,7 +14,7 @@ wait_for_output "^${tab}Changement d'animation : 0$" 30
 
 # Hidden for longer than a whole pass (about 11 s), the tour must not reach its next preset.
 xdotool windowunmap --sync "$window_id" || fail "impossible de cacher la fenetre"
-sleep 1
+wait_until_still # the frame under way when the window went is not idle time
 woken=$(wake_ups)
 sleep 15
 woken=$(($(wake_ups) - woken))

@@ -8,7 +8,7 @@ need_display
 start_vorlane "$vorlane"
 find_window
 wait_for_output '^-{55}$'
-sleep 1 # the first frame and the start-up are not idle time
+wait_until_still # the first frame and the start-up are not idle time
 
 # A loop that woke on a timer would be scheduled hundreds of times here; an event wait, hardly ever.
 check_asleep() { # $1: what the window is doing
@@ -42,7 +42,8 @@ done
 
 # Stopped, it leaves the loop asleep again.
 press space
-sleep 1
+barrier
+wait_until_still
 check_asleep "visite arretee"
 
 press Escape
