@@ -17,10 +17,10 @@ preset_lines() { # the preset changes printed so far
 
 now() { date +%s.%N; }
 
-# The clock starts before the key is handled, so the pass measured is never shorter than the pass played; start-up
+# The clock starts before the key is sent, so the pass measured is never shorter than the pass played; start-up
 # is over by now.
-press space
 started=$(now)
+press space
 wait_for_output "^${tab}Changement d'animation : 0$" 30
 
 # No key is pressed from here on: the idle handler alone must play a whole pass of 90 steps, at 8 a second.
