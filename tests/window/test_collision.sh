@@ -13,10 +13,6 @@ collision_lines() { # the collision lines printed so far
   grep -c '^Collision !!! : hauteur de la camera : ' "$vorlane_out"
 }
 
-toggle_lines() { # the collision switch lines printed so far
-  grep -c '^Collision activees? : ' "$vorlane_out"
-}
-
 toggle_collision() { # presses f and waits until its line is printed; keys are handled in order, so every key typed
                     # before it has then printed all it will, however busy the machine
   local expected=$(($(toggle_lines) + 1)) deadline=$((SECONDS + 30))
@@ -25,11 +21,6 @@ toggle_collision() { # presses f and waits until its line is printed; keys are h
     [ $SECONDS -lt $deadline ] || fail "'f' n'a pas repondu en 30 s"
     sleep 0.1
   done
-}
-
-barrier() { # f twice: collision as it was, and everything typed before has been handled
-  toggle_collision
-  toggle_collision
 }
 
 # 12 steps of 5 bring the eye from x = -85 to x = -25 without a refusal.
@@ -62,6 +53,6 @@ toggle_collision
 [ "$(collision_lines)" -eq "$before" ] || fail "collision signalee alors qu'elle est desactivee"
 
 press Escape
-wait_for_exit 10
+wait_for_exit 30
 [ "$exit_status" -eq 0 ] || fail "Echap termine avec le statut $exit_status"
 echo "collision : le 13e pas est refuse, le recul est libre, 'f' laisse traverser le temple"

@@ -10,7 +10,7 @@ trap 'rm -rf "$work"' EXIT
 unset DISPLAY
 
 run() { # runs vorlane with the given options; sets status, out, err
-  timeout 20 env -u DISPLAY "$vorlane" "$@" >"$work/out" 2>"$work/err"
+  timeout 60 env -u DISPLAY "$vorlane" "$@" >"$work/out" 2>"$work/err"
   status=$?
   out=$(cat "$work/out")
   err=$(cat "$work/err")

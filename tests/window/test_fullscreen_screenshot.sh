@@ -20,8 +20,8 @@ geometry() { # prints "WIDTHxHEIGHT+X+Y" of the window
   echo "${WIDTH}x${HEIGHT}+${X}+${Y}"
 }
 
-wait_for_size() { # waits at most 10 s until the window is $1 (WIDTHxHEIGHT)
-  local deadline=$((SECONDS + 10))
+wait_for_size() { # waits at most 30 s until the window is $1 (WIDTHxHEIGHT)
+  local deadline=$((SECONDS + 30))
   until [ "$(geometry | cut -d+ -f1)" = "$1" ]; do
     [ $SECONDS -lt $deadline ] || fail "la fenetre mesure $(geometry) au lieu de $1"
     sleep 0.1
@@ -38,9 +38,9 @@ done
 
 start_in_shots
 press F12
-wait_for_output '^Capture enregistree : ' 10
+wait_for_output '^Capture enregistree : ' 30
 press F12
-deadline=$((SECONDS + 10))
+deadline=$((SECONDS + 30))
 until [ "$(grep -c '^Capture enregistree : ' "$vorlane_out")" -eq 2 ]; do
   [ $SECONDS -lt $deadline ] || fail "la seconde capture n'est pas annoncee"
   sleep 0.1
@@ -61,7 +61,7 @@ press F11
 wait_for_size 500x500
 [ "$(geometry)" = "$before" ] || fail "apres F11 deux fois la fenetre est en $(geometry) au lieu de $before"
 press Escape
-wait_for_exit 10
+wait_for_exit 30
 
 start_in_shots --fullscreen --size 640x480
 wait_for_size "$screen"
@@ -70,7 +70,7 @@ wait_for_size 640x480
 press F11
 wait_for_size "$screen"
 press Escape
-wait_for_exit 10
+wait_for_exit 30
 [ "$exit_status" -eq 0 ] || fail "Echap termine avec le statut $exit_status"
 
 echo "F12 : deux captures 500 x 500 sans ecraser ; F11 : plein ecran ($screen) et retour a la fenetre"

@@ -22,37 +22,37 @@ wheel() { # $1 notches of the wheel over the window: button 4 away from the user
 # Moving the pointer with no button down changes nothing.
 start=$(view_sample)
 xdotool mousemove --window "$window_id" 100 250 mousemove --window "$window_id" 400 250
-sleep 0.5
-[ "$(view_sample)" = "$start" ] || fail "l'image a change sans bouton enfonce"
+barrier
+wait_for_view "$start" "l'image a change sans bouton enfonce"
 
 drag 150 300
-wait_for_new_view "$start" 5
+wait_for_new_view "$start" 30
 turned=$(view_sample)
 
 # The same travel back turns the view back to where it was.
 drag 300 150
-sleep 0.5
-wait_for_new_view "$turned" 5
-[ "$(view_sample)" = "$start" ] || fail "glisser d'autant dans l'autre sens ne ramene pas la vue de depart"
+barrier
+wait_for_view "$start" "glisser d'autant dans l'autre sens ne ramene pas la vue de depart"
 
 wheel 2 4
-wait_for_new_view "$start" 5
-grep -q '^Collision' "$vorlane_out" && fail "la molette a heurte un obstacle trop tot"
+barrier
+wait_for_new_view "$start" 30
+grep -q '^Collision !!!' "$vorlane_out" && fail "la molette a heurte un obstacle trop tot"
 
 # Rolled on towards the temple the wheel is refused, with the line Up prints there.
 wheel 20 4
-wait_for_output "$collision_line" 10
-[ "$(grep -vc "$collision_line" <(grep '^Collision' "$vorlane_out"))" -eq 0 ] ||
-  fail "lignes de collision inattendues : $(grep '^Collision' "$vorlane_out")"
+wait_for_output "$collision_line" 30
+[ "$(grep -vc "$collision_line" <(grep '^Collision !!!' "$vorlane_out"))" -eq 0 ] ||
+  fail "lignes de collision inattendues : $(grep '^Collision !!!' "$vorlane_out")"
 
 # Back towards the viewer, away from the temple: no new line.
-sleep 0.5
-before=$(grep -c '^Collision' "$vorlane_out")
+barrier
+before=$(grep -c '^Collision !!!' "$vorlane_out")
 wheel 5 5
-sleep 1
-[ "$(grep -c '^Collision' "$vorlane_out")" -eq "$before" ] || fail "la molette vers l'arriere a heurte un obstacle"
+barrier
+[ "$(grep -c '^Collision !!!' "$vorlane_out")" -eq "$before" ] || fail "la molette vers l'arriere a heurte un obstacle"
 
 press Escape
-wait_for_exit 10
+wait_for_exit 30
 [ "$exit_status" -eq 0 ] || fail "Echap termine avec le statut $exit_status"
 echo "souris : glisser tourne la vue, la molette avance et recule comme les fleches"

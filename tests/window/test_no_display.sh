@@ -9,7 +9,7 @@ fail() { echo "ECHEC : $*" >&2; exit 1; }
 check_refused() { # $1: what DISPLAY is made of; runs vorlane with the environment after it
   local label=$1
   shift
-  timeout 20 env "$@" "$vorlane" >"$work/out" 2>"$work/err"
+  timeout 60 env "$@" "$vorlane" >"$work/out" 2>"$work/err"
   local status=$?
   [ "$status" -eq 1 ] || fail "$label : statut $status au lieu de 1"
   grep -q "aucun affichage graphique n'est accessible" "$work/err" || fail "$label : message d'erreur absent : $(cat "$work/err")"

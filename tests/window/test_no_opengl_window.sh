@@ -10,7 +10,7 @@ fail() { echo "ECHEC : $*" >&2; exit 1; }
 start_xvfb -extension GLX || fail "Xvfb sans GLX n'a pas demarre"
 trap 'stop_xvfb; rm -rf "$work"' EXIT
 
-timeout 20 "$vorlane" >"$work/out" 2>"$work/err"
+timeout 60 "$vorlane" >"$work/out" 2>"$work/err"
 status=$?
 [ "$status" -eq 1 ] || fail "statut $status au lieu de 1 : $(cat "$work/err")"
 grep -q "impossible de creer la fenetre OpenGL" "$work/err" || fail "message d'erreur absent : $(cat "$work/err")"

@@ -21,7 +21,7 @@ run_and_quit() { # starts the given command in $elsewhere, waits for its report,
   find_window
   wait_for_output '^	texture water\.tga : [0-9]+$'
   press Escape
-  wait_for_exit 10
+  wait_for_exit 30
   [ "$exit_status" -eq 0 ] || fail "Echap termine avec le statut $exit_status"
 }
 

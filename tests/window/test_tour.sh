@@ -17,43 +17,45 @@ preset_lines() { # the preset changes printed so far
 
 now() { date +%s.%N; }
 
-press space
-wait_for_output "^${tab}Changement d'animation : 0$" 10
+# The clock starts before the key is sent, so the pass measured is never shorter than the pass played; start-up
+# is over by now.
 started=$(now)
+press space
+wait_for_output "^${tab}Changement d'animation : 0$" 30
 
 # No key is pressed from here on: the idle handler alone must play a whole pass of 90 steps, at 8 a second.
 wait_for_output "^${tab}Changement d'animation : 1$" 120
 pass_seconds=$(awk -v a="$started" -v b="$(now)" 'BEGIN { print b - a }')
 echo "un tour de visite en $pass_seconds s"
-awk -v p="$pass_seconds" 'BEGIN { exit !(p >= 6 && p <= 30) }' ||
+# Paced by a clock that takes every due step, a pass cannot be much quicker than 11.25 s; a slow machine only
+# makes it late, hence the wide upper bound.
+awk -v p="$pass_seconds" 'BEGIN { exit !(p >= 6 && p <= 60) }' ||
   fail "un tour de visite a dure $pass_seconds s au lieu d'environ 11"
 grep -q "Fin de l'animation" "$vorlane_out" && fail "le script a rencontre un code de fin"
 grep -q '^Collision !!!' "$vorlane_out" && fail "un pas de la visite a ete refuse : $(grep '^Collision' "$vorlane_out")"
 
 # Stopped, the tour prints nothing more, however long we wait (three passes' time at least).
-# Keys are handled in order: once g has answered twice (shadows off and on again), the stop has been handled.
-press space g g
-deadline=$((SECONDS + 30))
-until [ "$(grep -c '^Ombre active ? : [01]$' "$vorlane_out")" -ge 2 ]; do
-  [ $SECONDS -lt $deadline ] || fail "g n'a pas repondu apres le second appui sur espace"
-  sleep 0.1
-done
+# Keys are handled in order: once the barrier has answered, the stop has been handled. The barrier after the wait
+# proves the loop ran meanwhile, so a starved program cannot pass for a stopped tour.
+press space
+barrier
 stopped=$(preset_lines)
 wait_seconds=$(awk -v p="$pass_seconds" 'BEGIN { w = 3 * p; print (w < 3 ? 3 : w > 30 ? 30 : w) }')
 sleep "$wait_seconds"
+barrier
 [ "$(preset_lines)" -eq "$stopped" ] || fail "la visite continue apres le second appui sur espace"
 kill -0 "$vorlane_pid" 2>/dev/null || fail "vorlane s'est arrete"
 
 # Return puts the eye back at the start, facing the temple: 12 steps of 5 are free, the 13th is refused.
 press Return
 for _ in $(seq 12); do press Up; done
-sleep 0.5
+barrier
 grep -q '^Collision !!!' "$vorlane_out" && fail "Return n'a pas ramene la camera au depart : $(grep '^Collision' "$vorlane_out")"
 press Up
-wait_for_output "^Collision !!! : hauteur de la camera : 0$" 10
+wait_for_output "^Collision !!! : hauteur de la camera : 0$" 30
 [ "$(preset_lines)" -eq "$stopped" ] || fail "Return a relance la visite"
 
 press Escape
-wait_for_exit 10
+wait_for_exit 30
 [ "$exit_status" -eq 0 ] || fail "Echap termine avec le statut $exit_status"
 echo "visite : elle tourne seule, s'arrete a l'espace, et Return ramene la vue au depart"

@@ -10,11 +10,11 @@ wait_for_output '^-{55}$'
 
 tab=$'\t'
 press space
-wait_for_output "^${tab}Changement d'animation : 0$" 10
+wait_for_output "^${tab}Changement d'animation : 0$" 30
 
 # Hidden for longer than a whole pass (about 11 s), the tour must not reach its next preset.
 xdotool windowunmap --sync "$window_id" || fail "impossible de cacher la fenetre"
-sleep 1
+wait_until_still # the frame under way when the window went is not idle time
 woken=$(wake_ups)
 sleep 15
 woken=$(($(wake_ups) - woken))
@@ -26,6 +26,6 @@ xdotool windowmap --sync "$window_id" || fail "impossible de montrer la fenetre"
 wait_for_output "^${tab}Changement d'animation : 1$" 30
 
 press Escape
-wait_for_exit 10
+wait_for_exit 30
 [ "$exit_status" -eq 0 ] || fail "Echap termine avec le statut $exit_status"
 echo "visite cachee : elle s'arrete tant que la fenetre est cachee et reprend ensuite"

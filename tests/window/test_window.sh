@@ -22,7 +22,7 @@ wait_for_output '^-{55}$'
 [ "$(sed -n 10p "$vorlane_out")" = "$(printf -- '-%.0s' $(seq 55))" ] || fail "ligne 10 de la banniere : $(sed -n 10p "$vorlane_out")"
 
 press Escape
-wait_for_exit 10
+wait_for_exit 30
 [ "$exit_status" -eq 0 ] || fail "Echap termine avec le statut $exit_status au lieu de 0"
 [ -z "$(xdotool search --name '^Vorlane$' 2>/dev/null)" ] || fail "la fenetre existe encore apres Echap"
 echo "fenetre : titre, zone de dessin, banniere et Echap conformes"

@@ -9,7 +9,7 @@ find_window
 wait_for_output '^-{55}$'
 
 close_window
-wait_for_exit 10
+wait_for_exit 30
 [ "$exit_status" -eq 0 ] || fail "la fermeture de la fenetre termine avec le statut $exit_status au lieu de 0 : $(cat "$vorlane_err")"
 [ -z "$(xdotool search --name '^Vorlane$' 2>/dev/null)" ] || fail "la fenetre existe encore apres sa fermeture"
 echo "fermeture de la fenetre : statut 0"

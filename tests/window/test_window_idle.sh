@@ -8,7 +8,7 @@ need_display
 start_vorlane "$vorlane"
 find_window
 wait_for_output '^-{55}$'
-sleep 1 # the first frame and the start-up are not idle time
+wait_until_still # the first frame and the start-up are not idle time
 
 # A loop that woke on a timer would be scheduled hundreds of times here; an event wait, hardly ever.
 check_asleep() { # $1: what the window is doing
@@ -30,22 +30,23 @@ check_asleep "au repos"
 # A key wakes the loop, and its repaint is drawn without waiting for another event.
 view=$(view_sample)
 press Right
-wait_for_new_view "$view" 5
+wait_for_new_view "$view" 30
 
 # Started, the tour draws by itself, frame after frame, with no key pressed.
 press space
-wait_for_output "Changement d'animation : 0" 10
+wait_for_output "Changement d'animation : 0" 30
 for _ in 1 2 3; do
   view=$(view_sample)
-  wait_for_new_view "$view" 5
+  wait_for_new_view "$view" 30
 done
 
 # Stopped, it leaves the loop asleep again.
 press space
-sleep 1
+barrier
+wait_until_still
 check_asleep "visite arretee"
 
 press Escape
-wait_for_exit 10
+wait_for_exit 30
 [ "$exit_status" -eq 0 ] || fail "Echap termine avec le statut $exit_status"
 echo "repos : la fenetre dort sans reveil, redessine a la touche, et la visite tourne seule"

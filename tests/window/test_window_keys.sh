@@ -12,13 +12,12 @@ option_lines() { # the option and tour lines printed so far
   grep -E '^(Ombre|Sol_uniforme|Miroir|Brouillard|Collision)|animation' "$vorlane_out" || true
 }
 
-# Shift, Caps Lock, unbound letters, digits without a console line and other keys: not one line.
+# Shift, Caps Lock, unbound letters, digits without a console line and other keys: not one line. Keys are handled
+# in order, so a line from these would show up before the lines of the bound letters below, which the exact
+# comparison there rejects.
 press G H J b Tab F1 0 5 shift+j
-sleep 0.5
-[ -z "$(option_lines)" ] || fail "des touches sans effet ont ecrit : $(option_lines)"
 
-# Each press of a bound letter runs its handler once, however the character is produced. Keys are handled in
-# order, so a line from the keys above would also show up before these.
+# Each press of a bound letter runs its handler once, however the character is produced.
 press g g h
 expected=$'Ombre active ? : 0\nOmbre active ? : 1\nSol_uniforme ? : 1'
 deadline=$((SECONDS + 30))
@@ -46,6 +45,6 @@ starts=$(grep -c "Changement d'animation : 0" "$vorlane_out")
 [ "$starts" -eq 1 ] || fail "une pression sur espace a demarre la visite $starts fois"
 
 press Escape
-wait_for_exit 10
+wait_for_exit 30
 [ "$exit_status" -eq 0 ] || fail "Echap termine avec le statut $exit_status"
 echo "touches : chaque touche liee agit une fois, les autres sont ignorees"

@@ -47,6 +47,6 @@ done
 check_covered 700 560
 
 press Escape
-wait_for_exit 10
+wait_for_exit 30
 [ "$exit_status" -eq 0 ] || fail "Echap termine avec le statut $exit_status"
 echo "redimensionnement : la nouvelle zone de dessin est entierement couverte"

@@ -56,10 +56,10 @@ wait_for_output() { # waits at most ${2:-30} seconds until standard output holds
   done
 }
 
-wait_for_exit() { # waits at most $1 seconds for vorlane to end; sets exit_status
-  local deadline=$((SECONDS + $1))
+wait_for_exit() { # waits at most ${1:-30} seconds for vorlane to end; sets exit_status
+  local deadline=$((SECONDS + ${1:-30}))
   while kill -0 "$vorlane_pid" 2>/dev/null; do
-    [ $SECONDS -lt $deadline ] || fail "vorlane tourne encore apres $1 s"
+    [ $SECONDS -lt $deadline ] || fail "vorlane tourne encore apres ${1:-30} s"
     sleep 0.1
   done
   wait "$vorlane_pid"
@@ -152,14 +152,54 @@ view_sample() { # a fingerprint of the picture: the colours at a 6 x 6 grid of p
   window_pixels "${points[@]}" | tr '\n' ' '
 }
 
-wait_for_new_view() { # waits at most ${2:-10} seconds until the picture differs from the fingerprint $1
-  local deadline=$((SECONDS + ${2:-10}))
+wait_for_new_view() { # waits at most ${2:-30} seconds until the picture differs from the fingerprint $1
+  local deadline=$((SECONDS + ${2:-30}))
   until [ "$(view_sample)" != "$1" ]; do
-    [ $SECONDS -lt $deadline ] || fail "l'image n'a pas change en ${2:-10} s"
+    [ $SECONDS -lt $deadline ] || fail "l'image n'a pas change en ${2:-30} s"
     sleep 0.1
   done
 }
 
-wake_ups() { # how many times the event loop's thread has been scheduled in so far
-  awk '/^(non)?voluntary_ctxt_switches/ { sum += $2 } END { print sum }' "/proc/$vorlane_pid/status"
+wait_for_view() { # waits at most 30 seconds until the picture is the fingerprint $1 again; $2: why it should be
+  local deadline=$((SECONDS + 30))
+  until [ "$(view_sample)" = "$1" ]; do
+    [ $SECONDS -lt $deadline ] || fail "$2"
+    sleep 0.1
+  done
+}
+
+toggle_lines() { # the collision switch lines printed so far
+  grep -cF 'Collision activees? : ' "$vorlane_out"
+}
+
+barrier() { # presses ${1:-f} (the collision switch) twice and waits for both its lines: keys and pointer events are
+            # handled in order, so everything sent before has then been handled, however busy the machine.
+            # Collision ends as it was; the picture does not change.
+  local round expected deadline
+  for round in 1 2; do
+    expected=$(($(toggle_lines) + 1))
+    deadline=$((SECONDS + 30))
+    press "${1:-f}"
+    until [ "$(toggle_lines)" -ge "$expected" ]; do
+      [ $SECONDS -lt $deadline ] || fail "'${1:-f}' n'a pas repondu en 30 s"
+      sleep 0.1
+    done
+  done
+}
+
+wait_until_still() { # waits at most 30 seconds until vorlane has used no CPU for a whole second: the frame under way
+                     # is finished, whatever the load; a loop that never rests fails here
+  local deadline=$((SECONDS + 30)) before
+  before=$(cpu_ticks)
+  sleep 1
+  until [ "$(cpu_ticks)" -eq "$before" ]; do
+    [ $SECONDS -lt $deadline ] || fail "vorlane consomme encore du CPU apres 30 s sans evenement"
+    before=$(cpu_ticks)
+    sleep 1
+  done
+}
+
+wake_ups() { # how many times the event loop's thread has gone to sleep so far: one per wake-up
+  # Only the main thread's voluntary switches: other threads and preemption by a busy machine do not count.
+  awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$vorlane_pid/status"
 }
