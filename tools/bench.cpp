@@ -7,6 +7,7 @@
 #include "texture/texture.h"
 
 #include "arguments.h"
+#include "bench_memory.h"
 #include "bench_rounds.h"
 #include "proc_status.h"
 
@@ -35,8 +36,6 @@ static const char usageText[] =
 static const long maxFrames = 100000; // per setting: enough for any median, small enough to hold the times
 
 static const double startupTargetMs = 50;
-
-static const int tourPassTurns = 90;
 
 struct Options {
     int frames = 200;
@@ -129,23 +128,8 @@ static double timeTourPass()
     return ms;
 }
 
-static double peakMemoryMb()
-{
-    long kilobytes = statusKilobytes("VmHWM");
-    return kilobytes < 0 ? -1 : kilobytes / 1024.0;
-}
-
 static const char *verdict(bool met) { return met ? "atteint" : "MANQUE"; }
 
-// The start view is the start pose in several settings, the mirror behind the viewer; the other faces the
-// mirror from the path. Every setting is reached with the program's own keys.
-static const BenchSetting benchSettings[] = {
-    {"depart : par defaut (ombres)", 0, ""},
-    {"depart : ombres coupees", 0, "g"},
-    {"depart : brouillard (ombres coupees par k)", 0, "k"},
-    {"depart : miroir (cache derriere)", 0, "j"},
-    {"chemin : face au miroir (ombres)", 1, "j"},
-};
 static const int defaultSetting = 0;
 static const int hiddenMirrorSetting = 3;
 static const int facingMirrorSetting = 4;
@@ -191,6 +175,23 @@ static void printFrames(const FrameResults &results)
         printSpreadRow(benchSettings[s].label, results.figures[s]);
 }
 
+static void printMemory(const std::vector<MemoryStage> &stages, double minimalMb)
+{
+    printf("\nMemoire maximale (VmHWM), chaque programme lance une fois dans un processus fils\n");
+    printf("  %-44s %8.1f Mo\n", "programme minimal (contexte, une texture, un carre)", minimalMb);
+    printf("  %-44s %8s    %11s\n", "Vorlane, pic cumule apres chaque etape", "pic", "part propre");
+    // Before its first frame Vorlane has compiled no shader yet, while the minimal program's peak includes its
+    // frame: no fair difference there.
+    for (size_t i = 0; i < stages.size(); i++) {
+        printf("    %-42s %8.1f Mo", stages[i].label.c_str(), stages[i].peakMb);
+        if (i > 0)
+            printf(" %11.1f Mo", stages[i].peakMb - minimalMb);
+        printf("\n");
+    }
+    if (stages.empty())
+        printf("    (mesure impossible : le processus fils a echoue)\n");
+}
+
 // The start-up target is the program's own work; creating the context is the driver's.
 static void printTargets(const FrameResults &results, double startupMs, double peakMb, double minimalMb)
 {
@@ -226,8 +227,10 @@ int main(int argc, char **argv)
                         "Lancer bench depuis le dossier de construction, ou avec -C DOSSIER.\n");
         return 1;
     }
-    // Before this process opens its own context, so the child starts as small as the bench itself.
+    // Before this process opens its own context, so each child starts as small as the bench itself.
     double minimalMb = minimalProgramPeakMb();
+    std::vector<MemoryStage> stages = vorlaneMemoryStages();
+    double peakMb = stages.empty() ? -1 : stages.back().peakMb;
     int savedStdout = options.verbose ? -1 : silenceStdout();
 
     // The tour pass is timed as 90 idle turns of one step each: no clock runs here.
@@ -244,7 +247,6 @@ int main(int argc, char **argv)
     });
     FrameResults results = timeFrames(options.frames);
     double tourMs = timeTourPass();
-    double peakMb = peakMemoryMb();
 
     if (!options.verbose)
         restoreStdout(savedStdout);
@@ -259,9 +261,7 @@ int main(int argc, char **argv)
     printFrames(results);
     printf("\nVisite : un tour de %d etapes en %.0f ms (%.2f ms/etape)\n", tourPassTurns, tourMs,
            tourMs / tourPassTurns);
-    printf("Memoire maximale (VmHWM) : %.1f Mo ; programme minimal (contexte, une texture, un carre) : %.1f Mo\n",
-           peakMb, minimalMb);
-    printf("  part propre de Vorlane : %.1f Mo\n", peakMb - minimalMb);
+    printMemory(stages, minimalMb);
     printTargets(results, worldMs, peakMb, minimalMb);
     return outputStatus("bench");
 }

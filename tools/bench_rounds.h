@@ -1,5 +1,4 @@
-// Benchmark yardsticks: frames timed against the floor frame of their own view in interleaved rounds,
-// and the peak memory of a minimal program on the same kind of context (the driver's share).
+// Benchmark yardsticks: frames timed against the floor frame of their own view in interleaved rounds.
 #pragma once
 
 #include "nav/nav.h"
@@ -11,10 +10,7 @@
 #include "key_script.h"
 
 #include <GL/gl.h>
-#include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -44,6 +40,17 @@ struct BenchSetting {
     int view;         // index into the views
     const char *keys; // pressed before the timing and again after it, so each setting starts from the default
 };
+
+// The start view is the start pose in several settings, the mirror behind the viewer; the other faces the
+// mirror from the path. Every setting is reached with the program's own keys.
+const BenchSetting benchSettings[] = {
+    {"depart : par defaut (ombres)", 0, ""},
+    {"depart : ombres coupees", 0, "g"},
+    {"depart : brouillard (ombres coupees par k)", 0, "k"},
+    {"depart : miroir (cache derriere)", 0, "j"},
+    {"chemin : face au miroir (ombres)", 1, "j"},
+};
+const int tourPassTurns = 90; // one tour: the script's 90 steps, one idle turn each
 
 struct SettingFigures {
     std::vector<double> ms;       // median wall-clock frame time of each round
@@ -191,53 +198,6 @@ inline std::vector<double> ratiosOf(const std::vector<double> &numerators, const
     for (size_t i = 0; i < numerators.size() && i < denominators.size(); i++)
         ratios.push_back(numerators[i] / denominators[i]);
     return ratios;
-}
-
-// The smallest program on the same kind of context: open it, upload one of the textures, draw one
-// textured quad. Runs in a child forked before the bench opens its own context.
-inline void drawMinimalQuad()
-{
-    setDisplayMode(modeDouble | modeRgb | modeDepth16 | modeStencil);
-    setWindowRect(defaultWindowX, defaultWindowY, defaultWindowWidth, defaultWindowHeight);
-    openWindow("Vorlane");
-    if (loadTgaTexture("textures/herbe0.tga", textureGrass, 0) != tgaOk)
-        _exit(1);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, textureGrass);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0);
-    glVertex2f(-1, -1);
-    glTexCoord2f(1, 0);
-    glVertex2f(1, -1);
-    glTexCoord2f(1, 1);
-    glVertex2f(1, 1);
-    glTexCoord2f(0, 1);
-    glVertex2f(-1, 1);
-    glEnd();
-    swapBuffers();
-    unsigned char pixel[3];
-    readColor(250, 250, 1, 1, pixel);
-}
-
-inline double minimalProgramPeakMb() // -1 if the child failed
-{
-    fflush(stdout);
-    fflush(stderr);
-    pid_t child = fork();
-    if (child < 0)
-        return -1;
-    if (child == 0) {
-        int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
-        dup2(null, STDERR_FILENO);
-        drawMinimalQuad();
-        _exit(0);
-    }
-    int status = 0;
-    struct rusage usage = {};
-    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1;
-    return usage.ru_maxrss / 1024.0;
 }
 
 inline bool texturesPresent() // textures/ in the current folder
