@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <regex>
 #include <string>
 
 static std::string makeTempFolder()
@@ -39,6 +39,20 @@ static void writeText(const std::string &path, const std::string &text)
     fclose(file);
 }
 
+// Whether text follows a template in which every '#' stands for one decimal digit and every other character
+// for itself. (std::regex set off GCC's uninitialised-use warnings in the sanitizer build.)
+static bool matchesDigitTemplate(const std::string &text, const std::string &pattern)
+{
+    if (text.size() != pattern.size())
+        return false;
+    for (size_t i = 0; i < text.size(); i++) {
+        bool digitWanted = pattern[i] == '#';
+        if (digitWanted ? !isdigit((unsigned char)text[i]) : text[i] != pattern[i])
+            return false;
+    }
+    return true;
+}
+
 // The file holds exactly the pixels of the frame drawn after the request, at the drawing area's size.
 TEST(Screenshot, SavesTheNextFrameAsAPngNamedByTheClock)
 {
@@ -49,13 +63,13 @@ TEST(Screenshot, SavesTheNextFrameAsAPngNamedByTheClock)
     long before = frameCount();
     std::string out = captureStdout([] { pumpEvents(); });
     EXPECT_EQ(frameCount(), before + 1) << "the request asks for one repaint";
-    std::smatch found;
-    ASSERT_TRUE(std::regex_match(out, found, std::regex("Capture enregistree : (vorlane-\\d{8}-\\d{6}\\.png)\n")))
-        << out;
+    const std::string prefix = "Capture enregistree : ";
+    ASSERT_TRUE(matchesDigitTemplate(out, prefix + "vorlane-########-######.png\n")) << out;
+    std::string fileName = out.substr(prefix.size(), out.size() - prefix.size() - 1);
     int width = 0;
     int height = 0;
     std::vector<unsigned char> rgb;
-    ASSERT_TRUE(readPng(folder + "/" + found[1].str(), width, height, rgb));
+    ASSERT_TRUE(readPng(folder + "/" + fileName, width, height, rgb));
     Frame frame = grabFrame();
     EXPECT_EQ(width, 500);
     EXPECT_EQ(height, 500);
@@ -105,9 +119,9 @@ TEST(Screenshot, FailureIsReportedAndTheProgramGoesOn)
     std::string out = captureStdout([] { pumpEvents(); });
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(out, "");
-    EXPECT_TRUE(std::regex_match(err, std::regex("Vorlane : capture impossible, impossible de creer "
-                                                 "vorlane-\\d{8}-\\d{6}\\.png dans le dossier courant : le "
-                                                 "dossier n'existe plus ; le programme continue\\.\n")))
+    EXPECT_TRUE(matchesDigitTemplate(err, "Vorlane : capture impossible, impossible de creer "
+                                          "vorlane-########-######.png dans le dossier courant : le "
+                                          "dossier n'existe plus ; le programme continue.\n"))
         << err;
     long before = frameCount();
     injectKey('g');
