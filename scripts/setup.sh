@@ -4,14 +4,15 @@
 #        setup.sh test  that, plus what the tests, the sanitizer build and the fuzzer need
 set -euo pipefail
 
-# The build tools and the libraries the program links.
+# The build tools, the libraries the program links, msgfmt for its message catalogues, and the overlay's font and stb headers.
 run_packages=(
-  cmake g++ make pkg-config
+  cmake g++ make pkg-config gettext
   libgl1-mesa-dev libglu1-mesa-dev libegl1-mesa-dev libgl1-mesa-dri libglfw3-dev libpng-dev
+  fonts-dejavu-core libstb-dev
 )
-# GoogleTest; Xvfb, xdotool, xdpyinfo, setxkbmap and python3 for the window tests; clang and its sanitizer runtime for the fuzzer.
+# GoogleTest; locales to make the French locale the message tests run under; Xvfb, xdotool, xdpyinfo, setxkbmap and python3 for the window tests; clang and its sanitizer runtime for the fuzzer.
 test_packages=(
-  libgtest-dev
+  libgtest-dev locales
   xvfb xdotool x11-utils x11-xkb-utils python3
   clang libclang-rt-14-dev
 )

@@ -52,7 +52,7 @@ void startProgram()
     setFrameReadyHandler(saveRequestedScreenshot);
 }
 
-static std::string executableFolder()
+std::string executableFolder()
 {
     char path[PATH_MAX];
     ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
