@@ -23,6 +23,7 @@ void addKeyTable();   // the 23 key bindings in their fixed order
 std::string executableFolder(); // folder of the running program; empty if it cannot be told
 
 // Screenshots (F12).
+extern std::string screenshotFolderOption; // --screenshot-dir DIR; empty: the user's pictures folder
 void requestScreenshot();       // the next finished frame is saved; asks for a repaint
 void saveRequestedScreenshot(); // frame-ready handler: saves the asked-for frame, prints its name or why it failed
 std::string captureStem(time_t when); // "vorlane-YYYYMMDD-HHMMSS" in local time

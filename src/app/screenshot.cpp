@@ -15,6 +15,8 @@
 
 static const int maxCaptureSuffix = 999; // name-1 .. name-999 after name itself
 
+std::string screenshotFolderOption;
+
 static int screenshotPending = 0; // 1 from F12 until the next finished frame is saved
 
 void requestScreenshot()

@@ -2,6 +2,8 @@
 // Owns: the option flags and light values (state.cpp), shadowPlanePoints and shadowMat (shadows.cpp).
 #pragma once
 
+#include <string>
+
 extern int shadowsOn;      // 0 or 1; 1 at load
 extern int uniformFloorOn; // 0 or 1
 extern int mirrorOn;       // 0 or 1
@@ -13,6 +15,7 @@ extern float lightSpecular[4];   // RGBA
 extern float materialSpecular[4]; // RGBA
 extern unsigned char materialShininess; // specular exponent 0..128
 extern float fogColor[4];        // RGBA (unclamped)
+extern int overlayOn;            // 0 or 1; 0 at load (tools, tests), 1 in the window unless --no-overlay
 extern float shadowPlanePoints[3][3]; // three points of the ground plane y = 0
 extern float shadowMat[16];      // column-major projection onto the ground
 
@@ -50,6 +53,9 @@ void enableFog();             // linear fog 20..80 in fogColor
 void disableFog();            // GL_FOG off
 void enableBlend();           // alpha blending on
 void disableBlend();          // blending off
+
+// On-screen overlay (overlay.cpp): help panel, start-up hint, short notices; drawn over the finished scene.
+void showNotice(const std::string &text); // shows text (UTF-8) for a couple of seconds; any subsystem may call it
 
 // Key handlers.
 void toggleShadows();      // g

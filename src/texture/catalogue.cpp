@@ -17,15 +17,22 @@ static const TextureEntry textureCatalogue[] = {
 #undef TEXTURE_FILE
 };
 
+TextureLoadSummary textureLoadSummary;
+
 void loadTextures()
 {
     std::string folder = findTextureFolder(textureSearch);
     // With no folder found every file still gets its line, from the first place searched.
-    std::string prefix = (folder.empty() ? textureSearchPlaces(textureSearch).front() : folder) + "/";
+    textureLoadSummary = TextureLoadSummary();
+    textureLoadSummary.folder = folder.empty() ? textureSearchPlaces(textureSearch).front() : folder;
+    textureLoadSummary.folderFound = !folder.empty();
+    std::string prefix = textureLoadSummary.folder + "/";
     printf("Chargement des textures :\n");
     for (const TextureEntry &entry : textureCatalogue) {
         int code = loadTgaTexture((prefix + entry.fileName).c_str(), entry.textureNumber, entry.level);
         printf("\ttexture %s : %d\n", entry.fileName, code);
+        if (code != tgaOk)
+            textureLoadSummary.failed++;
     }
     if (folder.empty()) {
         fflush(stdout);

@@ -1,5 +1,5 @@
 // Textures: uncompressed 24/32-bit TGA reader and the fixed texture catalogue.
-// Owns: tgaFormat (tga.cpp), textureSearch (search.cpp).
+// Owns: tgaFormat (tga.cpp), textureSearch (search.cpp), textureLoadSummary (catalogue.cpp).
 #pragma once
 #include <cstdio>
 #include <string>
@@ -25,8 +25,16 @@ struct TextureSearch {
     std::string installedFolder;         // installed texture folder baked at build time
 };
 
+// What the last loadTextures found, for whoever tells the user (the overlay).
+struct TextureLoadSummary {
+    int failed = 0;      // files of the catalogue that did not load, 0..13
+    std::string folder;  // the folder read, or the first place searched when none was found
+    int folderFound = 0; // 1 when a texture folder was found
+};
+
 extern GLenum tgaFormat;            // GL_RGB or GL_RGBA of the last successful pixel read
 extern TextureSearch textureSearch; // all empty at load: only ./textures is searched
+extern TextureLoadSummary textureLoadSummary; // filled by loadTextures
 
 int loadTgaTexture(const char *path, unsigned textureNumber, int level); // tgaOk or one of the tga codes below; needs a GL context; leaves texturing disabled
 int isPowerOfTwoSize(int n);                                     // 1 for 2, 4, ..., 512, else 0
