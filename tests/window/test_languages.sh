@@ -41,6 +41,15 @@ en|LC_ALL=de_DE.UTF-8
 en|LANG=de_DE.UTF-8 LANGUAGE=de
 en|LC_ALL=fr_FR.UTF-8 LANGUAGE=en
 CASES
+# The French help and version texts: French, and no line past 79 characters.
+for option in --help --version; do
+  text=$(in_locale LC_ALL=fr_FR.UTF-8 timeout 60 "$vorlane" "$option")
+  long=$(python3 -c 'import sys; print("\n".join(l for l in sys.stdin.read().splitlines() if len(l) > 79))' <<<"$text")
+  [ -z "$long" ] || fail "French $option: lines longer than 79 characters: $long"
+done
+grep -q "^Ceci est un logiciel libre" <<<"$text" || fail "--version is not in French: $text"
+[ "$(in_locale LC_ALL=fr_FR.UTF-8 "$vorlane" --help | head -n 1)" = "Usage : vorlane [OPTION]..." ] ||
+  fail "--help is not in French"
 err=$(in_locale LC_ALL=fr_FR.UTF-8 timeout 60 env -u DISPLAY "$vorlane" 2>&1 >/dev/null)
 [ "$err" = "vorlane: aucun affichage graphique n'est accessible : la variable DISPLAY n'est pas définie ; elle doit nommer un affichage X joignable, par exemple DISPLAY=:0" ] ||
   fail "no display in French: '$err'"
