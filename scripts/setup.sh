@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Vorlane needs; does nothing when all are present.
+# Installs the Debian packages Vorlane needs, and for the tests the locales they run under; does nothing when all
+# are present.
 # Usage: setup.sh run   what building and running the program needs (the default)
 #        setup.sh test  that, plus what the tests, the sanitizer build and the fuzzer need
 set -euo pipefail
@@ -16,21 +17,42 @@ test_packages=(
   xvfb xdotool x11-utils x11-xkb-utils python3
   clang libclang-rt-14-dev
 )
+# The message tests run the program in French, and in a language it has no catalogue for.
+test_locales=(fr_FR.UTF-8 de_DE.UTF-8)
 
 case "${1:-run}" in
-  run) packages=("${run_packages[@]}") ;;
-  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "Usage : setup.sh [run|test]" >&2; exit 2 ;;
+  run) packages=("${run_packages[@]}"); locales=() ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}"); locales=("${test_locales[@]}") ;;
+  *) echo "Usage: setup.sh [run|test]" >&2; exit 2 ;;
 esac
+
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(sudo)
 
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing the missing packages: ${missing[*]}"
+  "${as_root[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
 
-echo "Installation des paquets manquants : ${missing[*]}"
-as_root=()
-[ "$(id -u)" -eq 0 ] || as_root=(sudo)
-"${as_root[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+# locale -a spells fr_FR.UTF-8 as fr_FR.utf8.
+has_locale() { locale -a 2>/dev/null | grep -qix "${1%%.*}\.utf-\?8"; }
+missing=()
+for name in "${locales[@]}"; do
+  has_locale "$name" || missing+=("$name")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+echo "Generating the missing locales: ${missing[*]}"
+for name in "${missing[@]}"; do
+  # Enabled in /etc/locale.gen (uncommented, or added), so locale-gen keeps making it.
+  if grep -qE "^# *$name UTF-8" /etc/locale.gen; then
+    "${as_root[@]}" sed -i -E "s/^# *($name UTF-8)/\\1/" /etc/locale.gen
+  elif ! grep -qE "^$name UTF-8" /etc/locale.gen; then
+    echo "$name UTF-8" | "${as_root[@]}" tee -a /etc/locale.gen >/dev/null
+  fi
+done
+"${as_root[@]}" locale-gen >/dev/null

@@ -1,11 +1,17 @@
-// Message translation: the locale taken from the environment and the folder the compiled catalogues are read from.
+// Message translation: the locale taken from the environment, the folder the compiled catalogues are read from,
+// and how a message reaches standard error.
 #include "app/messages.h"
 
 #include <libintl.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <clocale>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <vector>
 
 static int isFolder(const std::string &path)
 {
@@ -38,3 +44,35 @@ void initMessages(const std::string &executableFolder)
 }
 
 const char *tr(const char *english) { return dgettext(messageDomain, english); }
+
+std::string formatMessage(const char *format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    va_list again;
+    va_copy(again, arguments);
+    int length = vsnprintf(nullptr, 0, format, arguments);
+    va_end(arguments);
+    std::vector<char> text(length > 0 ? length + 1 : 1, '\0');
+    if (length > 0)
+        vsnprintf(text.data(), text.size(), format, again);
+    va_end(again);
+    return text.data();
+}
+
+void printMessage(const std::string &message)
+{
+    // What the program printed before on standard output comes first when both go to one terminal or file.
+    fflush(stdout);
+    fprintf(stderr, "%s: %s\n", programName, message.c_str());
+    fflush(stderr);
+}
+
+int finishStandardOutput()
+{
+    if (fflush(stdout) == 0 && !ferror(stdout))
+        return 0;
+    int error = errno;
+    printMessage(formatMessage(tr("cannot write to standard output: %s"), strerror(error)));
+    return exitFailure;
+}

@@ -76,6 +76,8 @@ void applyCommandLine(const CommandLine &commandLine)
     textureSearch.installedFromExecutable = VORLANE_TEXTURES_FROM_BIN;
     textureSearch.installedFolder = VORLANE_INSTALLED_TEXTURES;
     tourStepsPerSecond = commandLine.tourStepsPerSecond;
+    overlayOn = commandLine.overlayOn;
+    screenshotFolderOption = commandLine.screenshotFolder;
 }
 
 void printCredits()

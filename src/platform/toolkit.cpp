@@ -2,6 +2,8 @@
 // stencil check, the failure path and the libraries kept loaded at teardown.
 #include "platform/toolkit.h"
 
+#include "app/messages.h"
+
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <dlfcn.h>
@@ -166,13 +168,10 @@ int stencilTooShallow(unsigned mode)
 
 void failWindow(const char *what, const char *detail, Handler teardown)
 {
-    if (detail[0] != '\0')
-        fprintf(stderr, "Vorlane : %s (%s).\n", what, detail);
-    else
-        fprintf(stderr, "Vorlane : %s.\n", what);
+    printMessage(detail[0] != '\0' ? std::string(what) + " (" + detail + ")" : std::string(what));
     if (teardown != nullptr)
         teardown();
-    exit(1);
+    exit(exitFailure);
 }
 
 static int keepLibraryLoaded(struct dl_phdr_info *library, size_t, void *)

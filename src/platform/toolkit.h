@@ -84,7 +84,7 @@ void notifyCursor(double x);         // pointer at window x; while dragging, cal
 void notifyScroll(double offset);    // wheel travel; every whole notch calls the handler and asks a repaint
 int stencilTooShallow(unsigned mode); // 1 when mode asks for a stencil and the current context has fewer than minStencilBits
 void keepLibrariesLoaded();          // before a backend ends its context: every library loaded so far stays mapped until exit
-[[noreturn]] void failWindow(const char *what, const char *detail, Handler teardown); // "Vorlane : what (detail)." on stderr (no brackets for an empty detail), teardown if not null, exit 1
+[[noreturn]] void failWindow(const char *what, const char *detail, Handler teardown); // "vorlane: what (detail)" on stderr (what already translated; no brackets for an empty detail), teardown if not null, exit 1
 
 // ---------------------------------------------------------------------------------------------------------------
 // Headless backend only: tests and tools drive the loop by hand

@@ -1,6 +1,8 @@
 // Window toolkit backend on GLFW 3: the X window with a legacy OpenGL context, fullscreen, key delivery and the event loop.
 #include "platform/toolkit.h"
 
+#include "app/messages.h"
+
 #include <GLFW/glfw3.h>
 
 #include <cctype>
@@ -59,7 +61,7 @@ static void closeWindow()
 {
     char detail[sizeof glfwReason + 16] = "";
     if (glfwReason[0] != '\0')
-        snprintf(detail, sizeof detail, "GLFW : %s", glfwReason);
+        snprintf(detail, sizeof detail, "GLFW: %s", glfwReason);
     failWindow(what, detail, closeWindow);
 }
 
@@ -67,12 +69,13 @@ static void failNoDisplay()
 {
     const char *display = getenv("DISPLAY");
     if (display == nullptr || display[0] == '\0')
-        fprintf(stderr, "Vorlane : aucun affichage graphique n'est accessible : la variable DISPLAY n'est pas definie.\n");
+        printMessage(tr("no graphical display is reachable: DISPLAY is not set; it must name a reachable X display, "
+                        "for example DISPLAY=:0"));
     else
-        fprintf(stderr, "Vorlane : aucun affichage graphique n'est accessible : l'affichage X \"%s\" ne repond pas.\n",
-                display);
-    fprintf(stderr, "La variable DISPLAY doit nommer un affichage X joignable, par exemple DISPLAY=:0.\n");
-    exit(1);
+        printMessage(formatMessage(tr("no graphical display is reachable: the X display \"%s\" does not answer; "
+                                      "DISPLAY must name a reachable X display, for example DISPLAY=:0"),
+                                   display));
+    exit(exitFailure);
 }
 
 static void deliverKey(int code)
@@ -284,10 +287,10 @@ void openWindow(const char *title)
     askForBuffers();
     window = createWindow(title);
     if (window == nullptr)
-        failOpening("impossible de creer la fenetre OpenGL");
+        failOpening(tr("cannot create the OpenGL window"));
     glfwMakeContextCurrent(window);
     if (stencilTooShallow(displayMode))
-        failOpening("la fenetre OpenGL a moins de 4 bits de stencil");
+        failOpening(formatMessage(tr("the OpenGL window has fewer than %d stencil bits"), minStencilBits).c_str());
     glfwSwapInterval(1);
     chooseFrameInterval();
     if (glfwGetWindowMonitor(window) == nullptr)

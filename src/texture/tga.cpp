@@ -1,4 +1,5 @@
-// TGA reader: header tests, one-read pixel loads with the channel swap, and the upload into one texture level.
+// TGA reader: header tests, one-read pixel loads with the channel swap, the upload into one texture level, and
+// why a file was refused.
 #include "texture/texture.h"
 
 #include <fcntl.h>
@@ -6,14 +7,19 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <utility>
 
 GLenum tgaFormat = 0;
+TgaProblem tgaProblem;
 
 static const long tgaHeaderSize = 18;   // bytes before the image ID field
+static const int tgaColourMapped = 1;   // image type: uncompressed colour-mapped
 static const int tgaTrueColour = 2;     // image type: uncompressed true-colour
+static const int tgaGreyscale = 3;      // image type: uncompressed greyscale
+static const int tgaRunLength = 8;      // added to a type: the same image run-length compressed
 static const int tgaTopDownBit = 0x20;  // image descriptor bit 5: the first stored row is the top one
 
 // The header fields the reader uses; sizes in pixels.
@@ -29,7 +35,7 @@ struct TgaHeader {
 
 int isPowerOfTwoSize(int n)
 {
-    for (int side = 2; side <= 512; side *= 2)
+    for (int side = minTextureSide; side <= maxTextureSide; side *= 2)
         if (n == side)
             return 1;
     return 0;
@@ -52,15 +58,44 @@ static int readTgaHeader(FILE *file, TgaHeader *header)
     return 1;
 }
 
+static int isUncompressedType(int type)
+{
+    return type == tgaColourMapped || type == tgaTrueColour || type == tgaGreyscale;
+}
+
+// Which kind of image a refused type is: the words differ, the code does not. Any other file (a PNG, a text)
+// shows a colour map type or an image type no TGA file has.
+static int typeReason(const TgaHeader &header)
+{
+    int type = header.imageType;
+    int compressed = type > tgaRunLength && isUncompressedType(type - tgaRunLength);
+    if (header.colourMapType > 1 || !(isUncompressedType(type) || compressed))
+        return tgaReasonNotTga;
+    if (compressed)
+        return tgaReasonCompressed;
+    if (type == tgaGreyscale)
+        return tgaReasonGreyscale;
+    return tgaReasonColourMapped; // type 1, or a colour map on a true-colour image
+}
+
+static int refuse(int code, int reason)
+{
+    tgaProblem.reason = reason;
+    return code;
+}
+
 // tgaOk when the image is one the reader takes, else the code of the first failed test.
 static int checkTgaHeader(const TgaHeader &header)
 {
+    tgaProblem.width = header.width;
+    tgaProblem.height = header.height;
+    tgaProblem.bitsPerPixel = header.bitsPerPixel;
     if (header.colourMapType != 0 || header.imageType != tgaTrueColour)
-        return tgaBadType;
+        return refuse(tgaBadType, typeReason(header));
     if (!isPowerOfTwoSize(header.width) || !isPowerOfTwoSize(header.height))
-        return tgaBadSize;
+        return refuse(tgaBadSize, tgaReasonBadSide);
     if (header.bitsPerPixel != 32 && header.bitsPerPixel != 24)
-        return tgaBadDepth;
+        return refuse(tgaBadDepth, tgaReasonBadDepth);
     return tgaOk;
 }
 
@@ -99,36 +134,80 @@ static void uploadTgaPixels(const unsigned char *pixels, const TgaHeader &header
     glDisable(GL_TEXTURE_2D);
 }
 
+// A socket refuses the open with ENXIO, not as a missing file: it is named for what it is.
+static void noteOpenFailure(const char *path, int error)
+{
+    struct stat info;
+    if (error == ENOENT || error == ENOTDIR)
+        tgaProblem.reason = tgaReasonNotFound;
+    else if (error == EACCES || error == EPERM)
+        tgaProblem.reason = tgaReasonNoPermission;
+    else if (stat(path, &info) == 0 && !S_ISREG(info.st_mode))
+        tgaProblem.reason = tgaReasonNotRegular;
+    else
+        tgaProblem.reason = tgaReasonOpenFailed;
+    tgaProblem.error = error;
+}
+
 // Read-only: the program never writes its images, and read-only installs must load. The open never waits (a FIFO
 // named like a texture would freeze start-up for good) and only a regular file is taken; null otherwise. Reads of a
 // regular file never block, so the non-blocking flag can stay.
 static FILE *openImageFile(const char *path)
 {
     int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
+        noteOpenFailure(path, errno);
         return nullptr;
+    }
     struct stat info;
     FILE *file = nullptr;
     if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
         file = fdopen(fd, "rb");
-    if (file == nullptr)
+    else
+        tgaProblem.reason = tgaReasonNotRegular;
+    if (file == nullptr) {
+        if (tgaProblem.reason == tgaReasonNone)
+            noteOpenFailure(path, errno);
         close(fd);
+    }
     return file;
+}
+
+static long long fileBytes(FILE *file)
+{
+    struct stat info;
+    return fstat(fileno(file), &info) == 0 ? (long long)info.st_size : 0;
+}
+
+// Why a header could not be read: nothing there at all, or less than a header.
+static int refuseShortHeader(FILE *file)
+{
+    return refuse(tgaBadType, fileBytes(file) == 0 ? tgaReasonEmpty : tgaReasonHeaderCut);
+}
+
+// Fewer bytes than the header announces, or (with enough bytes) no memory for them.
+static int refuseMissingPixels(FILE *file, const TgaHeader &header)
+{
+    tgaProblem.expectedBytes = (long long)header.width * header.height * (header.bitsPerPixel / 8);
+    tgaProblem.pixelBytes = std::max(0LL, fileBytes(file) - tgaHeaderSize - header.idLength);
+    return refuse(tgaShortPixels,
+                  tgaProblem.pixelBytes < tgaProblem.expectedBytes ? tgaReasonPixelsCut : tgaReasonNoMemory);
 }
 
 int loadTgaTexture(const char *path, unsigned textureNumber, int level)
 {
+    tgaProblem = TgaProblem();
     FILE *file = openImageFile(path);
     if (file == nullptr)
         return tgaCannotOpen;
     TgaHeader header;
-    int code = readTgaHeader(file, &header) ? checkTgaHeader(header) : tgaBadType;
+    int code = readTgaHeader(file, &header) ? checkTgaHeader(header) : refuseShortHeader(file);
     unsigned char *pixels = code == tgaOk ? readTgaImage(file, header) : nullptr;
+    if (code == tgaOk && pixels == nullptr)
+        code = refuseMissingPixels(file, header);
     fclose(file);
     if (code != tgaOk)
         return code;
-    if (pixels == nullptr)
-        return tgaShortPixels;
     if (header.descriptor & tgaTopDownBit)
         flipTgaRows(pixels, header);
     uploadTgaPixels(pixels, header, textureNumber, level);

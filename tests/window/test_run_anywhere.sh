@@ -35,7 +35,7 @@ run_and_quit "$vorlane"
 run_and_quit "$vorlane" --textures "$elsewhere/absent"
 [ "$(report_codes)" = "$thirteens" ] || fail "avec un dossier absent, le rapport lit : $(report_codes)"
 [ "$(grep -c 'texture' "$vorlane_out")" -eq 14 ] || fail "le rapport n'a plus ses 14 lignes"
-expected="Vorlane : aucun dossier de textures trouve (cherche dans : $elsewhere/absent)."
+expected="vorlane: no texture folder found (searched: $elsewhere/absent)"
 [ "$(cat "$vorlane_err")" = "$expected" ] || fail "sortie d'erreur : '$(cat "$vorlane_err")', attendu '$expected'"
 
 cmake --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install a echoue"
