@@ -13,6 +13,7 @@ const char programUsage[] =
     "                            du programme, puis le dossier installe share/vorlane/textures)\n"
     "  --size LARGEURxHAUTEUR    taille de la zone de dessin en pixels, de 32 a 8192 (defaut 500x500)\n"
     "  --fullscreen              demarre en plein ecran (F11 revient a la fenetre)\n"
+    "  --screenshot-dir DOSSIER  enregistre les captures F12 dans DOSSIER (cree au besoin)\n"
     "  --tour-speed PAS          vitesse de la visite en pas par seconde, de 0 a 1000 (defaut 8 ;\n"
     "                            0 : un pas par image)\n"
     "  --help                    affiche cette aide et quitte\n"
@@ -20,7 +21,7 @@ const char programUsage[] =
     "Les options a valeur s'ecrivent aussi --option=VALEUR.\n"
     "\n"
     "Touches : fleches, a z q s pour marcher, espace pour la visite, Entree pour revenir au depart,\n"
-    "F11 plein ecran, F12 capture PNG dans le dossier courant, Echap pour quitter.\n"
+    "F11 plein ecran, F12 capture PNG (dans Images/Vorlane), Echap pour quitter.\n"
     "Codes de sortie : 0 succes, 1 pas d'affichage graphique, 2 ligne de commande incorrecte.\n";
 
 // Digits only: no sign, no blank, no exponent, no hexadecimal, as a person types a size.
@@ -102,7 +103,7 @@ static OptionWord splitOption(const std::string &argument)
 
 static int takesValue(const std::string &name)
 {
-    return name == "--textures" || name == "--size" || name == "--tour-speed";
+    return name == "--textures" || name == "--size" || name == "--tour-speed" || name == "--screenshot-dir";
 }
 
 static int isFlag(const std::string &name)
@@ -128,8 +129,8 @@ static std::string applyValue(const std::string &name, const std::string &value,
     if (name == "--tour-speed")
         return parseTourSpeed(value, commandLine.tourStepsPerSecond);
     if (value.empty())
-        return "l'option --textures attend un nom de dossier non vide";
-    commandLine.textureFolder = value;
+        return "l'option " + name + " attend un nom de dossier non vide";
+    (name == "--textures" ? commandLine.textureFolder : commandLine.screenshotFolder) = value;
     return "";
 }
 

@@ -15,6 +15,7 @@ struct CommandLine {
     int width = defaultWindowWidth;               // --size, drawing-area pixels
     int height = defaultWindowHeight;             // --size, drawing-area pixels
     int fullscreenOn = 0;                         // --fullscreen
+    std::string screenshotFolder;                 // --screenshot-dir DIR; empty: the pictures folder
     double tourStepsPerSecond = defaultTourSpeed; // --tour-speed; 0: one step per frame
     int helpOn = 0;                               // --help
     int versionOn = 0;                            // --version
