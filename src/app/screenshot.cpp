@@ -37,7 +37,7 @@ std::string captureStem(time_t when)
 }
 
 // A translated printf format filled in; the texts here are short.
-static std::string fill(const char *format, ...)
+__attribute__((format(printf, 1, 2))) static std::string fill(const char *format, ...)
 {
     char text[8192];
     va_list values;

@@ -27,9 +27,8 @@ struct CaptureOutcome {
 // Operating-system calls (capture_files.cpp).
 void ignoreFileSizeSignal(); // once at start-up: past the file-size limit a write then fails with EFBIG instead of killing us
 int makeFolders(const std::string &folder, std::string &failed); // mkdir -p, 0755 for what is missing; 0 or errno (failed: that path)
-CaptureOutcome storeCapture(const std::string &folder, const std::string &stem, const std::vector<unsigned char> &bytes);
-                             // folder made, bytes in a temporary file flushed to disk, then named stem[-N].png; never
-                             // overwrites, and on failure nothing of it is left
+// Folder made, bytes written to a temporary file and flushed, which then takes the first free name stem[-N].png.
+CaptureOutcome storeCapture(const std::string &folder, const std::string &stem, const std::vector<unsigned char> &bytes); // never overwrites; on failure nothing is left
 std::string absolutePath(const std::string &path); // a relative path under the working folder; as given if that is unknown
 
 // The ways a finished temporary file takes its final name; each refuses (EEXIST) a name that is taken and leaves
