@@ -8,7 +8,7 @@ set -euo pipefail
 # The build tools, the libraries the program links, msgfmt for its message catalogues, and the overlay's font and stb headers.
 run_packages=(
   cmake g++ make pkg-config gettext
-  libgl1-mesa-dev libglu1-mesa-dev libegl1-mesa-dev libgl1-mesa-dri libglfw3-dev libpng-dev
+  libgl1-mesa-dev libglu1-mesa-dev libegl1-mesa-dev libgl1-mesa-dri libglfw3-dev libx11-dev libpng-dev
   fonts-dejavu-core libstb-dev
 )
 # GoogleTest; locales to make the French locale the message tests run under; Xvfb, xdotool, xdpyinfo, setxkbmap and python3 for the window tests; clang and its sanitizer runtime for the fuzzer.

@@ -1,6 +1,7 @@
 // Start-up: the command line applied, the window request, the credits banner, the fixed render state and the scene set-up.
 #include "app/app.h"
 #include "app/command_line.h"
+#include "app/screenshot.h"
 #include "nav/nav.h"
 #include "platform/toolkit.h"
 #include "render/render.h"
@@ -35,6 +36,7 @@ static void keepFreedMemory()
 void startProgram()
 {
     keepFreedMemory();
+    ignoreFileSizeSignal();
     setDisplayMode(modeDouble | modeRgb | modeDepth16 | modeStencil);
     setWindowRect(defaultWindowX, defaultWindowY, windowWidth, windowHeight);
     if (fullscreenOn)

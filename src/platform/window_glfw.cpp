@@ -1,9 +1,12 @@
 // Window toolkit backend on GLFW 3: the X window with a legacy OpenGL context, fullscreen, key delivery and the event loop.
+#include "app/messages.h"
 #include "platform/toolkit.h"
 
 #include "app/messages.h"
 
 #include <GLFW/glfw3.h>
+#include <X11/Xlib.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstdio>
@@ -279,11 +282,20 @@ static GLFWwindow *createWindow(const char *title)
     return glfwCreateWindow(mode->width, mode->height, title, monitor, nullptr);
 }
 
+// Without a server there is nothing left to draw on or to close: say so in our words (Xlib would print its own
+// text) and end at once, since any clean-up would talk to the lost server again.
+static int onDisplayLost(Display *display)
+{
+    printMessage(formatMessage(tr("lost the connection to the X display \"%s\"; quitting."), DisplayString(display)));
+    _exit(1);
+}
+
 void openWindow(const char *title)
 {
     glfwSetErrorCallback(rememberError);
     if (!glfwInit())
         failNoDisplay();
+    XSetIOErrorHandler(onDisplayLost);
     askForBuffers();
     window = createWindow(title);
     if (window == nullptr)
