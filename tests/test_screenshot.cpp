@@ -294,12 +294,12 @@ TEST(Screenshot, AFailedStoreSaysWhyLeavesNothingAndTheProgramGoesOn)
              screenshotFolderOption = "";
              unsetenv("HOME");
              std::string gone = top + "/gone";
-             mkdir(gone.c_str(), 0755);
-             chdir(gone.c_str());
-             rmdir(gone.c_str());
+             EXPECT_EQ(mkdir(gone.c_str(), 0755), 0);
+             EXPECT_EQ(chdir(gone.c_str()), 0);
+             EXPECT_EQ(rmdir(gone.c_str()), 0);
              return std::string("cannot write in .: the folder does not exist");
          },
-         [] { chdir("/"); }},
+         [] { EXPECT_EQ(chdir("/"), 0); }},
     };
     startHeadless();
     for (const FailureCase &c : cases) {

@@ -7,6 +7,11 @@
 #include <string>
 
 const char programVersion[] = "Vorlane v1.0"; // first banner line and --version
+const char windowClassName[] = "Vorlane";    // X window class (WM_CLASS); the desktop entry's StartupWMClass
+const char windowInstanceName[] = "vorlane"; // X instance name (WM_CLASS): the program's name
+
+extern const IconImage programIcons[]; // the window's icon at several sizes, drawn at build time (make_icons)
+extern const int programIconCount;     // entries in programIcons
 
 extern float fovY;        // degrees; 0 at load, 60 after initWorld
 extern int windowWidth;   // drawing-area pixels asked for by startProgram; 500 unless --size

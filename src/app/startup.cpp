@@ -41,6 +41,7 @@ void startProgram()
     setWindowRect(defaultWindowX, defaultWindowY, windowWidth, windowHeight);
     if (fullscreenOn)
         startFullscreen();
+    setWindowIdentity(windowInstanceName, windowClassName, programIcons, programIconCount);
     openWindow("Vorlane");
     printCredits();
     initWorld();

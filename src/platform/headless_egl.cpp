@@ -110,6 +110,8 @@ void openWindow(const char *)
 
 // The surface has one fixed size: there is no screen to fill.
 void startFullscreen() {}
+// Nothing shows it: no class for a desktop to match, no icon to draw.
+void setWindowIdentity(const char *, const char *, const IconImage *, int) {}
 
 void runEventLoop(Handler display)
 {

@@ -37,7 +37,15 @@ const int defaultWindowY = 100;      // screen pixels, top edge
 const int defaultWindowWidth = 500;  // drawing-area pixels
 const int defaultWindowHeight = 500; // drawing-area pixels
 
+// An icon image for the window: straight (not premultiplied) RGBA, 8 bits a channel, top row first.
+struct IconImage {
+    int width;                  // pixels
+    int height;                 // pixels
+    const unsigned char *rgba;  // width * height * 4 bytes
+};
+
 void setDisplayMode(unsigned mode);                    // before openWindow; records the buffers asked for
+void setWindowIdentity(const char *instanceName, const char *className, const IconImage *icons, int iconCount); // before openWindow: the X class and the icons; kept by pointer, the headless surface ignores them
 void setWindowRect(int x, int y, int width, int height); // before openWindow; top-left corner and drawing-area size
 void openWindow(const char *title);                    // makes the context current and binds Escape; prints a French error and exits 1 on failure
 void setReshapeHandler(ReshapeHandler handler);        // called at loop start and on every size change, then a repaint

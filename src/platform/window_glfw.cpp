@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 static const double unsyncedFrameRate = 60; // frames per second of idle turns when swaps do not wait for the display
 
@@ -27,6 +28,10 @@ static double frameInterval = 1 / unsyncedFrameRate; // seconds between idle tur
 static double nextFrameTime = 0;       // glfwGetTime when the next idle turn is due
 static double pausedSeconds = 0;       // time the loop clock lost while the window was hidden
 static double hiddenSince = -1;        // glfwGetTime when the window was found hidden; -1 while it is shown
+static const char *instanceName = nullptr; // X WM_CLASS instance; null: GLFW names the window after its title
+static const char *className = nullptr;    // X WM_CLASS class
+static const IconImage *icons = nullptr;    // the window's icon at several sizes
+static int iconCount = 0;                  // entries in icons
 
 struct KeyRoute {
     int glfwKey;
@@ -260,6 +265,34 @@ static void chooseFrameInterval()
 }
 
 void setDisplayMode(unsigned mode) { displayMode = mode; }
+
+void setWindowIdentity(const char *instance, const char *windowClass, const IconImage *images, int imageCount)
+{
+    instanceName = instance;
+    className = windowClass;
+    icons = images;
+    iconCount = imageCount;
+}
+
+// Docks and task switchers tie the window to its desktop entry by this class (StartupWMClass) and show its icon.
+static void hintWindowClass()
+{
+    if (className == nullptr)
+        return;
+    glfwWindowHintString(GLFW_X11_CLASS_NAME, className);
+    glfwWindowHintString(GLFW_X11_INSTANCE_NAME, instanceName);
+}
+
+static void showWindowIcons()
+{
+    std::vector<GLFWimage> images;
+    // GLFW copies the pixels and never writes to them.
+    for (int i = 0; i < iconCount; i++)
+        images.push_back({icons[i].width, icons[i].height, const_cast<unsigned char *>(icons[i].rgba)});
+    if (!images.empty())
+        glfwSetWindowIcon(window, (int)images.size(), images.data());
+}
+
 void startFullscreen() { fullscreenStartOn = 1; }
 
 void setWindowRect(int x, int y, int width, int height)
@@ -297,9 +330,11 @@ void openWindow(const char *title)
         failNoDisplay();
     XSetIOErrorHandler(onDisplayLost);
     askForBuffers();
+    hintWindowClass();
     window = createWindow(title);
     if (window == nullptr)
         failOpening(tr("cannot create the OpenGL window"));
+    showWindowIcons();
     glfwMakeContextCurrent(window);
     if (stencilTooShallow(displayMode))
         failOpening(formatMessage(tr("the OpenGL window has fewer than %d stencil bits"), minStencilBits).c_str());
