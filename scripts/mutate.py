@@ -163,11 +163,9 @@ def main():
         return 2
     server = ensure_display()
     try:
-        labels = sorted({MUTATIONS[n - 1][4] for n in chosen})
-        print("Running the unchanged tests of " + ", ".join(labels) + " ...", flush=True)
-        already = set()
-        for label in labels:
-            already.update(failing_tests(build_dir, label, options.jobs, False))
+        labels = "|".join(sorted({MUTATIONS[n - 1][4] for n in chosen}))
+        print("Running the unchanged tests of " + labels + " ...", flush=True)
+        already = set(failing_tests(build_dir, labels, options.jobs, False))
         if already:
             print("Failing before any mutation (not counted as catches): " + ", ".join(sorted(already)))
         missed = 0

@@ -29,10 +29,10 @@ typedef std::vector<ModelPrimitive> Model;
 // A column-major 4 x 4 matrix built like the modelview matrix: each call multiplies on the right.
 struct ModelMatrix {
     double m[16];
-    ModelMatrix();                                              // identity
-    ModelMatrix &translate(double x, double y, double z);
-    ModelMatrix &rotate(double degrees, double x, double y, double z); // about a unit axis
-    ModelMatrix &scale(double x, double y, double z);
+    ModelMatrix();                                                     // identity
+    ModelMatrix &translate(double x, double y, double z);              // as glTranslate
+    ModelMatrix &rotate(double degrees, double x, double y, double z); // as glRotate, about a unit axis
+    ModelMatrix &scale(double x, double y, double z);                  // as glScale
     void apply(const double in[3], double out[3]) const;         // out = m * (in, 1); in and out may be one array
     void applyToNormal(const double in[3], double out[3]) const; // out = inverse transpose of the linear part * in; likewise
 };
