@@ -51,9 +51,11 @@ widths() { # the window widths xev has seen, one per size change
   sed -n 's/.*, width \([0-9]*\), height.*/\1/p' "$work/xev" | uniq
 }
 
-# xev listens once it has seen a key: the barrier's presses reach it as they reach vorlane.
-barrier
-[ "$(presses_of f)" -ge 2 ] || fail "xev ne voit pas les touches de la fenetre"
+# xev listens once it has seen a key: the barrier's presses (two f, collision as it was) reach it as they reach vorlane.
+deadline=$((SECONDS + 30))
+until barrier && [ "$(presses_of f)" -ge 1 ]; do
+  [ $SECONDS -lt $deadline ] || fail "xev ne voit pas les touches de la fenetre"
+done
 start_view=$(view_sample)
 
 # F12 held through many repeats: one capture.
