@@ -63,7 +63,8 @@ def run(command, cwd=None, quiet=True):
 
 
 def sync_scratch(scratch):
-    """Copies every file git tracks or would track into scratch; unchanged files keep their dates (incremental)."""
+    """Copies every file git tracks or would track into scratch. A changed file gets the time of the copy, so the build
+    sees it newer than what it built before; an unchanged one is left alone (incremental builds)."""
     status, listing = run(["git", "-C", TOP, "ls-files", "-z", "--cached", "--others", "--exclude-standard"])
     if status != 0:
         sys.exit("mutate: git ls-files failed")
@@ -78,7 +79,8 @@ def sync_scratch(scratch):
                 if f.read() == data:
                     continue
         os.makedirs(os.path.dirname(target), exist_ok=True)
-        shutil.copy2(source, target)
+        shutil.copyfile(source, target)
+        shutil.copymode(source, target)
 
 
 def check_table():
