@@ -47,7 +47,7 @@ MUTATIONS = [
     ("tree: one leaf turned 50 -> 45 degrees", "src/scene/primitives.cpp", "{-90, 50}, {20, 50}}", "{-90, 45}, {20, 50}}", "headless"),
     ("F11 and F12 act on key repeat", "src/platform/window_glfw.cpp", "    if (action == GLFW_PRESS)\n        routeFunctionKey(key);", "    routeFunctionKey(key);", "window"),
     ("held keys act once, not on every repeat", "src/platform/window_glfw.cpp", "    if (action == GLFW_RELEASE)\n        return;", "    if (action != GLFW_PRESS)\n        return;", "window"),
-    ("window asks for no depth buffer", "src/platform/window_glfw.cpp", "(displayMode & modeDepth16) ? 16 : 0", "0", "window"),
+    ("window drawn multisampled, unlike the tested frames", "src/platform/window_glfw.cpp", "glfwWindowHint(GLFW_ALPHA_BITS, 0);", "glfwWindowHint(GLFW_ALPHA_BITS, 0);\n    glfwWindowHint(GLFW_SAMPLES, 4);", "window"),
     ("window size limit <= -> <", "src/app/command_line.cpp", "if (value <= maxWindowSide)", "if (value < maxWindowSide)", "headless|window|tools"),
 ]
 
