@@ -2,9 +2,9 @@
 """Mutation check: do the tests catch small plausible bugs?
 
 Copies the working tree to a scratch folder (never touching the files you work on), builds it once, runs the tests
-once as they are, then for each mutation of the table below: puts the one change into the scratch copy, rebuilds
-incrementally, runs the tests of the mutation's label, prints caught (with the tests that failed) or not caught,
-and puts the file back. A mutation is caught when a test fails that passed on the unchanged copy.
+once as they are (they must all pass), then for each mutation of the table below: puts the one change into the
+scratch copy, rebuilds incrementally, runs the tests of the mutation's label, prints caught (with the tests that
+failed) or not caught, and puts the file back. The last test run's output stays in the scratch build folder, mutate-ctest.log.
 
 Usage: scripts/mutate.py [--only N,N...] [--all-failures] [--scratch DIR] [--jobs N] [--list]
   --only N,...     run only these mutations (numbers from --list)
@@ -12,7 +12,8 @@ Usage: scripts/mutate.py [--only N,N...] [--all-failures] [--scratch DIR] [--job
   --scratch DIR    scratch folder, kept between runs so that builds stay incremental (default: /tmp/vorlane-mutate)
   --jobs N         build and test jobs (default: 2)
   --list           print the table and exit
-Exit status: 0 when every mutation run was caught, 1 when one was not, 2 on a bad table line or a failed build.
+Exit status: 0 when every mutation run was caught, 1 when one was not, 2 on a bad table line, a failed build or a
+test that fails on the unchanged copy.
 """
 import argparse
 import os
@@ -98,14 +99,14 @@ def build(build_dir, jobs):
     return status == 0
 
 
-def failing_tests(build_dir, label, jobs, stop, skipped=()):
-    """Names of the tests of label that fail, as ctest lists them; skipped tests are not run."""
+def failing_tests(build_dir, label, jobs, stop):
+    """Names of the tests of label that fail, as ctest lists them; their output goes to mutate-ctest.log."""
     command = ["ctest", "--test-dir", build_dir, "-L", label, f"-j{jobs}"]
     if stop:
         command.append("--stop-on-failure")
-    if skipped:
-        command += ["-E", "|".join("^" + re.escape(name) for name in skipped)]
-    _, output = run(command)
+    _, output = run(command + ["--output-on-failure"])
+    with open(os.path.join(build_dir, "mutate-ctest.log"), "w", encoding="utf-8") as log:
+        log.write(output)
     failed = []
     for line in output.split("\n"):
         match = re.match(r"\s*\d+ - (.+?) \((Failed|Timeout|SEGFAULT|Subprocess aborted|Exception|Child aborted|Not Run)", line)
@@ -167,9 +168,11 @@ def main():
     try:
         labels = "|".join(sorted({MUTATIONS[n - 1][4] for n in chosen}))
         print("Running the unchanged tests of " + labels + " ...", flush=True)
-        already = set(failing_tests(build_dir, labels, options.jobs, False))
+        already = failing_tests(build_dir, labels, options.jobs, False)
         if already:
-            print("Failing before any mutation (not counted as catches): " + ", ".join(sorted(already)))
+            print("mutate: tests fail on the unchanged copy, so a mutation could not be judged: " + ", ".join(already) +
+                  " (their output: " + os.path.join(build_dir, "mutate-ctest.log") + ")")
+            return 2
         missed = 0
         for n in chosen:
             what, path, old, new, label = MUTATIONS[n - 1]
@@ -182,7 +185,7 @@ def main():
                 if not build(build_dir, options.jobs):
                     print(f"{n:2d} {what}: does not build")
                     return 2
-                caught = failing_tests(build_dir, label, options.jobs, not options.all_failures, sorted(already))
+                caught = failing_tests(build_dir, label, options.jobs, not options.all_failures)
             finally:
                 with open(target, "w", encoding="utf-8") as f:
                     f.write(original)
