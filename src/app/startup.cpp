@@ -32,6 +32,13 @@ static void keepFreedMemory()
     mallopt(M_MMAP_THRESHOLD, mmapThresholdBytes);
 }
 
+// Each finished frame: F12's picture is taken first, so it holds the scene without the overlay drawn over it next.
+static void finishFrame()
+{
+    saveRequestedScreenshot();
+    drawOverlay();
+}
+
 void startProgram()
 {
     keepFreedMemory();
@@ -42,6 +49,7 @@ void startProgram()
     openWindow("Vorlane");
     printCredits();
     initWorld();
+    initOverlay();
     setReshapeHandler(reshape);
     addKeyTable();
     setIdleHandler(walkthroughStep);
@@ -49,7 +57,10 @@ void startProgram()
     setDragHandler(turnByDrag);
     setWheelHandler(stepByWheel);
     setScreenshotHandler(requestScreenshot);
-    setFrameReadyHandler(saveRequestedScreenshot);
+    setFrameReadyHandler(finishFrame);
+    setHelpHandler(toggleHelp);
+    setKeyPressHandler(dismissTextureProblems);
+    setFullscreenHandler(noteFullscreen);
 }
 
 std::string executableFolder()
@@ -76,6 +87,7 @@ void applyCommandLine(const CommandLine &commandLine)
     textureSearch.installedFromExecutable = VORLANE_TEXTURES_FROM_BIN;
     textureSearch.installedFolder = VORLANE_INSTALLED_TEXTURES;
     tourStepsPerSecond = commandLine.tourStepsPerSecond;
+    overlayOn = 1;
 }
 
 void printCredits()
