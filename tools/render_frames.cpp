@@ -4,6 +4,7 @@
 #include "nav/nav.h"
 #include "platform/toolkit.h"
 #include "render/render.h"
+#include "texture/texture.h"
 
 #include "key_script.h"
 
@@ -19,11 +20,12 @@
 #include <vector>
 
 static const char usageText[] =
-    "Usage : render_frames [-C DOSSIER] [-s LARGEURxHAUTEUR] [-o IMAGE.png] ETAPE...\n"
+    "Usage : render_frames [-C DOSSIER] [-s LARGEURxHAUTEUR] [--overlay] [-o IMAGE.png] ETAPE...\n"
     "Lance Vorlane hors ecran (500 x 500 sauf -s), joue les etapes dans l'ordre et ecrit des images PNG.\n"
     "\n"
     "Etapes :\n"
     "  Up Down Left Right Return space   touches flechees, Entree, espace\n"
+    "  F1                                 the help panel (drawn with --overlay only)\n"
     "  a..z A..Z 0..9                     touches caractere (ex. k = brouillard, j = miroir)\n"
     "  idle                               un tour de la boucle au repos (une etape de la visite)\n"
     "  NOM*N                              NOM repete N fois, N de 1 a %ld (ex. 'idle*90', 'Right*15')\n"
@@ -34,6 +36,7 @@ static const char usageText[] =
     "Options :\n"
     "  -C DOSSIER     se placer dans DOSSIER (celui qui contient textures/) avant de demarrer\n"
     "  -s LxH         taille des images en pixels (de 32 a 8192 de cote)\n"
+    "  --overlay      draw the overlay as the window does (hint, notices, F1's help); the clock stands still\n"
     "  -o IMAGE.png   ecrit l'image finale apres la derniere etape\n"
     "  -h             cette aide\n"
     "\n"
@@ -52,6 +55,7 @@ struct Action {
 
 struct Request {
     std::string folder;      // empty: stay where we are
+    bool overlay = false;    // --overlay
     std::string finalPath;   // empty: no final image
     std::vector<Action> actions;
 };
@@ -78,7 +82,7 @@ static Action parseAction(const std::string &token)
     } else {
         StepReading reading = readStep(token, action.step);
         if (reading == stepUnknownName)
-            failUsage("etape inconnue : '" + token + "' (touches : Up Down Left Right Return space a-z A-Z 0-9, idle, NOM*N)");
+            failUsage("etape inconnue : '" + token + "' (touches : Up Down Left Right Return space F1 a-z A-Z 0-9, idle, NOM*N)");
         if (reading == stepBadRepeat)
             failUsage("etape '" + token + "' : le nombre de repetitions N de NOM*N doit etre un entier de 1 a " +
                       std::to_string(maxRepeat));
@@ -104,6 +108,8 @@ static Request parseArguments(int argc, char **argv)
             std::string error = parseWindowSize(optionValue(argc, argv, i, failUsage), windowWidth, windowHeight);
             if (!error.empty())
                 failUsage(error);
+        } else if (argument == "--overlay") {
+            request.overlay = true;
         } else if (argument == "-o") {
             request.finalPath = optionValue(argc, argv, i, failUsage);
         } else if (argument.size() > 1 && argument[0] == '-') {
@@ -163,6 +169,9 @@ int main(int argc, char **argv)
     enterFolder(request.folder);
     // An "idle" turn is one tour step, as in the script: no clock runs here.
     tourStepsPerSecond = 0;
+    // The font comes from beside the tool, wherever -C points, as it comes from beside the program.
+    overlayOn = request.overlay;
+    textureSearch.executableFolder = executableFolder();
     startProgram();
     runEventLoop(display);
     for (const Action &action : request.actions) {
