@@ -219,6 +219,17 @@ TEST(Overlay, EachSwitchAndMoveTellsWhatHappened)
     }
 }
 
+// F11 is the window's own: it reports the switch, and the overlay says which way it went.
+TEST(Overlay, FullscreenSwitchIsNoticed)
+{
+    startWithOverlay();
+    notifyFullscreen(1);
+    EXPECT_EQ(noticesShown(), std::vector<std::string>{"Fullscreen"});
+    notifyFullscreen(0);
+    EXPECT_EQ(noticesShown(), (std::vector<std::string>{"Fullscreen", "Back to the window"}));
+    EXPECT_EQ(repaintPending(), 1);
+}
+
 TEST(Overlay, TourStopAndPresetsAreNoticed)
 {
     startWithOverlay();

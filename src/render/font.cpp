@@ -144,8 +144,8 @@ void uploadAtlas(const std::vector<unsigned char> &alpha)
     // Glyphs are drawn texel for pixel: the nearest texel is the exact one, and the cheapest to sample.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA8, fontAtlasSide, fontAtlasSide, 0, GL_ALPHA, GL_UNSIGNED_BYTE,
                  alpha.data());
     glPopClientAttrib();

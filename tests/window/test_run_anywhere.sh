@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Started from a folder without textures/, the program finds the ones beside it (13 lines of 0); a --textures folder
 # that does not exist gives 13 lines of 13 and one standard error line naming it; an installed copy
-# (cmake --install into a temporary prefix) finds its own from any folder and comes with a desktop entry and an icon.
+# (cmake --install into a temporary prefix) finds its own, and its font, from any folder and comes with a desktop entry
+# and an icon.
 set -u
 . "$(dirname "$0")/window_lib.sh"
 vorlane=${1:?usage: test_run_anywhere.sh path/to/vorlane}
@@ -40,7 +41,7 @@ expected="Vorlane : aucun dossier de textures trouve (cherche dans : $elsewhere/
 
 cmake --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install a echoue"
 for file in bin/vorlane share/vorlane/textures/herbe0.tga share/vorlane/textures/water.tga \
-  share/applications/vorlane.desktop share/icons/hicolor/128x128/apps/vorlane.png; do
+  share/vorlane/fonts/DejaVuSans.ttf share/vorlane/fonts/DejaVu-copyright share/applications/vorlane.desktop share/icons/hicolor/128x128/apps/vorlane.png; do
   [ -s "$prefix/$file" ] || fail "l'installation ne contient pas $file"
 done
 grep -qx "Exec=\"$prefix/bin/vorlane\"" "$prefix/share/applications/vorlane.desktop" ||
