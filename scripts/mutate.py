@@ -28,7 +28,7 @@ MUTATIONS = [
     ("back-off 3 sub-steps -> 2", "src/nav/collision.cpp", "backOffSubSteps = 3;", "backOffSubSteps = 2;", "headless"),
     ("tour step 69 forward 8 -> 9", "src/nav/tour.cpp", "10, 10, 10, 8,    // 60-69", "10, 10, 10, 9,    // 60-69", "headless"),
     ("TGA top-down bit ignored", "src/texture/tga.cpp", "if (header.descriptor & tgaTopDownBit)", "if (0)", "headless"),
-    ("TGA short pixels reported as a bad type", "src/texture/tga.cpp", "return tgaShortPixels;", "return tgaBadType;", "headless"),
+    ("TGA short pixels reported as a bad type", "src/texture/tga.cpp", "return refuse(tgaShortPixels,", "return refuse(tgaBadType,", "headless"),
     ("textures: an orange sky", "tools/make_textures.cpp", "blue = {0.30f, 0.52f, 0.88f};", "blue = {0.88f, 0.52f, 0.30f};", "headless"),
     ("textures: mipmap levels not halved", "tools/make_textures.cpp", ": halveImage(image);", ": image;", "headless"),
     ("shadow 20% stronger", "src/render/shadows.cpp", "shadowAlpha = 0.25f;", "shadowAlpha = 0.30f;", "headless"),

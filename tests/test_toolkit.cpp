@@ -151,3 +151,52 @@ TEST(Toolkit, SolidSphereIsAFilledBallOfItsRadius)
     EXPECT_EQ(drawSphereAlone(3), replayed);
     EXPECT_NEAR(drawSphereAlone(1.5), outlineArea(1.5), 0.015 * outlineArea(1.5));
 }
+
+// A repaint asked for a loop time: none before it, exactly one at it, none after; a new time replaces the old one.
+TEST(Toolkit, ScheduledRepaintDrawsOnceWhenItsTimeComes)
+{
+    startHeadless();
+    pumpEvents();
+    EXPECT_EQ(scheduledRepaint(), noScheduledRepaint);
+    scheduleRepaint(5);
+    EXPECT_EQ(scheduledRepaint(), 5);
+    long frames = frameCount();
+    setLoopSeconds(4.999);
+    EXPECT_EQ(pumpEvents(), 0);
+    setLoopSeconds(5);
+    EXPECT_EQ(pumpEvents(), 1);
+    EXPECT_EQ(pumpEvents(), 0);
+    EXPECT_EQ(frameCount(), frames + 1);
+    EXPECT_EQ(scheduledRepaint(), noScheduledRepaint);
+
+    scheduleRepaint(9);
+    scheduleRepaint(7);
+    setLoopSeconds(8);
+    EXPECT_EQ(pumpEvents(), 1);
+    scheduleRepaint(20);
+    cancelScheduledRepaint();
+    setLoopSeconds(30);
+    EXPECT_EQ(pumpEvents(), 0);
+}
+
+static int keyPresses = 0;
+static int helpPresses = 0;
+static void countKeyPress() { keyPresses++; }
+static void countHelpPress() { helpPresses++; }
+
+// Every key reaches the key-press handler first, bound or not; F1 goes to its own handler, outside the key table.
+TEST(Toolkit, AnyKeyReachesTheKeyPressHandlerAndF1ItsOwn)
+{
+    startHeadless();
+    setKeyPressHandler(countKeyPress);
+    setHelpHandler(countHelpPress);
+    for (int key : {(int)'g', (int)'b', (int)keyUp, 9})
+        injectKey(key);
+    EXPECT_EQ(keyPresses, 4);
+    EXPECT_EQ(helpPresses, 0);
+    pumpEvents();
+    injectHelpKey();
+    EXPECT_EQ(keyPresses, 5);
+    EXPECT_EQ(helpPresses, 1);
+    EXPECT_EQ(repaintPending(), 0) << "F1's handler asks for its own repaint when it changes something";
+}

@@ -33,6 +33,13 @@ static void keepFreedMemory()
     mallopt(M_MMAP_THRESHOLD, mmapThresholdBytes);
 }
 
+// Each finished frame: F12's picture is taken first, so it holds the scene without the overlay drawn over it next.
+static void finishFrame()
+{
+    saveRequestedScreenshot();
+    drawOverlay();
+}
+
 void startProgram()
 {
     keepFreedMemory();
@@ -45,6 +52,7 @@ void startProgram()
     openWindow("Vorlane");
     printCredits();
     initWorld();
+    initOverlay();
     setReshapeHandler(reshape);
     addKeyTable();
     setIdleHandler(walkthroughStep);
@@ -52,7 +60,10 @@ void startProgram()
     setDragHandler(turnByDrag);
     setWheelHandler(stepByWheel);
     setScreenshotHandler(requestScreenshot);
-    setFrameReadyHandler(saveRequestedScreenshot);
+    setFrameReadyHandler(finishFrame);
+    setHelpHandler(toggleHelp);
+    setKeyPressHandler(dismissTextureProblems);
+    setFullscreenHandler(noteFullscreen);
 }
 
 std::string executableFolder()

@@ -14,6 +14,7 @@
 #include <vector>
 
 static const double unsyncedFrameRate = 60; // frames per second of idle turns when swaps do not wait for the display
+static const double scheduleMargin = 0.001; // seconds slept past a scheduled repaint, so one wake-up finds it due
 
 static unsigned displayMode = 0;
 static int windowX = defaultWindowX;           // screen pixels
@@ -126,22 +127,33 @@ static void enterFullscreen()
 
 static void toggleFullscreen()
 {
-    if (glfwGetWindowMonitor(window) == nullptr)
+    int entering = glfwGetWindowMonitor(window) == nullptr;
+    if (entering)
         enterFullscreen();
     else
         glfwSetWindowMonitor(window, nullptr, windowX, windowY, windowWidth, windowHeight, GLFW_DONT_CARE);
+    notifyFullscreen(entering);
     requestRepaint();
 }
 
-// F11 and F12 act once per press, never on key repeat, and stay outside the key table.
+// F1, F11 and F12 act once per press, never on key repeat, and stay outside the key table.
 static void routeFunctionKey(int key)
 {
     if (escapeOn)
         return;
+    if (key == GLFW_KEY_F1)
+        pressHelpKey();
     if (key == GLFW_KEY_F11)
         toggleFullscreen();
     if (key == GLFW_KEY_F12)
         takeScreenshot();
+}
+
+// Shift, Ctrl, Alt, Super and the locks pressed alone are not "a key" to the person at the window.
+static int isModifierKey(int key)
+{
+    return (key >= GLFW_KEY_LEFT_SHIFT && key <= GLFW_KEY_RIGHT_SUPER) || key == GLFW_KEY_CAPS_LOCK ||
+           key == GLFW_KEY_NUM_LOCK || key == GLFW_KEY_SCROLL_LOCK;
 }
 
 // GLFW sends no character for a key typed with Ctrl or Alt, yet the key table ignores those modifiers: the letter is
@@ -162,6 +174,8 @@ static void onKey(GLFWwindow *, int key, int scancode, int action, int mods)
 {
     if (action == GLFW_RELEASE)
         return;
+    if (action == GLFW_PRESS && !escapeOn && !isModifierKey(key))
+        notifyKeyPress();
     if (action == GLFW_PRESS)
         routeFunctionKey(key);
     for (const KeyRoute &route : keyRoutes) {
@@ -380,6 +394,19 @@ static double paceIdleTurn()
     return nextFrameTime - glfwGetTime();
 }
 
+// Nothing to animate: sleep until an event, or until the scheduled repaint is due.
+static void sleepUntilEventOrSchedule()
+{
+    double due = scheduledRepaint();
+    if (due == noScheduledRepaint) {
+        glfwWaitEvents();
+        return;
+    }
+    double wait = due - loopSeconds();
+    if (wait > 0)
+        glfwWaitEventsTimeout(wait + scheduleMargin);
+}
+
 // Hidden: nothing is drawn and the sleep lasts until an event (being shown again is one). Shown: repaints at once,
 // idle turns on their schedule, and between them a sleep that any event cuts short.
 static void loopTurn()
@@ -390,12 +417,13 @@ static void loopTurn()
         glfwWaitEvents();
         return;
     }
+    serviceScheduledRepaint();
     serviceRepaint();
     int idle = idleWanted();
     double wait = idle ? paceIdleTurn() : 0;
     fflush(stdout);
     if (!idle)
-        glfwWaitEvents();
+        sleepUntilEventOrSchedule();
     else if (wait > 0)
         glfwWaitEventsTimeout(wait);
     else

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -45,6 +46,21 @@ std::vector<std::string> textureSearchPlaces(const TextureSearch &search)
     }
     if (!search.installedFolder.empty())
         addPlace(places, search.installedFolder);
+    return places;
+}
+
+// The program's fonts sit beside its textures; a --textures folder holds the user's images, not the program's font,
+// so the usual places are searched whatever it says.
+std::vector<std::string> fontSearchPlaces(const TextureSearch &search)
+{
+    TextureSearch usual = search;
+    usual.option.clear();
+    std::vector<std::string> places;
+    for (const std::string &textures : textureSearchPlaces(usual)) {
+        std::string fonts = textures.substr(0, textures.rfind('/') + 1) + "fonts";
+        if (std::find(places.begin(), places.end(), fonts) == places.end())
+            places.push_back(fonts);
+    }
     return places;
 }
 

@@ -20,7 +20,7 @@ cleanup() {
 xset r on || fail "xset ne peut pas activer la repetition des touches"
 xset r rate 250 25
 
-start_vorlane_in "$shots" "$vorlane"
+start_vorlane_in "$shots" "$vorlane" --screenshot-dir "$shots"
 trap cleanup EXIT
 find_window
 wait_for_output '^-{55}$'
@@ -61,7 +61,7 @@ start_view=$(view_sample)
 # F12 held through many repeats: one capture.
 hold F12 6
 barrier
-captures=$(grep -c '^Capture enregistree : ' "$vorlane_out")
+captures=$(grep -c '^vorlane: screenshot saved: ' "$vorlane_out")
 [ "$captures" -eq 1 ] || fail "F12 maintenue ($(presses_of F12) pressions du serveur) : $captures captures au lieu d'une"
 [ "$(find "$shots" -name 'vorlane-*.png' | wc -l)" -eq 1 ] || fail "F12 maintenue : $(ls "$shots")"
 

@@ -15,7 +15,7 @@ for step in "${steps[@]}"; do
   for ((i = 0; i < count; i++)); do keys+=("${step%\**}"); done
 done
 
-start_vorlane "$vorlane"
+start_vorlane "$vorlane" --no-overlay
 find_window
 wait_for_output '^-{55}$'
 "$render_frames" -C "$(dirname "$vorlane")" "${steps[@]}" -o "$work/headless.png" >/dev/null ||
