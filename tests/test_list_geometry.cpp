@@ -16,11 +16,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
+
+// Each capture state (lighting, culling, normalising) would have Mesa compile a vertex program of its own, which costs
+// more than interpreting the few thousand vertices a list has. Read when the context opens; a value given wins.
+[[maybe_unused]] static const int interpretedVertices = setenv("DRAW_USE_LLVM", "0", 0);
 
 struct PinnedList {
     int number;
