@@ -8,12 +8,12 @@ bench=${2:?usage: test_tool_textures.sh render_frames bench}
 
 folder="$scratch/run"
 mkdir -p "$folder"
-cp -r textures "$folder/" || fail "pas de dossier textures/ dans le dossier de compilation"
+cp -r textures "$folder/" || fail "no textures/ folder in the build folder"
 rm -f "$folder"/textures/{herbe0,ciel,lattes,water}.tga
 mkfifo "$folder/textures/herbe0.tga"
 mkdir "$folder/textures/ciel.tga"
 python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' "$folder/textures/lattes.tga" ||
-  fail "impossible de creer la socket"
+  fail "cannot create the socket"
 ln -s /dev/zero "$folder/textures/water.tga"
 
 expected_report="Chargement des textures :
@@ -33,17 +33,17 @@ expected_report="Chargement des textures :
 
 check_report() { # $1: the tool's name; the report is the first 14 lines from the heading in its output
   report=$(printf '%s\n' "$out" | grep -m 1 -A13 '^Chargement des textures :$')
-  [ "$report" = "$expected_report" ] || fail "$1 : rapport inattendu :
+  [ "$report" = "$expected_report" ] || fail "$1: unexpected report:
 $report"
 }
 
 deadline=60 run_tool "$render_frames" -C "$folder" Up -o "$scratch/frame.png"
-[ "$status" -eq 0 ] || fail "render_frames termine avec le statut $status : $err"
+[ "$status" -eq 0 ] || fail "render_frames ended with status $status: $err"
 check_report render_frames
-[ -s "$scratch/frame.png" ] || fail "render_frames n'a pas ecrit l'image"
+[ -s "$scratch/frame.png" ] || fail "render_frames wrote no image"
 
 deadline=300 run_tool "$bench" -n 1 -v -C "$folder"
-[ "$status" -eq 0 ] || fail "bench termine avec le statut $status : $err"
+[ "$status" -eq 0 ] || fail "bench ended with status $status: $err"
 check_report bench
 
-echo "outils : FIFO, dossier, socket et peripherique donnent 13 sans attente"
+echo "tools: a FIFO, a folder, a socket and a device give 13 without waiting"

@@ -2,7 +2,7 @@
 # Sourced by tests/tools/test_*.sh; each script gets the render_frames and bench binaries as arguments 1 and 2.
 
 fail() { # prints the reason and ends the test as failed
-  echo "ECHEC : $*" >&2
+  echo "FAILED: $*" >&2
   exit 1
 }
 
@@ -20,6 +20,6 @@ run_tool() { # runs the command given with a deadline of $deadline seconds (defa
     status=$?
     err=$(cat "$scratch/err")
   fi
-  [ "$status" -ne 124 ] && [ "$status" -ne 137 ] || fail "$* : toujours en cours apres ${deadline:-120} s"
+  [ "$status" -ne 124 ] && [ "$status" -ne 137 ] || fail "$*: still running after ${deadline:-120} s"
   out=$(cat "$scratch/out")
 }

@@ -24,7 +24,7 @@ geometry() { # prints "WIDTHxHEIGHT+X+Y" of the window
 wait_for_size() { # waits at most 30 s until the window is $1 (WIDTHxHEIGHT)
   local deadline=$((SECONDS + 30))
   until [ "$(geometry | cut -d+ -f1)" = "$1" ]; do
-    [ $SECONDS -lt $deadline ] || fail "la fenetre mesure $(geometry) au lieu de $1"
+    [ $SECONDS -lt $deadline ] || fail "the window is $(geometry) instead of $1"
     sleep 0.1
   done
 }
@@ -43,24 +43,24 @@ wait_for_output '^vorlane: screenshot saved: ' 30
 press F12
 deadline=$((SECONDS + 30))
 until [ "$(grep -c '^vorlane: screenshot saved: ' "$vorlane_out")" -eq 2 ]; do
-  [ $SECONDS -lt $deadline ] || fail "la seconde capture n'est pas annoncee"
+  [ $SECONDS -lt $deadline ] || fail "the second screenshot is not announced"
   sleep 0.1
 done
 paths=$(sed -n 's/^vorlane: screenshot saved: //p' "$vorlane_out")
-[ "$(echo "$paths" | sort -u | wc -l)" -eq 2 ] || fail "deux captures sous le meme nom : $paths"
+[ "$(echo "$paths" | sort -u | wc -l)" -eq 2 ] || fail "two screenshots under the same name: $paths"
 for path in $paths; do
-  [[ "$path" =~ ^$shots/vorlane-[0-9]{8}-[0-9]{6}-[0-9]+\.png$ ]] || fail "nom inattendu : $path"
-  [ "$(png_size "$path")" = "500x500" ] || fail "$path : $(png_size "$path") au lieu de 500x500"
+  [[ "$path" =~ ^$shots/vorlane-[0-9]{8}-[0-9]{6}-[0-9]+\.png$ ]] || fail "unexpected name: $path"
+  [ "$(png_size "$path")" = "500x500" ] || fail "$path: $(png_size "$path") instead of 500x500"
 done
-[ "$(grep -lx garder "$shots"/vorlane-*.png | wc -l)" -eq 121 ] || fail "une capture a ecrase un fichier existant"
+[ "$(grep -lx garder "$shots"/vorlane-*.png | wc -l)" -eq 121 ] || fail "a screenshot overwrote an existing file"
 
 before=$(geometry)
-[ "${before%%+*}" = "500x500" ] || fail "la fenetre ouvre en $before"
+[ "${before%%+*}" = "500x500" ] || fail "the window opens as $before"
 press F11
 wait_for_size "$screen"
 press F11
 wait_for_size 500x500
-[ "$(geometry)" = "$before" ] || fail "apres F11 deux fois la fenetre est en $(geometry) au lieu de $before"
+[ "$(geometry)" = "$before" ] || fail "after F11 twice the window is $(geometry) instead of $before"
 press Escape
 wait_for_exit 30
 
@@ -72,6 +72,6 @@ press F11
 wait_for_size "$screen"
 press Escape
 wait_for_exit 30
-[ "$exit_status" -eq 0 ] || fail "Echap termine avec le statut $exit_status"
+[ "$exit_status" -eq 0 ] || fail "Escape ended vorlane with status $exit_status"
 
-echo "F12 : deux captures 500 x 500 sans ecraser ; F11 : plein ecran ($screen) et retour a la fenetre"
+echo "F12: two 500 x 500 screenshots, nothing overwritten; F11: fullscreen ($screen) and back to the window"

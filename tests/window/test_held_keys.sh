@@ -17,7 +17,7 @@ cleanup() {
   [ -n "$delay_was" ] && [ -n "$rate_was" ] && xset r rate "$delay_was" "$rate_was"
   rm -rf "$shots" "${work:-}"
 }
-xset r on || fail "xset ne peut pas activer la repetition des touches"
+xset r on || fail "xset cannot turn key repeat on"
 xset r rate 250 25
 
 start_vorlane_in "$shots" "$vorlane" --screenshot-dir "$shots"
@@ -35,12 +35,12 @@ presses_of() { # how many KeyPress events xev has seen for keysym name $1, repea
 hold() { # holds key $1 down until xev has seen it pressed at least $2 times (repeats), at most 30 s
   local deadline=$((SECONDS + 30)) before
   before=$(presses_of "$1")
-  xdotool windowfocus --sync "$window_id" || fail "impossible de donner le focus a la fenetre"
+  xdotool windowfocus --sync "$window_id" || fail "cannot focus the window"
   xdotool keydown "$1"
   until [ $(($(presses_of "$1") - before)) -ge "$2" ]; do
     if [ $SECONDS -ge $deadline ]; then
       xdotool keyup "$1"
-      fail "$1 maintenue 30 s : le serveur X n'a pas repete la touche"
+      fail "$1 held for 30 s: the X server did not repeat the key"
     fi
     sleep 0.1
   done
@@ -54,7 +54,7 @@ widths() { # the window widths xev has seen, one per size change
 # xev listens once it has seen a key: the barrier's presses (two f, collision as it was) reach it as they reach vorlane.
 deadline=$((SECONDS + 30))
 until barrier && [ "$(presses_of f)" -ge 1 ]; do
-  [ $SECONDS -lt $deadline ] || fail "xev ne voit pas les touches de la fenetre"
+  [ $SECONDS -lt $deadline ] || fail "xev does not see the window's keys"
 done
 start_view=$(view_sample)
 
@@ -62,8 +62,8 @@ start_view=$(view_sample)
 hold F12 6
 barrier
 captures=$(grep -c '^vorlane: screenshot saved: ' "$vorlane_out")
-[ "$captures" -eq 1 ] || fail "F12 maintenue ($(presses_of F12) pressions du serveur) : $captures captures au lieu d'une"
-[ "$(find "$shots" -name 'vorlane-*.png' | wc -l)" -eq 1 ] || fail "F12 maintenue : $(ls "$shots")"
+[ "$captures" -eq 1 ] || fail "F12 held ($(presses_of F12) presses from the server): $captures screenshots instead of one"
+[ "$(find "$shots" -name 'vorlane-*.png' | wc -l)" -eq 1 ] || fail "F12 held: $(ls "$shots")"
 
 # F11 held through many repeats: one switch to fullscreen, no way back and forth.
 screen_width=$(xdotool getdisplaygeometry | cut -d' ' -f1)
@@ -71,29 +71,29 @@ hold F11 6
 barrier
 deadline=$((SECONDS + 30))
 until [ "$(widths | tail -n 1)" = "$screen_width" ]; do
-  [ $SECONDS -lt $deadline ] || fail "F11 maintenue : la fenetre n'est pas en plein ecran (largeurs : $(widths | tr '\n' ' '))"
+  [ $SECONDS -lt $deadline ] || fail "F11 held: the window is not fullscreen (widths: $(widths | tr '\n' ' '))"
   sleep 0.1
 done
 [ "$(widths | grep -cx "$screen_width")" -eq 1 ] ||
-  fail "F11 maintenue ($(presses_of F11) pressions) : la fenetre a change de taille $(widths | wc -l) fois : $(widths | tr '\n' ' ')"
+  fail "F11 held ($(presses_of F11) presses): the window changed size $(widths | wc -l) times: $(widths | tr '\n' ' ')"
 press F11
 deadline=$((SECONDS + 30))
 until [ "$(widths | tail -n 1)" = 500 ]; do
-  [ $SECONDS -lt $deadline ] || fail "F11 une fois de plus : la fenetre n'a pas repris sa taille"
+  [ $SECONDS -lt $deadline ] || fail "F11 once more: the window did not get its size back"
   sleep 0.1
 done
-wait_for_view "$start_view" "la fenetre revenue a 500 x 500 ne montre plus la vue de depart"
+wait_for_view "$start_view" "the window back at 500 x 500 no longer shows the starting view"
 
 # Left held: one turn per press the server delivers. As many single Right presses then bring the view back.
 hold Left 5
 barrier
 turns=$(presses_of Left)
-[ "$(view_sample)" != "$start_view" ] || fail "Left maintenue : la vue n'a pas tourne"
+[ "$(view_sample)" != "$start_view" ] || fail "Left held: the view did not turn"
 press $(for ((i = 0; i < turns; i++)); do echo Right; done)
 barrier
-wait_for_view "$start_view" "Left maintenue ($turns pressions du serveur) puis $turns fois Right : la vue n'est pas celle du depart"
+wait_for_view "$start_view" "Left held ($turns presses from the server), then Right $turns times: the view is not the starting one"
 
 press Escape
 wait_for_exit 30
-[ "$exit_status" -eq 0 ] || fail "Echap termine avec le statut $exit_status"
-echo "touches maintenues : F12 et F11 une fois chacune, Left $turns fois pour $turns pressions du serveur"
+[ "$exit_status" -eq 0 ] || fail "Escape ended vorlane with status $exit_status"
+echo "held keys: F12 and F11 once each, Left $turns times for $turns presses from the server"

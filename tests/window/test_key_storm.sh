@@ -41,26 +41,26 @@ toggles_answered() { # 0 when every toggle key of the storm has printed its line
 start_vorlane "$vorlane"
 find_window
 wait_for_output '^-{55}$'
-xdotool windowfocus --sync "$window_id" || fail "impossible de donner le focus a la fenetre"
+xdotool windowfocus --sync "$window_id" || fail "cannot focus the window"
 for ((i = 0; i < presses; i += per_call)); do
-  xdotool key --delay 0 "${storm[@]:i:per_call}" || fail "xdotool a echoue a la touche $i"
+  xdotool key --delay 0 "${storm[@]:i:per_call}" || fail "xdotool failed at key $i"
 done
 
 deadline=$((SECONDS + 120))
 until toggles_answered; do
-  kill -0 "$vorlane_pid" 2>/dev/null || fail "vorlane s'est arrete pendant la rafale : $(cat "$vorlane_err")"
-  [ $SECONDS -lt $deadline ] || fail "des touches sont restees sans reponse apres 120 s"
+  kill -0 "$vorlane_pid" 2>/dev/null || fail "vorlane stopped during the storm: $(cat "$vorlane_err")"
+  [ $SECONDS -lt $deadline ] || fail "keys were still unanswered after 120 s"
   sleep 0.2
 done
-kill -0 "$vorlane_pid" 2>/dev/null || fail "vorlane s'est arrete apres la rafale : $(cat "$vorlane_err")"
+kill -0 "$vorlane_pid" 2>/dev/null || fail "vorlane stopped after the storm: $(cat "$vorlane_err")"
 
 press Escape
 wait_for_exit 30
-[ "$exit_status" -eq 0 ] || fail "Echap termine avec le statut $exit_status"
+[ "$exit_status" -eq 0 ] || fail "Escape ended vorlane with status $exit_status"
 
 # The banner runs up to its line of 55 dashes; every later line is one of the program's own formats.
 banner_end=$(grep -nE '^-{55}$' "$vorlane_out" | head -n 1 | cut -d: -f1)
-[ "$banner_end" = 10 ] || fail "la banniere devrait finir a la ligne 10, pas a la ligne ${banner_end:-?}"
+[ "$banner_end" = 10 ] || fail "the banner should end on line 10, not on line ${banner_end:-?}"
 formats=(
   '^Chargement des textures :$'
   $'^\ttexture [a-z0-9]+\\.tga : [0-9]+$'
@@ -72,13 +72,13 @@ formats=(
 pattern_args=()
 for format in "${formats[@]}"; do pattern_args+=(-e "$format"); done
 strangers=$(tail -n +$((banner_end + 1)) "$vorlane_out" | grep -vE "${pattern_args[@]}")
-[ -z "$strangers" ] || fail "lignes inattendues sur la sortie standard : $(head -n 5 <<<"$strangers")"
+[ -z "$strangers" ] || fail "unexpected lines on standard output: $(head -n 5 <<<"$strangers")"
 
 # Space starts the tour, which prints its preset. The number of starts is not checked: at full speed two
 # presses of the same non-character key can share an X timestamp (milliseconds), and GLFW drops the second as
 # an input-method duplicate. A person cannot press one key twice within a millisecond; characters, the
 # toggles above, are delivered by another route and are counted exactly.
 tour_changes=$(grep -c "Changement d'animation" "$vorlane_out")
-[ "$tour_changes" -ge 1 ] || fail "la visite n'a jamais demarre malgre $(count_of space) pressions sur espace"
+[ "$tour_changes" -ge 1 ] || fail "the tour never started despite $(count_of space) presses of space"
 refused=$(grep -c '^Collision !!!' "$vorlane_out")
-echo "rafale : $presses touches, toutes les bascules ont repondu ; $tour_changes changements d'ambiance, $refused pas refuses"
+echo "key storm: $presses keys, every toggle answered; $tour_changes tour preset changes, $refused steps refused"

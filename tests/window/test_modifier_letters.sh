@@ -19,28 +19,28 @@ start_and_wait() {
 quit() {
   press Escape
   wait_for_exit 30
-  [ "$exit_status" -eq 0 ] || fail "Echap termine avec le statut $exit_status"
+  [ "$exit_status" -eq 0 ] || fail "Escape ended vorlane with status $exit_status"
 }
 
 start_and_wait
 press ctrl+g
 barrier
-[ "$(shadow_lines)" = "Ombre active ? : 0" ] || fail "lignes apres Ctrl+g : $(shadow_lines)"
+[ "$(shadow_lines)" = "Ombre active ? : 0" ] || fail "lines after Ctrl+g: $(shadow_lines)"
 press alt+g
 barrier
-[ "$(shadow_lines)" = $'Ombre active ? : 0\nOmbre active ? : 1' ] || fail "lignes apres Alt+g : $(shadow_lines)"
+[ "$(shadow_lines)" = $'Ombre active ? : 0\nOmbre active ? : 1' ] || fail "lines after Alt+g: $(shadow_lines)"
 
 # Upper case does nothing, whether Shift or Caps Lock makes it; Shift with Caps Lock on gives the lower case again.
 press ctrl+shift+g alt+shift+g
 barrier
-[ "$(shadow_lines | wc -l)" -eq 2 ] || fail "Ctrl/Alt+Maj+g a agi : $(shadow_lines)"
+[ "$(shadow_lines | wc -l)" -eq 2 ] || fail "Ctrl/Alt+Shift+g acted: $(shadow_lines)"
 press Caps_Lock ctrl+g alt+g
 barrier shift+f # Caps Lock is on: Shift gives the lower case f
 caps_lines=$(shadow_lines | wc -l)
 press ctrl+shift+g Caps_Lock
 barrier
-[ "$caps_lines" -eq 2 ] || fail "Ctrl/Alt+g avec le verrouillage des majuscules a agi : $(shadow_lines)"
-[ "$(shadow_lines | wc -l)" -eq 3 ] || fail "Ctrl+Maj+g avec le verrouillage des majuscules n'a pas agi : $(shadow_lines)"
+[ "$caps_lines" -eq 2 ] || fail "Ctrl/Alt+g with Caps Lock on acted: $(shadow_lines)"
+[ "$(shadow_lines | wc -l)" -eq 3 ] || fail "Ctrl+Shift+g with Caps Lock on did not act: $(shadow_lines)"
 quit
 
 # In a Dvorak layout the letter g sits on the key that reads u in QWERTY: it is the layout's letter that counts.
@@ -52,11 +52,11 @@ fail() { # the display is shared with the other window tests: its layout goes ba
   restore_layout
   layout_fail "$@"
 }
-setxkbmap -layout us -variant dvorak || fail "impossible de passer le clavier en Dvorak"
+setxkbmap -layout us -variant dvorak || fail "cannot switch the keyboard to Dvorak"
 start_and_wait
 press ctrl+g
 barrier
-[ "$(shadow_lines)" = "Ombre active ? : 0" ] || fail "lignes apres Ctrl+g en Dvorak : $(shadow_lines)"
+[ "$(shadow_lines)" = "Ombre active ? : 0" ] || fail "lines after Ctrl+g in Dvorak: $(shadow_lines)"
 quit
 restore_layout
-echo "modificateurs : Ctrl et Alt avec une lettre agissent comme la lettre"
+echo "modifiers: Ctrl and Alt with a letter act as the letter"

@@ -22,29 +22,29 @@ run_and_quit() { # starts the given command in $elsewhere, waits for its report,
   wait_for_output '^	texture water\.tga : [0-9]+$'
   press Escape
   wait_for_exit 30
-  [ "$exit_status" -eq 0 ] || fail "Echap termine avec le statut $exit_status"
+  [ "$exit_status" -eq 0 ] || fail "Escape ended vorlane with status $exit_status"
 }
 
 zeros="0 0 0 0 0 0 0 0 0 0 0 0 0 "
 thirteens="13 13 13 13 13 13 13 13 13 13 13 13 13 "
 
 run_and_quit "$vorlane"
-[ "$(report_codes)" = "$zeros" ] || fail "lance d'ailleurs, le rapport lit : $(report_codes)"
-[ ! -s "$vorlane_err" ] || fail "sortie d'erreur inattendue : $(cat "$vorlane_err")"
+[ "$(report_codes)" = "$zeros" ] || fail "started from elsewhere, the report reads: $(report_codes)"
+[ ! -s "$vorlane_err" ] || fail "unexpected standard error: $(cat "$vorlane_err")"
 
 run_and_quit "$vorlane" --textures "$elsewhere/absent"
-[ "$(report_codes)" = "$thirteens" ] || fail "avec un dossier absent, le rapport lit : $(report_codes)"
-[ "$(grep -c 'texture' "$vorlane_out")" -eq 14 ] || fail "le rapport n'a plus ses 14 lignes"
+[ "$(report_codes)" = "$thirteens" ] || fail "with a missing folder, the report reads: $(report_codes)"
+[ "$(grep -c 'texture' "$vorlane_out")" -eq 14 ] || fail "the report no longer has its 14 lines"
 expected="vorlane: no texture folder found (searched: $elsewhere/absent)"
-[ "$(cat "$vorlane_err")" = "$expected" ] || fail "sortie d'erreur : '$(cat "$vorlane_err")', attendu '$expected'"
+[ "$(cat "$vorlane_err")" = "$expected" ] || fail "standard error: '$(cat "$vorlane_err")', expected '$expected'"
 
 # What the install holds is the package tests' business; here it only has to run from anywhere. The install record
 # is this test's own, not the developer's.
-VORLANE_INSTALL_RECORD="$prefix.record" cmake --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install a echoue"
+VORLANE_INSTALL_RECORD="$prefix.record" cmake --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install failed"
 rm -f "$prefix.record"
 
 run_and_quit "$prefix/bin/vorlane"
-[ "$(report_codes)" = "$zeros" ] || fail "la copie installee lit : $(report_codes)"
-[ ! -s "$vorlane_err" ] || fail "sortie d'erreur de la copie installee : $(cat "$vorlane_err")"
+[ "$(report_codes)" = "$zeros" ] || fail "the installed copy reads: $(report_codes)"
+[ ! -s "$vorlane_err" ] || fail "standard error of the installed copy: $(cat "$vorlane_err")"
 
-echo "lance de n'importe ou : textures trouvees a cote du programme et dans l'installation, absence signalee"
+echo "run from anywhere: textures found beside the program and in the install, a missing folder reported"

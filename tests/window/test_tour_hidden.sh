@@ -13,19 +13,19 @@ press space
 wait_for_output "^${tab}Changement d'animation : 0$" 30
 
 # Hidden for longer than a whole pass (about 11 s), the tour must not reach its next preset.
-xdotool windowunmap --sync "$window_id" || fail "impossible de cacher la fenetre"
+xdotool windowunmap --sync "$window_id" || fail "cannot hide the window"
 wait_until_still # the frame under way when the window went is not idle time
 woken=$(wake_ups)
 sleep 15
 woken=$(($(wake_ups) - woken))
-grep -q "Changement d'animation : 1" "$vorlane_out" && fail "la visite a avance alors que la fenetre etait cachee"
-[ "$woken" -lt 50 ] || fail "la boucle s'est reveillee $woken fois en 15 s, fenetre cachee"
-echo "fenetre cachee : $woken reveils en 15 s"
+grep -q "Changement d'animation : 1" "$vorlane_out" && fail "the tour went on while the window was hidden"
+[ "$woken" -lt 50 ] || fail "the loop woke $woken times in 15 s with the window hidden"
+echo "window hidden: $woken wake-ups in 15 s"
 
-xdotool windowmap --sync "$window_id" || fail "impossible de montrer la fenetre"
+xdotool windowmap --sync "$window_id" || fail "cannot show the window"
 wait_for_output "^${tab}Changement d'animation : 1$" 30
 
 press Escape
 wait_for_exit 30
-[ "$exit_status" -eq 0 ] || fail "Echap termine avec le statut $exit_status"
-echo "visite cachee : elle s'arrete tant que la fenetre est cachee et reprend ensuite"
+[ "$exit_status" -eq 0 ] || fail "Escape ended vorlane with status $exit_status"
+echo "hidden tour: it stands still while the window is hidden and goes on afterwards"

@@ -19,13 +19,13 @@ start_vorlane "$vorlane" --no-overlay
 find_window
 wait_for_output '^-{55}$'
 "$render_frames" -C "$(dirname "$vorlane")" "${steps[@]}" -o "$work/headless.png" >/dev/null ||
-  fail "render_frames n'a pas rendu la vue de reference"
+  fail "render_frames did not render the reference view"
 press "${keys[@]}"
 wait_for_output '^Miroir active \? : 1$'
 barrier
 wait_until_still
 
-python3 - "$window_id" "$work/headless.png" <<'PY' || fail "la fenetre ne montre pas l'image du rendu hors ecran"
+python3 - "$window_id" "$work/headless.png" <<'PY' || fail "the window does not show the headless rendering's picture"
 import ctypes, struct, sys, zlib
 
 def read_png(path):  # 8-bit RGB, not interlaced, as render_frames writes it; rows top first
@@ -92,5 +92,5 @@ PY
 
 press Escape
 wait_for_exit 30
-[ "$exit_status" -eq 0 ] || fail "Echap termine avec le statut $exit_status"
-echo "la fenetre a la profondeur, le stencil et les 24 bits de couleur du rendu hors ecran"
+[ "$exit_status" -eq 0 ] || fail "Escape ended vorlane with status $exit_status"
+echo "the window has the depth, the stencil and the 24 colour bits of the headless rendering"

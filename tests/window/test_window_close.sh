@@ -10,6 +10,6 @@ wait_for_output '^-{55}$'
 
 close_window
 wait_for_exit 30
-[ "$exit_status" -eq 0 ] || fail "la fermeture de la fenetre termine avec le statut $exit_status au lieu de 0 : $(cat "$vorlane_err")"
-[ -z "$(xdotool search --name '^Vorlane$' 2>/dev/null)" ] || fail "la fenetre existe encore apres sa fermeture"
-echo "fermeture de la fenetre : statut 0"
+[ "$exit_status" -eq 0 ] || fail "closing the window ended vorlane with status $exit_status instead of 0: $(cat "$vorlane_err")"
+[ -z "$(xdotool search --name '^Vorlane$' 2>/dev/null)" ] || fail "the window still exists after it was closed"
+echo "window closed: status 0"

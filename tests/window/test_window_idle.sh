@@ -22,12 +22,12 @@ check_asleep() { # $1: what the window is doing
   after=$(cpu_ticks)
   woken=$(($(wake_ups) - woken))
   used=$((after - before))
-  echo "$1 : $used ticks de CPU sur $((hertz * seconds)), $woken reveils en $seconds s"
-  [ "$used" -lt $((hertz * seconds * 2 / 100)) ] || fail "$1 : la fenetre consomme $used ticks de CPU en $seconds s"
-  [ "$woken" -lt 50 ] || fail "$1 : la boucle s'est reveillee $woken fois en $seconds s sans evenement"
+  echo "$1: $used CPU ticks out of $((hertz * seconds)), $woken wake-ups in $seconds s"
+  [ "$used" -lt $((hertz * seconds * 2 / 100)) ] || fail "$1: the window uses $used CPU ticks in $seconds s"
+  [ "$woken" -lt 50 ] || fail "$1: the loop woke $woken times in $seconds s without an event"
 }
 
-check_asleep "au repos"
+check_asleep "idle"
 
 # A key wakes the loop, and its repaint is drawn without waiting for another event.
 view=$(view_sample)
@@ -47,9 +47,9 @@ press space
 barrier
 wait_until_asleep # the tour's and the switch's notices have gone
 wait_until_still
-check_asleep "visite arretee"
+check_asleep "tour stopped"
 
 press Escape
 wait_for_exit 30
-[ "$exit_status" -eq 0 ] || fail "Echap termine avec le statut $exit_status"
-echo "repos : la fenetre dort sans reveil, redessine a la touche, et la visite tourne seule"
+[ "$exit_status" -eq 0 ] || fail "Escape ended vorlane with status $exit_status"
+echo "idle: the window sleeps without waking, repaints at a key, and the tour runs by itself"

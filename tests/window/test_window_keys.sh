@@ -22,7 +22,7 @@ press g g h
 expected=$'Ombre active ? : 0\nOmbre active ? : 1\nSol_uniforme ? : 1'
 deadline=$((SECONDS + 30))
 until [ "$(option_lines)" = "$expected" ]; do
-  [ $SECONDS -lt $deadline ] || fail "lignes apres g g h : $(option_lines)"
+  [ $SECONDS -lt $deadline ] || fail "lines after g g h: $(option_lines)"
   sleep 0.1
 done
 
@@ -33,7 +33,7 @@ sleep 1.5
 xdotool keyup j
 deadline=$((SECONDS + 30))
 until [ $(($(grep -c '^Miroir' "$vorlane_out") - before)) -ge 3 ]; do
-  [ $SECONDS -lt $deadline ] || fail "touche maintenue : $(($(grep -c '^Miroir' "$vorlane_out") - before)) appels au lieu d'au moins 3"
+  [ $SECONDS -lt $deadline ] || fail "key held: $(($(grep -c '^Miroir' "$vorlane_out") - before)) calls instead of at least 3"
   sleep 0.1
 done
 
@@ -42,9 +42,9 @@ done
 press space
 wait_for_output "Changement d'animation : 1" 120
 starts=$(grep -c "Changement d'animation : 0" "$vorlane_out")
-[ "$starts" -eq 1 ] || fail "une pression sur espace a demarre la visite $starts fois"
+[ "$starts" -eq 1 ] || fail "one press of space started the tour $starts times"
 
 press Escape
 wait_for_exit 30
-[ "$exit_status" -eq 0 ] || fail "Echap termine avec le statut $exit_status"
-echo "touches : chaque touche liee agit une fois, les autres sont ignorees"
+[ "$exit_status" -eq 0 ] || fail "Escape ended vorlane with status $exit_status"
+echo "keys: each bound key acts once, the others are ignored"

@@ -11,12 +11,12 @@ wait_for_output '^-{55}$'
 uncovered() { # $1 x $2: prints what is wrong when the four corners do not show sky above and grass below
   local width=$1 height=$2 corners
   corners=$(window_pixels 3 3 $((width - 4)) 3 3 $((height - 4)) $((width - 4)) $((height - 4))) ||
-    { echo "${width}x$height : pixels illisibles"; return; }
+    { echo "${width}x$height: cannot read the pixels"; return; }
   local index=0
   while read -r red green blue; do
-    [ $((red + green + blue)) -gt 60 ] || echo "${width}x$height : coin $index noir ($red $green $blue)"
+    [ $((red + green + blue)) -gt 60 ] || echo "${width}x$height: corner $index black ($red $green $blue)"
     if [ $index -ge 2 ]; then
-      [ "$green" -gt "$red" ] && [ "$green" -gt "$blue" ] || echo "${width}x$height : coin bas $index sans herbe ($red $green $blue)"
+      [ "$green" -gt "$red" ] && [ "$green" -gt "$blue" ] || echo "${width}x$height: bottom corner $index without grass ($red $green $blue)"
     fi
     index=$((index + 1))
   done <<<"$corners"
@@ -41,12 +41,12 @@ check_covered 500 500
 xdotool windowsize "$window_id" 700 560
 deadline=$((SECONDS + 30))
 until [ "$(window_size)" = "700x560" ]; do
-  [ $SECONDS -lt $deadline ] || fail "la fenetre n'a pas pris la taille 700x560 : $(window_size)"
+  [ $SECONDS -lt $deadline ] || fail "the window did not take the size 700x560: $(window_size)"
   sleep 0.1
 done
 check_covered 700 560
 
 press Escape
 wait_for_exit 30
-[ "$exit_status" -eq 0 ] || fail "Echap termine avec le statut $exit_status"
-echo "redimensionnement : la nouvelle zone de dessin est entierement couverte"
+[ "$exit_status" -eq 0 ] || fail "Escape ended vorlane with status $exit_status"
+echo "resize: the new drawing area is wholly covered"
