@@ -41,7 +41,7 @@ void drawLightMarker();  // white unlit sphere at lightPosition; leaves lighting
 // Mirror and shadows.
 // Stencil mirror with its glass in surfaceList + seenListOffset; leaves stencil test off, blend off, cull on.
 void drawMirror(int axis, float offset, int surfaceList);
-int mirrorInView();      // 0 only when the mirror's outline lies wholly outside the view volume of the current matrices
+int mirrorScreenRect(int rect[4]); // window rectangle (x, y, width, height) holding every pixel the mirror's outline may cover under the current matrices and viewport; 0 when there is none
 void shadowMatrix(const float planePoints[3][3], const float light[4], float out[16]); // projection from light onto plane
 void drawPlanarShadow(int stencilRef, const float planePoints[3][3], const float light[4]); // leaves blend and depth test on
 void drawObjectShadows(int stencilRef); // drawPlanarShadow with shadowPlanePoints and lightPosition
