@@ -152,6 +152,8 @@ static const char *verdict(bool met) { return met ? "met" : "MISSED"; }
 static const int defaultSetting = 0;
 static const int startMirrorSetting = 3;
 static const int facingMirrorSetting = 4;
+static const int scaledDefaultSetting = 5;
+static const int scaledFacingSetting = 6;
 
 struct FrameResults {
     std::vector<BenchView> views;
@@ -220,6 +222,13 @@ static void printFrameTargets(FILE *to, const FrameResults &results, FrameSize s
                    spreadOf(ratiosOf(results.figures[startMirrorSetting].cpuRatio, byDefault.cpuRatio)));
     printTargetRow(to, (at + ", facing the mirror (path)").c_str(), targets->facingMirror, "floor",
                    spreadOf(results.figures[facingMirrorSetting].cpuRatio));
+    if (targets->scaled <= 0)
+        return;
+    printTargetRow(to, (at + ", render scale 0.5, start").c_str(), targets->scaled, "same at 1",
+                   spreadOf(ratiosOf(results.figures[scaledDefaultSetting].cpuRatio, byDefault.cpuRatio)));
+    printTargetRow(to, (at + ", render scale 0.5, mirror").c_str(), targets->scaled, "same at 1",
+                   spreadOf(ratiosOf(results.figures[scaledFacingSetting].cpuRatio,
+                                     results.figures[facingMirrorSetting].cpuRatio)));
 }
 
 // What a child measured at one size: its table of frames and its target lines.

@@ -23,14 +23,19 @@ static void clearFrame()
     else
         glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST); // a scaled scene confines only its clear
 }
 
 void display()
 {
+    int window[4];
+    int scaled = beginScaledScene(window);
     glPushMatrix();
     placeCamera();
     clearFrame();
     drawWorld();
+    if (scaled)
+        stretchSceneToWindow(window);
     glFlush();
     swapBuffers();
     glPopMatrix();
