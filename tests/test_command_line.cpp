@@ -29,6 +29,7 @@ TEST(CommandLine, NoArgumentsKeepsTheDefaults)
     EXPECT_EQ(commandLine.height, defaultWindowHeight);
     EXPECT_EQ(commandLine.fullscreenOn, 0);
     EXPECT_EQ(commandLine.tourStepsPerSecond, defaultTourSpeed);
+    EXPECT_EQ(commandLine.renderScale, 1);
     EXPECT_EQ(commandLine.overlayOn, 1);
     EXPECT_EQ(commandLine.textureFolder, "");
     EXPECT_EQ(commandLine.screenshotFolder, "");
@@ -182,6 +183,37 @@ TEST(CommandLine, TourSpeedsAreZeroOrWithinTheirLimitsExactly)
     expectRefusals(cases);
 }
 
+TEST(CommandLine, RenderScalesAreWithinTheirLimitsExactly)
+{
+    const struct {
+        const char *text;
+        double scale;
+    } accepted[] = {{"0.25", 0.25}, {".25", 0.25}, {"000.2500", 0.25}, {"0.5", 0.5}, {"1", 1}, {"1.", 1},
+                    {"01.000", 1}};
+    for (const auto &c : accepted) {
+        SCOPED_TRACE(c.text);
+        CommandLine commandLine;
+        EXPECT_EQ(parse({"--render-scale", c.text}, commandLine), "");
+        EXPECT_EQ(commandLine.renderScale, c.scale);
+    }
+    CommandLine abbreviated;
+    EXPECT_EQ(parse({"--r=0.75"}, abbreviated), "");
+    EXPECT_EQ(abbreviated.renderScale, 0.75);
+
+    const std::string range = "' out of range: from 0.25 to 1";
+    const std::string form = "': expected a decimal number, for example 0.5";
+    const std::string belowQuarter = "0.24" + std::string(30, '9'); // rounds to 0.25 as a double
+    const std::string aboveOne = "1." + std::string(30, '0') + "1";  // rounds to 1 as a double
+    const std::vector<std::string> outOfRange = {"0.24", "0.249", belowQuarter, "0", "1.01", "10", aboveOne};
+    std::vector<RefusedCase> cases;
+    for (const std::string &scale : outOfRange)
+        cases.push_back({{"--render-scale", scale.c_str()}, "render scale '" + scale + range});
+    for (const char *scale : {"-0.5", "+0.5", "1/2", "5e-1", "0,5", "half", ".", "0.5.0", " 0.5", ""})
+        cases.push_back({{"--render-scale", scale}, "invalid render scale '" + std::string(scale) + form});
+    cases.push_back({{"--render-scale"}, "option '--render-scale' requires an argument"});
+    expectRefusals(cases);
+}
+
 // A refused value leaves the field as it was: nothing half-parsed reaches the window.
 TEST(CommandLine, RefusedValueLeavesTheFieldUntouched)
 {
@@ -191,6 +223,8 @@ TEST(CommandLine, RefusedValueLeavesTheFieldUntouched)
     EXPECT_EQ(commandLine.height, defaultWindowHeight);
     EXPECT_NE(parse({"--tour-speed", "2000"}, commandLine), "");
     EXPECT_EQ(commandLine.tourStepsPerSecond, defaultTourSpeed);
+    EXPECT_NE(parse({"--render-scale", "0.2"}, commandLine), "");
+    EXPECT_EQ(commandLine.renderScale, 1);
 }
 
 // getopt reorders the vector it reads; the caller's stays as it was.
@@ -206,9 +240,10 @@ TEST(CommandLine, TheCallersArgumentsKeepTheirOrder)
 TEST(CommandLine, HelpNamesEveryOptionKeyAndExitStatus)
 {
     std::string usage = usageText();
-    for (const char *word : {"--textures", "--size", "--fullscreen", "--tour-speed", "--no-overlay", "--screenshot-dir",
+    for (const char *word : {"--textures", "--size", "--fullscreen", "--tour-speed", "--render-scale", "--no-overlay",
+                             "--screenshot-dir",
                              "-h, --help", "-V, --version", "F1 ", "F11", "F12", "XDG_PICTURES_DIR/Vorlane",
-                             "~/Pictures/Vorlane", "Escape", "32 to 8192", "0.1 to 1000", "Exit status: 0"})
+                             "~/Pictures/Vorlane", "Escape", "32 to 8192", "0.1 to 1000", "0.25 to 1", "Exit status: 0"})
         EXPECT_NE(usage.find(word), std::string::npos) << word;
     EXPECT_EQ(usage.rfind("Usage: vorlane [OPTION]...\n", 0), 0u);
     size_t lineStart = 0;

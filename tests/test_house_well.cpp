@@ -50,16 +50,18 @@ static int countFloorVertices(const std::vector<FeedbackPrimitive> &primitives)
     return count;
 }
 
-TEST(HouseGeometry, BareHouseHasNoFloorAndNoPane)
+TEST(HouseGeometry, OnlyTheSeenHouseHasAFloorAndThePaneHasItsOwnList)
 {
     startHeadless();
     auto bare = captureList(houseList);
     auto seen = captureList(houseSeenList);
+    auto pane = captureList(windowPaneSeenList);
     EXPECT_EQ(countFloorVertices(bare), 0);
     EXPECT_EQ(countPaneTriangles(bare), 0);
-    // The seen house has both: the floor as one quad, the pane as two copies of one quad.
+    // The seen house has the floor as one quad; the pane, two copies of one quad, is drawn after what it shows.
     EXPECT_EQ(countFloorVertices(seen), 6);
-    EXPECT_EQ(countPaneTriangles(seen), 4);
+    EXPECT_EQ(countPaneTriangles(seen), 0);
+    EXPECT_EQ(countPaneTriangles(pane), 4);
 }
 
 TEST(HouseGeometry, BothHousesDrawTheRoofTwice)

@@ -70,8 +70,6 @@ TEST(Layout, EachObjectStandsAtItsPlaceInTheWorld)
         {"house walls", houseSeenList, houseList, {doorLeafList, roofList}, {-58, 0, 13}, {-38, 8, 23}},
         {"door leaf", houseSeenList, houseList, {wallsList, roofList}, {-62, 0, 16}, {-58, 6, 16}},
         {"house roof", houseSeenList, houseList, {wallsList, doorLeafList}, {-59, 7.5f, 12}, {-37, 11.5f, 24}},
-        {"window pane", houseSeenList, 0, {houseFloorList, wallsSeenList, doorLeafSeenList, roofSeenList, roofList},
-         {-38, 2, 16}, {-38, 6, 20}},
         {"well", wellSeenList, wellList, {}, {44, 0, 10}, {60, 2, 26}},
     };
     startHeadless();
@@ -84,6 +82,27 @@ TEST(Layout, EachObjectStandsAtItsPlaceInTheWorld)
         ASSERT_GT(vertices.size(), 0u);
         expectBounds(boundsOf(vertices), placement.low, placement.high);
     }
+}
+
+// The translucent pass walks the buildings' steps on its own: the pane must land in the house's window, in world
+// x = -38 over 16 <= z <= 20, 2 <= y <= 6, with the modelview given back.
+TEST(Layout, WindowPaneStandsInTheHousesWindow)
+{
+    startHeadless();
+    float before[16], after[16];
+    static const FeedbackBox worldBox = {{-120, -20, -120}, {120, 120, 120}};
+    auto vertices = allVertices(captureFeedback(worldBox, [&] {
+        glDisable(GL_CULL_FACE);
+        glGetFloatv(GL_MODELVIEW_MATRIX, before);
+        drawTranslucentObjects();
+        glGetFloatv(GL_MODELVIEW_MATRIX, after);
+        glEnable(GL_CULL_FACE);
+    }));
+    ASSERT_EQ(vertices.size(), 12u); // two copies of one quad
+    const float low[3] = {-38, 2, 16}, high[3] = {-38, 6, 20};
+    expectBounds(boundsOf(vertices), low, high);
+    for (int i = 0; i < 16; i++)
+        EXPECT_EQ(after[i], before[i]) << "element " << i;
 }
 
 TEST(Layout, SixTreesStandAtTheirOrigins)

@@ -45,7 +45,7 @@ static const PinnedList pinnedLists[] = {
     {wallList, "wall"}, {doorLeafList, "doorLeaf"}, {doorLeafSeenList, "doorLeafSeen"},
     {windowPaneList, "windowPane"}, {wallSideList, "wallSide"}, {wallStripList, "wallStrip"}, {wallsList, "walls"},
     {wallsSeenList, "wallsSeen"}, {roofSeenList, "roofSeen"}, {houseFloorList, "houseFloor"}, {houseList, "house"},
-    {houseSeenList, "houseSeen"}, {waterList, "water"}, {waterSeenList, "waterSeen"}, {wellOuterList, "wellOuter"},
+    {houseSeenList, "houseSeen"}, {windowPaneSeenList, "windowPaneSeen"}, {waterList, "water"}, {waterSeenList, "waterSeen"}, {wellOuterList, "wellOuter"},
     {wellInnerList, "wellInner"}, {wellOuterSeenList, "wellOuterSeen"}, {wellInnerSeenList, "wellInnerSeen"},
     {wellRimList, "wellRim"}, {wellRimSeenList, "wellRimSeen"}, {wellList, "well"}, {wellSeenList, "wellSeen"},
 };

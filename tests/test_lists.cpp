@@ -36,6 +36,7 @@ static const float glass[4] = {0.6f, 0.6f, 0.6f, 0.25f};
 static const float paneBlue[4] = {0, 0, 0.6f, 0.25f};
 static const float stairsRed[4] = {1, 0, 0, 1};
 static const float stoneGrey[4] = {128 / 255.0f, 128 / 255.0f, 128 / 255.0f, 1};
+static const float undersideGrey[4] = {50 / 255.0f, 50 / 255.0f, 50 / 255.0f, 1};
 
 static const StateLeft statesLeft[] = {
     // Bare lists: the caller's colour and texture, which the shadow pass relies on.
@@ -63,7 +64,8 @@ static const StateLeft statesLeft[] = {
     {stairsSeenList, stairsRed, -1, false, false}, {pathSeenList, white, texturePebbles, false, false},
     {doorLeafSeenList, white, texturePlanks, true, false}, {wallsSeenList, white, textureStones, true, false},
     {roofSeenList, white, texturePlanks, false, false}, {houseFloorList, white, texturePlanks, false, false},
-    {houseSeenList, paneBlue, texturePlanks, true, true}, // the pane comes last, blended, then blending goes off
+    {houseSeenList, undersideGrey, texturePlanks, true, false}, // the roof's underside comes last
+    {windowPaneSeenList, paneBlue, -1, true, true}, // the pane blended, then blending goes off
     {waterSeenList, white, textureWater, false, false}, {wellOuterSeenList, stoneGrey, -1, false, false},
     {wellInnerSeenList, stoneGrey, -1, false, false}, {wellRimSeenList, stoneGrey, -1, false, false},
     {wellSeenList, white, textureWater, false, false},

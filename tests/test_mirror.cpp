@@ -2,6 +2,7 @@
 #include "harness.h"
 #include "render_probe.h"
 
+#include "app/app.h"
 #include "nav/nav.h"
 #include "platform/toolkit.h"
 #include "render/render.h"
@@ -256,7 +257,10 @@ TEST(MirrorFrame, HiddenMirrorDrawsExactlyTheFrameWithoutMirror)
         yaw = pose.yaw;
         Frame plain = drawFrame();
         bool hidden = true;
-        withFrameCamera([&] { hidden = !mirrorInView(); });
+        withFrameCamera([&] {
+            int rect[4];
+            hidden = !mirrorScreenRect(rect);
+        });
         EXPECT_TRUE(hidden);
         pressKey('j');
         Frame mirrored = grabFrame();
@@ -267,11 +271,15 @@ TEST(MirrorFrame, HiddenMirrorDrawsExactlyTheFrameWithoutMirror)
     }
 }
 
-TEST(MirrorPass, NeverTakenForHiddenWhileItsOutlineCoversAPixel)
+// The mirror pass is scissored to mirrorScreenRect and left out when there is none: every pixel the outline covers
+// must lie inside the rectangle, or part of the reflection would be cut away.
+static void checkRectHoldsTheOutline(int width, int height)
 {
     // Eyes near and far, on both sides of the scene and right before the panel, turned all the way round.
     const float eyes[][2] = {{0, 60}, {0, 99}, {-95, 95}, {95, 40}, {-85, 0}, {0, -95}, {19, 100}};
     const int turns = 24;
+    windowWidth = width;
+    windowHeight = height;
     startHeadless();
     int visible = 0, hidden = 0;
     for (const auto &eye : eyes)
@@ -279,15 +287,56 @@ TEST(MirrorPass, NeverTakenForHiddenWhileItsOutlineCoversAPixel)
             eyeX = eye[0];
             eyeZ = eye[1];
             yaw = turn * 6.2831855f / turns;
+            int rect[4] = {0, 0, 0, 0};
             bool inView = false;
-            withFrameCamera([&] { inView = mirrorInView(); });
-            int covered = count(mirrorOutline());
-            EXPECT_TRUE(inView || covered == 0) << "eye " << eye[0] << ", " << eye[1] << ", turn " << turn;
+            withFrameCamera([&] { inView = mirrorScreenRect(rect); });
+            std::vector<unsigned char> outline = mirrorOutline();
+            int covered = 0, outside = 0;
+            for (int y = 0; y < height; y++)
+                for (int x = 0; x < width; x++) {
+                    if (!outline[(size_t)y * width + x])
+                        continue;
+                    covered++;
+                    outside += !inView || x < rect[0] || x >= rect[0] + rect[2] || y < rect[1] || y >= rect[1] + rect[3];
+                }
+            EXPECT_EQ(outside, 0) << "eye " << eye[0] << ", " << eye[1] << ", turn " << turn << ": " << covered
+                                  << " covered";
+            if (inView) {
+                EXPECT_GE(rect[0], 0);
+                EXPECT_GE(rect[1], 0);
+                EXPECT_LE(rect[0] + rect[2], width);
+                EXPECT_LE(rect[1] + rect[3], height);
+            }
             visible += covered > 0;
             hidden += !inView;
         }
     EXPECT_GT(visible, 10);
     EXPECT_GT(hidden, 10);
+}
+
+TEST(MirrorPass, ScreenRectHoldsEveryPixelOfTheOutline)
+{
+    checkRectHoldsTheOutline(500, 500);
+}
+
+TEST(MirrorPass, ScreenRectHoldsEveryPixelOfTheOutlineAtFullHd)
+{
+    checkRectHoldsTheOutline(1920, 1080);
+}
+
+// At full HD the start pose shows a sliver of the panel at the right edge: the pass keeps to a narrow strip there.
+TEST(MirrorPass, SliverAtTheStartIsDrawnInANarrowStrip)
+{
+    windowWidth = 1920;
+    windowHeight = 1080;
+    startHeadless();
+    int rect[4] = {0, 0, 0, 0};
+    bool inView = false;
+    withFrameCamera([&] { inView = mirrorScreenRect(rect); });
+    ASSERT_TRUE(inView);
+    EXPECT_GT(count(mirrorOutline()), 0);
+    EXPECT_EQ(rect[0] + rect[2], 1920);
+    EXPECT_LT(rect[2], 1920 / 10) << "x " << rect[0] << ", width " << rect[2];
 }
 
 static std::string drawMirrorDirectly(int axis)

@@ -5,6 +5,7 @@
 #include "app/app.h"
 #include "app/screenshot.h"
 #include "platform/toolkit.h"
+#include "render/render.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -126,31 +127,35 @@ static std::vector<std::string> savedNames(const std::string &out, const std::st
 }
 
 // The file holds exactly the pixels of the frame drawn after the request, at the drawing area's size, in a folder
-// made for it; later frames write nothing more.
+// made for it; later frames write nothing more. A scaled scene is saved as the window shows it, stretched.
 TEST(Screenshot, SavesTheNextFrameAsAPngInAFolderMadeForIt)
 {
     startHeadless();
-    std::string folder = makeTempFolder() + "/shots/of/vorlane";
-    screenshotFolderOption = folder;
-    requestScreenshot();
-    long before = frameCount();
-    std::string out = captureStdout([] { pumpEvents(); });
-    EXPECT_EQ(frameCount(), before + 1) << "the request asks for one repaint";
-    ASSERT_TRUE(matchesDigitTemplate(out, savedPrefix + folder + "/vorlane-########-######.png\n")) << out;
-    std::string name = savedNames(out, folder)[0];
-    EXPECT_EQ(folderEntries(folder), std::vector<std::string>{name}) << "a temporary file is left";
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgb;
-    ASSERT_TRUE(readPng(folder + "/" + name, width, height, rgb));
-    Frame frame = grabFrame();
-    EXPECT_EQ(width, 500);
-    EXPECT_EQ(height, 500);
-    EXPECT_TRUE(rgb == frame.rgb) << "the PNG differs from the frame (rows flipped?)";
+    for (float scale : {1.0f, 0.5f}) {
+        SCOPED_TRACE(testing::Message() << "render scale " << scale);
+        renderScale = scale;
+        std::string folder = makeTempFolder() + "/shots/of/vorlane";
+        screenshotFolderOption = folder;
+        requestScreenshot();
+        long before = frameCount();
+        std::string out = captureStdout([] { pumpEvents(); });
+        EXPECT_EQ(frameCount(), before + 1) << "the request asks for one repaint";
+        ASSERT_TRUE(matchesDigitTemplate(out, savedPrefix + folder + "/vorlane-########-######.png\n")) << out;
+        std::string name = savedNames(out, folder)[0];
+        EXPECT_EQ(folderEntries(folder), std::vector<std::string>{name}) << "a temporary file is left";
+        int width = 0;
+        int height = 0;
+        std::vector<unsigned char> rgb;
+        ASSERT_TRUE(readPng(folder + "/" + name, width, height, rgb));
+        Frame frame = grabFrame();
+        EXPECT_EQ(width, 500);
+        EXPECT_EQ(height, 500);
+        EXPECT_TRUE(rgb == frame.rgb) << "the PNG differs from the frame (rows flipped?)";
 
-    requestRepaint();
-    EXPECT_EQ(captureStdout([] { pumpEvents(); }), "");
-    EXPECT_EQ(folderEntries(folder).size(), 1u);
+        requestRepaint();
+        EXPECT_EQ(captureStdout([] { pumpEvents(); }), "");
+        EXPECT_EQ(folderEntries(folder).size(), 1u);
+    }
 }
 
 // Presses faster than frames: each one gets its file, the same frame under distinct names.

@@ -139,7 +139,8 @@ static bool brightEnough(const unsigned char *lit)
     return lit[0] >= 24 || lit[1] >= 24 || lit[2] >= 24;
 }
 
-TEST(ShadowFrame, StencilHoldsOnlyLitGroundShadowedGroundAndClearValue)
+// The ground marks only the pixels where it is the visible surface, so nothing drawn in front of it takes a shadow.
+TEST(ShadowFrame, StencilMarksExactlyTheVisibleGroundLitOrShadowed)
 {
     startHeadless();
     for (int view = 0; view < 2; view++) {
@@ -151,10 +152,16 @@ TEST(ShadowFrame, StencilHoldsOnlyLitGroundShadowedGroundAndClearValue)
         for (unsigned char value : frame.stencil)
             count[value]++;
         EXPECT_GT(count[stencilGround], 1000);
-        EXPECT_GT(count[stencilShadowedGround], 1000);
+        // At the start pose most of the shadow falls on ground the temple hides, which is not marked.
+        EXPECT_GT(count[stencilShadowedGround], view == 0 ? 100 : 1000);
         EXPECT_GT(count[stencilClear], 1000);
         EXPECT_EQ(count[stencilGround] + count[stencilShadowedGround] + count[stencilClear],
                   frame.width * frame.height);
+        std::vector<unsigned char> ground = visibleGround();
+        int unlike = 0;
+        for (size_t i = 0; i < ground.size(); i++)
+            unlike += (frame.stencil[i] != stencilClear) != (ground[i] != 0);
+        EXPECT_EQ(unlike, 0);
     }
 }
 

@@ -2,6 +2,8 @@
 // VORLANE_REFRESH_VISUALS=1 writes the references instead (tests/visual/refresh.sh runs that for every view).
 #include "harness.h"
 
+#include "app/app.h"
+
 #include "key_script.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +17,8 @@
 struct View {
     const char *name;   // reference file tests/visual/<name>.png
     const char *script; // steps after the start-up, as render_frames takes them
+    int width = 500;    // pixels
+    int height = 500;   // pixels
 };
 
 // Eye positions follow the key moves from the start pose (-85, 5, 0) looking along +x.
@@ -41,6 +45,11 @@ static const View views[] = {
     {"temple_roof", "z Up*2 Left"},
     // From (-15, 85) turned 24 degrees left of +z: the glass's lower edge and a seam of its outline, the world beyond.
     {"mirror_frame", "j Right*15 Up*14 a*17 Up*3 z*3 Left*4"},
+    // Full HD, where the start view shows a sliver of the mirror at its right edge; the path facing the mirror;
+    // the window pane with the temple beyond it.
+    {"start_1920x1080", "j", 1920, 1080},
+    {"mirror_1920x1080", "j Right*15 Up*14 a*17", 1920, 1080},
+    {"house_window_1920x1080", "space idle*83", 1920, 1080},
 };
 
 void PrintTo(const View &view, std::ostream *out) { *out << view.name; } // readable test names in ctest
@@ -105,6 +114,8 @@ TEST_P(Visual, MatchesReference)
     const View &view = GetParam();
     std::vector<ScriptStep> steps;
     ASSERT_TRUE(parseScript(view.script, steps)) << view.script;
+    windowWidth = view.width;
+    windowHeight = view.height;
     startHeadless();
     for (const ScriptStep &step : steps)
         playStep(step);

@@ -78,7 +78,9 @@ inline void runVorlaneStages(int to) // in a child only: one peak per label of v
     for (const BenchSetting &setting : benchSettings) {
         placeView(setting.view == 0 ? start : facing);
         pressKeys(setting.keys);
+        renderScale = setting.scale;
         drawFrames(benchWarmUpFrames);
+        renderScale = 1;
         pressKeys(setting.keys);
         sendPeak(to);
     }

@@ -24,11 +24,20 @@ const int benchRounds = 5;          // interleaved rounds; each times every sett
 const int benchWarmUpFrames = 5;    // drawn before each timing, after a change of view or setting
 const char mirrorViewScript[] = "Right*15 Up*14 a*17"; // from the start pose onto the path, facing the mirror
 
-// Targets on a 2-core machine under Mesa llvmpipe.
-const double defaultFloorTarget = 3.0;   // default frame at the start pose / its floor frame
-const double hiddenMirrorTarget = 1.1;   // mirror on and hidden behind the viewer / default frame
-const double facingMirrorTarget = 9.0;   // facing the mirror from the path / its floor frame
-const double ownMemoryTargetMb = 10;     // peak minus the minimal program's peak
+// Targets on a 2-core machine under Mesa llvmpipe, per frame size.
+struct FrameTargets {
+    int width, height;   // pixels
+    double defaultFloor; // default frame at the start pose / its floor frame
+    double startMirror;  // mirror on at the start pose (behind the viewer, or a sliver at the edge) / default frame
+    double facingMirror; // facing the mirror from the path / its floor frame
+    double scaled;       // a frame at render scale 0.5 / the same view's frame at scale 1; 0: no target
+};
+const FrameTargets frameTargets[] = {
+    {500, 500, 2.2, 1.1, 9.0, 0},
+    {1920, 1080, 1.5, 1.1, 2.8, 0.5},
+};
+const int benchSizes[][2] = {{500, 500}, {1920, 1080}}; // measured unless -s names others
+const double ownMemoryTargetMb = 22;     // peak minus the minimal program's peak
 const double overlayCostTarget = 0.05;   // default frame with the overlay / without it, minus 1
 
 struct BenchView {
@@ -40,16 +49,19 @@ struct BenchSetting {
     const char *label;
     int view;         // index into the views
     const char *keys; // pressed before the timing and again after it, so each setting starts from the default
+    float scale;      // renderScale during the timing; 1 after it
 };
 
 // The start view is the start pose in several settings, the mirror behind the viewer; the other faces the
 // mirror from the path. Every setting is reached with the program's own keys.
 const BenchSetting benchSettings[] = {
-    {"start: default (shadows)", 0, ""},
-    {"start: shadows off", 0, "g"},
-    {"start: fog (shadows off by k)", 0, "k"},
-    {"start: mirror (hidden behind)", 0, "j"},
-    {"path: facing the mirror (shadows)", 1, "j"},
+    {"start: default (shadows)", 0, "", 1},
+    {"start: shadows off", 0, "g", 1},
+    {"start: fog (shadows off by k)", 0, "k", 1},
+    {"start: mirror (behind, or a sliver)", 0, "j", 1},
+    {"path: facing the mirror (shadows)", 1, "j", 1},
+    {"start: default, render scale 0.5", 0, "", 0.5f},
+    {"path: facing the mirror, render scale 0.5", 1, "j", 0.5f},
 };
 const int tourPassTurns = 90; // one tour: the script's 90 steps, one idle turn each
 
@@ -181,7 +193,9 @@ inline std::vector<SettingFigures> timeRounds(const std::vector<BenchView> &view
         for (size_t s = 0; s < settings.size(); s++) {
             placeView(views[settings[s].view]);
             pressKeys(settings[s].keys);
+            renderScale = settings[s].scale;
             PairedTiming timing = timePaired(framesPerRound);
+            renderScale = 1;
             pressKeys(settings[s].keys);
             figures[s].ms.push_back(timing.frameMs);
             figures[s].ratio.push_back(timing.frameMs / timing.floorMs);

@@ -16,6 +16,7 @@ enum OptionCode {
     optionSize,
     optionFullscreen,
     optionTourSpeed,
+    optionRenderScale,
     optionNoOverlay,
     optionScreenshotDir,
 };
@@ -25,6 +26,7 @@ static const option longOptions[] = {
     {"size", required_argument, nullptr, optionSize},
     {"fullscreen", no_argument, nullptr, optionFullscreen},
     {"tour-speed", required_argument, nullptr, optionTourSpeed},
+    {"render-scale", required_argument, nullptr, optionRenderScale},
     {"no-overlay", no_argument, nullptr, optionNoOverlay},
     {"screenshot-dir", required_argument, nullptr, optionScreenshotDir},
     {"help", no_argument, nullptr, 'h'},
@@ -59,6 +61,7 @@ static std::string applyOption(int code, const char *value, CommandLine &command
     case optionSize: return parseWindowSize(value, commandLine.width, commandLine.height);
     case optionFullscreen: commandLine.fullscreenOn = 1; return "";
     case optionTourSpeed: return parseTourSpeed(value, commandLine.tourStepsPerSecond);
+    case optionRenderScale: return parseRenderScale(value, commandLine.renderScale);
     case optionNoOverlay: commandLine.overlayOn = 0; return "";
     case optionScreenshotDir: return folderValue(code, value, commandLine.screenshotFolder);
     case 'h': commandLine.helpOn = 1; return "";

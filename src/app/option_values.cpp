@@ -107,3 +107,16 @@ std::string parseTourSpeed(const std::string &text, double &stepsPerSecond)
     stepsPerSecond = zero ? 0 : strtod(text.c_str(), nullptr);
     return "";
 }
+
+std::string parseRenderScale(const std::string &text, double &scale)
+{
+    if (!isPlainDecimal(text))
+        return formatMessage(tr("invalid render scale '%s': expected a decimal number, for example 0.5"), text.c_str());
+    std::string smallest = limitText(minRenderScale);
+    std::string largest = limitText(maxRenderScale);
+    if (compareDecimals(text, smallest) < 0 || compareDecimals(text, largest) > 0)
+        return formatMessage(tr("render scale '%s' out of range: from %s to %s"), text.c_str(), smallest.c_str(),
+                             largest.c_str());
+    scale = strtod(text.c_str(), nullptr);
+    return "";
+}

@@ -90,6 +90,7 @@ void applyCommandLine(const CommandLine &commandLine)
     textureSearch.installedFromExecutable = VORLANE_TEXTURES_FROM_BIN;
     textureSearch.installedFolder = VORLANE_INSTALLED_TEXTURES;
     tourStepsPerSecond = commandLine.tourStepsPerSecond;
+    renderScale = (float)commandLine.renderScale;
     overlayOn = commandLine.overlayOn;
     screenshotFolderOption = commandLine.screenshotFolder;
 }

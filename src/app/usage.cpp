@@ -19,6 +19,9 @@ std::string usageText()
            "      --fullscreen           start fullscreen (F11 gives the window back)\n"
            "      --tour-speed=STEPS     tour steps per second: 0, or from %g to %g\n"
            "                               (default %g; 0 takes one step per frame)\n"
+           "      --render-scale=S       draw the scene at S times the window's size and\n"
+           "                               stretch it, from %g to %g (default %g), for\n"
+           "                               computers that draw without a graphics card\n"
            "      --no-overlay           draw no help, hints or messages in the window\n"
            "      --screenshot-dir=DIR   save the F12 pictures in DIR\n"
            "  -h, --help                 display this help and exit\n"
@@ -26,7 +29,7 @@ std::string usageText()
            "An option may be shortened to any unambiguous beginning; '--' ends the options.\n"
            "\n"),
         minWindowSide, maxWindowSide, defaultWindowWidth, defaultWindowHeight, minTourSpeed, maxTourSpeed,
-        defaultTourSpeed);
+        defaultTourSpeed, minRenderScale, maxRenderScale, maxRenderScale);
     // TRANSLATORS: the key names (Up, Return, F12, ...) are those printed on keys; keep lines under 80 characters.
     text += tr("Keys:\n"
                "  Up, Down       step forward, back       a, z     step left, right\n"

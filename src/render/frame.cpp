@@ -23,42 +23,65 @@ static void clearFrame()
     else
         glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST); // a scaled scene confines only its clear
 }
 
 void display()
 {
+    int window[4];
+    int scaled = beginScaledScene(window);
     glPushMatrix();
     placeCamera();
     clearFrame();
     drawWorld();
+    if (scaled)
+        stretchSceneToWindow(window);
     glFlush();
     swapBuffers();
     glPopMatrix();
 }
 
-static void drawMarkedGround()
+// The mirror pass touches nothing outside the rectangle its outline may cover, and is left out when that is empty.
+static void drawMirrorInRect()
 {
-    // Every ground fragment marks its pixel stencilGround, depth test passed or not, for the shadow pass.
+    int rect[4];
+    if (!mirrorScreenRect(rect))
+        return;
+    glScissor(rect[0], rect[1], rect[2], rect[3]);
+    glEnable(GL_SCISSOR_TEST);
+    drawMirror(3, mirrorOffset, mirrorList);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+// The sky and the ground come after the opaque objects, so they fill only what the objects leave. Drawn second, they
+// win depth ties (GL_LEQUAL) as they did when drawn first against the objects' GL_LESS: the picture stays the same.
+static void drawSkyAndMarkedGround()
+{
+    glDepthFunc(GL_LEQUAL);
+    if (!fogOn)
+        glCallList(skyList);
+    // Only ground fragments that are seen mark their pixel stencilGround, for the shadow pass.
     glEnable(GL_STENCIL_TEST);
-    glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
     glStencilFunc(GL_ALWAYS, stencilGround, ~0u);
     glCallList(uniformFloorOn ? uniformGroundList : tiledGroundList);
+    glDepthFunc(GL_LESS);
 }
 
 void drawWorld()
 {
     glLightfv(GL_LIGHT0, GL_POSITION, lightPosition);
-    // A mirror off screen would draw its whole reflection only for the stencil test to discard it.
-    if (mirrorOn && mirrorInView())
-        drawMirror(3, mirrorOffset, mirrorList);
-    if (!fogOn)
-        glCallList(skyList);
-    drawMarkedGround();
-    if (shadowsOn)
-        drawObjectShadows(stencilGround);
-    glDisable(GL_STENCIL_TEST);
+    if (mirrorOn)
+        drawMirrorInRect();
     drawObjects(seenListOffset);
     drawLightMarker();
+    drawSkyAndMarkedGround();
+    if (shadowsOn) {
+        drawObjectShadows(stencilGround);
+        disableBlend();
+    }
+    glDisable(GL_STENCIL_TEST);
+    drawTranslucentObjects();
 }
 
 void drawLightMarker()

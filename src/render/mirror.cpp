@@ -3,8 +3,10 @@
 #include "scene/scene.h"
 
 #include <GL/gl.h>
-#include <cstdio>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 static void markMirror(int surfaceList)
 {
@@ -50,6 +52,7 @@ static void drawReflection(int axis, float offset)
     applyReflection(axis, offset);
     glLightfv(GL_LIGHT0, GL_POSITION, lightPosition);
     drawObjects(seenListOffset);
+    drawTranslucentObjects();
     // Some object lists switch culling back on as they end.
     glDisable(GL_CULL_FACE);
     if (!fogOn)
@@ -57,8 +60,10 @@ static void drawReflection(int axis, float offset)
     // Visible reflected ground goes from stencilMirror up to stencilReflectedGround, for the reflected shadows.
     glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
     glCallList(uniformFloorOn ? uniformGroundList : tiledGroundList);
-    if (shadowsOn)
+    if (shadowsOn) {
         drawObjectShadows(stencilReflectedGround);
+        disableBlend(); // the marker is opaque
+    }
     drawLightMarker();
     glPopMatrix();
     glLightfv(GL_LIGHT0, GL_POSITION, lightPosition);
@@ -80,29 +85,77 @@ static void multiplyColumnMajor(const float m[16], const float in[4], float out[
         out[row] = m[row] * in[0] + m[4 + row] * in[1] + m[8 + row] * in[2] + m[12 + row] * in[3];
 }
 
-// Clip-space test of the outline's box: a side of the view volume that has every corner outside it hides
-// the whole box. The test is linear in homogeneous coordinates, so corners behind the eye need no special case.
-int mirrorInView()
+const int outlineCorners = 4;
+const int clippedCorners = outlineCorners + 1; // one plane cuts one corner into two at most
+
+// The corners of the outline's box (flat, in the mirror's plane) in clip coordinates, in order round the box.
+static void outlineCornersInClipSpace(float clip[outlineCorners][4])
 {
     float modelview[16], projection[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
     glGetFloatv(GL_PROJECTION_MATRIX, projection);
-    unsigned outsideAll = ~0u;
-    for (int corner = 0; corner < 8; corner++) {
-        const float point[4] = {(corner & 1) ? mirrorOutlineHigh[0] : mirrorOutlineLow[0],
-                                (corner & 2) ? mirrorOutlineHigh[1] : mirrorOutlineLow[1],
-                                (corner & 4) ? mirrorOutlineHigh[2] : mirrorOutlineLow[2], 1};
-        float eye[4], clip[4];
+    const int xs[outlineCorners] = {0, 1, 1, 0}, ys[outlineCorners] = {0, 0, 1, 1};
+    for (int corner = 0; corner < outlineCorners; corner++) {
+        const float point[4] = {xs[corner] ? mirrorOutlineHigh[0] : mirrorOutlineLow[0],
+                                ys[corner] ? mirrorOutlineHigh[1] : mirrorOutlineLow[1], mirrorOutlineLow[2], 1};
+        float eye[4];
         multiplyColumnMajor(modelview, point, eye);
-        multiplyColumnMajor(projection, eye, clip);
-        unsigned outside = 0;
-        for (int axis = 0; axis < 3; axis++) {
-            outside |= (clip[axis] < -clip[3]) ? 1u << (2 * axis) : 0;
-            outside |= (clip[axis] > clip[3]) ? 2u << (2 * axis) : 0;
-        }
-        outsideAll &= outside;
+        multiplyColumnMajor(projection, eye, clip[corner]);
     }
-    return outsideAll == 0;
+}
+
+// The part of the polygon in front of the near plane (z >= -w); returns its corner count, 0 when none is left.
+// Every corner kept has w > 0, so it projects to a finite window position.
+static int clipToNearPlane(const float in[outlineCorners][4], float out[clippedCorners][4])
+{
+    int count = 0;
+    for (int i = 0; i < outlineCorners; i++) {
+        const float *a = in[i], *b = in[(i + 1) % outlineCorners];
+        float da = a[2] + a[3], db = b[2] + b[3];
+        if (da >= 0) {
+            for (int k = 0; k < 4; k++)
+                out[count][k] = a[k];
+            count++;
+        }
+        if ((da >= 0) != (db >= 0)) {
+            float t = da / (da - db);
+            for (int k = 0; k < 4; k++)
+                out[count][k] = a[k] + t * (b[k] - a[k]);
+            count++;
+        }
+    }
+    return count;
+}
+
+// The outline's box lies in its own plane, so the rectangle of its visible part is the projection of the box
+// clipped to the near plane, widened by a pixel for the rasteriser's rounding and cut to the viewport.
+int mirrorScreenRect(int rect[4])
+{
+    float clip[outlineCorners][4], kept[clippedCorners][4];
+    outlineCornersInClipSpace(clip);
+    int count = clipToNearPlane(clip, kept);
+    if (count == 0)
+        return 0;
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    float low[2] = {1e30f, 1e30f}, high[2] = {-1e30f, -1e30f};
+    for (int i = 0; i < count; i++)
+        for (int axis = 0; axis < 2; axis++) {
+            float ndc = kept[i][axis] / kept[i][3];
+            float window = viewport[axis] + (ndc + 1) * 0.5f * viewport[axis + 2];
+            low[axis] = std::min(low[axis], window);
+            high[axis] = std::max(high[axis], window);
+        }
+    for (int axis = 0; axis < 2; axis++) {
+        // Far corners can land very far out; the viewport bounds them before any conversion to int.
+        float first = std::max(std::floor(low[axis]) - 1, (float)viewport[axis]);
+        float end = std::min(std::ceil(high[axis]) + 1, (float)(viewport[axis] + viewport[axis + 2]));
+        if (end <= first)
+            return 0;
+        rect[axis] = (int)first;
+        rect[axis + 2] = (int)(end - first);
+    }
+    return 1;
 }
 
 void drawMirror(int axis, float offset, int surfaceList)

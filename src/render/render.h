@@ -1,6 +1,6 @@
-// Frame rendering: frame driver, world pass, mirror, shadows, the light, fog and option state, and the overlay.
-// Owns: the option flags and light values (state.cpp), shadowPlanePoints and shadowMat (shadows.cpp), overlayOn,
-// helpOn and the overlay's notices (overlay.cpp).
+// Frame rendering: frame driver, world pass, mirror, shadows, render scale, the light, fog and option state, and the
+// overlay. Owns: the option flags and light values (state.cpp), renderScale (render_scale.cpp), shadowPlanePoints and
+// shadowMat (shadows.cpp), overlayOn, helpOn and the overlay's notices (overlay.cpp).
 #pragma once
 
 #include <string>
@@ -21,6 +21,7 @@ extern int overlayOn;            // 0 or 1; 0 at load (tools, tests), 1 in the w
 extern int helpOn;               // 0 or 1; F1's help panel is shown
 extern float shadowPlanePoints[3][3]; // three points of the ground plane y = 0
 extern float shadowMat[16];      // column-major projection onto the ground
+extern float renderScale;         // 0.25 to 1: the scene's size over the window's; 1 at load, where no scaling runs
 
 // Stencil values a frame leaves behind. Shadows and the reflected ground count up by one from the value below.
 enum StencilValue {
@@ -38,10 +39,14 @@ void placeCamera();      // multiplies the current matrix by the view transform 
 void drawWorld();        // the world pass under the camera transform
 void drawLightMarker();  // white unlit sphere at lightPosition; leaves lighting on
 
+// Render scale (render_scale.cpp).
+int beginScaledScene(int window[4]); // window = the viewport; below scale 1 (and when the texture fits) the viewport and the scissor (on) become the scaled corner, and 1 is returned; else 0 and nothing changes
+void stretchSceneToWindow(const int window[4]); // the corner's scene copied into textureScene and drawn over the window; viewport back to window, every other state as found
+
 // Mirror and shadows.
 // Stencil mirror with its glass in surfaceList + seenListOffset; leaves stencil test off, blend off, cull on.
 void drawMirror(int axis, float offset, int surfaceList);
-int mirrorInView();      // 0 only when the mirror's outline lies wholly outside the view volume of the current matrices
+int mirrorScreenRect(int rect[4]); // window rectangle (x, y, width, height) holding every pixel the mirror's outline may cover under the current matrices and viewport; 0 when there is none
 void shadowMatrix(const float planePoints[3][3], const float light[4], float out[16]); // projection from light onto plane
 void drawPlanarShadow(int stencilRef, const float planePoints[3][3], const float light[4]); // leaves blend and depth test on
 void drawObjectShadows(int stencilRef); // drawPlanarShadow with shadowPlanePoints and lightPosition

@@ -181,8 +181,12 @@ void listHouseSeen()
     glCallList(roofList);
     glCullFace(GL_BACK);
     glPopMatrix();
+}
 
-    // The pane fills the window opening 3 <= x <= 7, 2 <= y <= 6 in the plane z = 20.
+// The pane fills the window opening 3 <= x <= 7, 2 <= y <= 6 in the plane z = 20. It is not part of the seen house:
+// blended, it must come after everything it shows through.
+void listWindowPaneSeen()
+{
     glPushMatrix();
     glTranslatef(3, 2, 20);
     glRotatef(90, 0, 1, 0);

@@ -14,19 +14,28 @@ static void drawTreePair(float x, float z, float dx, int listBase)
     glPopMatrix();
 }
 
-// Each object stands relative to the one before it; the well inherits the house's quarter turn.
+// Each building stands relative to the one before it, the temple at the origin; the well inherits the house's
+// quarter turn. The translucent pass walks the same steps, so the pane lands exactly in its house.
+static void templeToStairs() { glTranslatef(-5, 0, 46); }
+static void stairsToPath() { glTranslatef(-3, 0, 2); }
+static void pathToHouse()
+{
+    glTranslatef(-50, 0, -25);
+    glRotatef(90, 0, 1, 0);
+}
+static void houseToWell() { glTranslatef(5, 0, 110); }
+
 static void drawBuildings(int listBase)
 {
     glPushMatrix();
     glCallList(listBase + templeList);
-    glTranslatef(-5, 0, 46);
+    templeToStairs();
     glCallList(listBase + stairsList);
-    glTranslatef(-3, 0, 2);
+    stairsToPath();
     glCallList(listBase + pathList);
-    glTranslatef(-50, 0, -25);
-    glRotatef(90, 0, 1, 0);
+    pathToHouse();
     glCallList(listBase + houseList);
-    glTranslatef(5, 0, 110);
+    houseToWell();
     glCallList(listBase + wellList);
     glPopMatrix();
 }
@@ -38,5 +47,15 @@ void drawObjects(int listBase)
     drawTreePair(25, -60, -50, listBase);
     drawTreePair(-75, -10, 150, listBase);
     drawBuildings(listBase);
+    glPopMatrix();
+}
+
+void drawTranslucentObjects()
+{
+    glPushMatrix();
+    templeToStairs();
+    stairsToPath();
+    pathToHouse();
+    glCallList(windowPaneSeenList);
     glPopMatrix();
 }

@@ -28,7 +28,7 @@ static const ListEntry listCatalogue[] = {
     {windowPaneList, listWindowPane}, {wallSideList, listWallSide}, {wallStripList, listWallStrip},
     {wallsList, listWalls}, {wallsSeenList, listWallsSeen},
     {roofSeenList, listRoofSeen}, {houseFloorList, listHouseFloor},
-    {houseList, listHouse}, {houseSeenList, listHouseSeen},
+    {houseList, listHouse}, {houseSeenList, listHouseSeen}, {windowPaneSeenList, listWindowPaneSeen},
     {waterList, listWater}, {waterSeenList, listWaterSeen},
     {wellOuterList, listWellOuter}, {wellInnerList, listWellInner},
     {wellOuterSeenList, listWellOuterSeen}, {wellInnerSeenList, listWellInnerSeen},
@@ -46,7 +46,8 @@ static_assert(leafSeenList == leafList + seenListOffset && branchSeenList == bra
                   wellInnerSeenList == wellInnerList + seenListOffset &&
                   wellRimSeenList == wellRimList + seenListOffset && pathSeenList == pathList + seenListOffset &&
                   wallsSeenList == wallsList + seenListOffset && houseSeenList == houseList + seenListOffset &&
-                  doorLeafSeenList == doorLeafList + seenListOffset,
+                  doorLeafSeenList == doorLeafList + seenListOffset &&
+                  windowPaneSeenList == windowPaneList + seenListOffset,
               "seen list numbers");
 
 void buildDisplayLists()

@@ -52,6 +52,7 @@ void listRoofSeen();
 void listHouseFloor();
 void listHouse();
 void listHouseSeen();
+void listWindowPaneSeen();
 
 // Well (well_lists.cpp).
 void listWater();

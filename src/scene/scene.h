@@ -57,6 +57,7 @@ enum SceneList {
     houseSeenList = 238,
     houseFloorList = 239, // seen only: the bare house has no floor
     doorLeafSeenList = 240,
+    windowPaneSeenList = 243, // the pane in the house's window opening, blended; drawn by drawTranslucentObjects
 };
 
 void normalize(float v[3]);                                    // in place; a zero vector stays zero
@@ -104,4 +105,5 @@ const float mirrorOutlineLow[3] = {-18.5f, 0, 101};
 const float mirrorOutlineHigh[3] = {20.5f, 16, 101};
 
 void buildDisplayLists(); // needs a current GL context and the textures loaded; compiles every scene list
-void drawObjects(int listBase); // bareListOffset or seenListOffset; modelview restored on return
+void drawObjects(int listBase); // bareListOffset or seenListOffset; the opaque objects only; modelview restored on return
+void drawTranslucentObjects(); // the house's window pane, blended over what is already drawn; blending left off, modelview restored

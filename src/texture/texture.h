@@ -19,6 +19,7 @@ enum TextureNumber {
     texturePlanks = 5,
     textureMarble = 7, // four mipmap levels
     textureOverlayFont = 8, // the overlay's glyphs, rasterised at start-up, not a file of the catalogue
+    textureScene = 9, // the scene drawn below the window's size, stretched over it (render scale); not a file
 };
 
 const int textureFileCount = 13; // files in the catalogue, each loaded on its own

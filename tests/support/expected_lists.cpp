@@ -432,13 +432,16 @@ static Model house()
     return joined({walls(), openDoor(doorLeaf()), houseRoof(roof()), withCullFace(houseRoof(roof()), GL_FRONT)});
 }
 
+// The pane is not part of the seen house: it has its own list, drawn after everything it shows through.
 static Model houseSeen()
 {
-    Model pane = placed(windowPane(), ModelMatrix().translate(3, 2, 20).rotate(90, 0, 1, 0));
     Model underside = painted(withCullFace(houseRoof(roof()), GL_FRONT), 50 / 255.0f, 50 / 255.0f, 50 / 255.0f);
     return joined({houseFloor(), textured(walls()), openDoor(textured(doorLeaf())), houseRoof(textured(roof())),
-                   underside, pane});
+                   underside});
 }
+
+// In the window opening of the back wall, 3..7 by 2..6 in z = 20.
+static Model windowPaneSeen() { return placed(windowPane(), ModelMatrix().translate(3, 2, 20).rotate(90, 0, 1, 0)); }
 
 // ---- Well ----------------------------------------------------------------------------------------------------
 
@@ -523,6 +526,7 @@ static const std::map<int, std::function<Model()>> &catalogue()
         {houseFloorList, houseFloor},
         {houseList, house},
         {houseSeenList, houseSeen},
+        {windowPaneSeenList, windowPaneSeen},
         {waterList, water},
         {waterSeenList, [] { return textured(water()); }},
         {wellOuterList, wellOuter},

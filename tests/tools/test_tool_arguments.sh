@@ -53,11 +53,20 @@ done
 for value in 1 100000; do
   expect 1 "$no_textures" "$bench" -C "$bare" -n "$value"
 done
+for value in 31x600 600x31 8193x600 600x8193 81920x600 600x81920; do
+  expect 2 "size '$value' $size_range" "$bench" -s "$value"
+done
+expect 2 "invalid size '800x': expected WIDTHxHEIGHT" "$bench" -s 800x
+for value in 32x32 8192x8192; do
+  expect 1 "$no_textures" "$bench" -C "$bare" -s 1920x1080 -s "$value"
+done
+expect 2 "option -s needs a value" "$bench" -s
 expect 2 "option -n needs a value" "$bench" -n
 expect 2 "option -C needs a value" "$bench" -v -C
 expect 2 "unknown argument -x" "$bench" -x
 expect 0 "" "$bench" -h
 grep -qF "from 1 to 100000 " <<<"$out" || fail "bench -h does not give the limit of -n: $out"
+grep -qF "each side from 32 to 8192" <<<"$out" || fail "bench -h does not give the size limits: $out"
 
 # Output that could not be written: standard output or an image on a full disk, an image in a missing folder.
 full_disk=1 expect 1 "cannot write standard output" "$render_frames" Up
@@ -72,4 +81,9 @@ expect 0 "" "$render_frames" 'Up*2' "shot=$scratch/image.png"
 [ -s "$scratch/image.png" ] || fail "render_frames wrote no image"
 expect 0 "" "$bench" -n 1
 grep -q '^Targets' <<<"$out" || fail "bench -n 1 printed no results: $out"
+for size in "500 x 500" "1920 x 1080"; do
+  grep -q "^Frames $size: " <<<"$out" || fail "bench measured no frames at $size: $out"
+done
+expect 0 "" "$bench" -n 1 -s 64x48
+grep -q '^Frames 64 x 48: ' <<<"$out" && ! grep -q '^Frames 500 x 500' <<<"$out" || fail "bench -s 64x48: $out"
 echo "tools: strict arguments, every limit taken and the next refused, limits in -h, unwritable output gives status 1"

@@ -89,6 +89,11 @@ extra|extra operand 'extra'
 --tour-speed 0.01|tour speed '0.01' out of range: 0, or from 0.1 to 1000 steps per second
 --tour-speed 1000.1|tour speed '1000.1' out of range: 0, or from 0.1 to 1000 steps per second
 --tour-speed 10000|tour speed '10000' out of range: 0, or from 0.1 to 1000 steps per second
+--render-scale 0.24|render scale '0.24' out of range: from 0.25 to 1
+--render-scale 0.249|render scale '0.249' out of range: from 0.25 to 1
+--render-scale 1.01|render scale '1.01' out of range: from 0.25 to 1
+--render-scale 10|render scale '10' out of range: from 0.25 to 1
+--render-scale 5e-1|invalid render scale '5e-1': expected a decimal number, for example 0.5
 CASES
 
 tiny="0.$(printf '0%.0s' $(seq 400))1"
@@ -109,6 +114,8 @@ done <<'CASES'
 --tour-speed 0
 --tour-speed 0.1
 --tour-speed 1000
+--render-scale 0.25
+--render-scale 1
 --fu --no --tou=2.5 --te=textures --sc=shots --
 CASES
 
