@@ -7,6 +7,7 @@
 
 int main(int argc, char **argv)
 {
+    prepareConsole();
     initMessages(executableFolder());
     applyCommandLine(readCommandLine(argc, argv));
     startProgram();

@@ -1,9 +1,15 @@
-// Window toolkit: one OpenGL window, its event loop, key table, repaint requests and solid sphere.
-// Two backends implement it: a GLFW window for the program and a headless EGL context for tests and tools.
-// Three audiences, in three sections: the program's API; what the backends share (toolkit.cpp), which tests may
-// also probe; what only the headless backend offers.
+// Window toolkit: one OpenGL window, its event loop, key table, repaint requests and solid sphere; and the few
+// operating-system calls the rest of the program needs.
+// Three backends implement the window: a GLFW window for the program on Linux, a Win32 window with WGL for it on
+// Windows (the two share their loop's turn), and a headless EGL context for tests and tools. The system calls have
+// a POSIX and a Win32 form.
+// Four audiences, in four sections: the program's API; what the backends share (toolkit.cpp), which tests may
+// also probe; what only the headless backend offers; the operating system.
 // Owns: the key table, every handler, the pending-repaint flag, the idle query and the mouse state (toolkit.cpp).
 #pragma once
+
+#include <cstdio>
+#include <string>
 
 // ---------------------------------------------------------------------------------------------------------------
 // Program API
@@ -83,8 +89,14 @@ void notifyLeftButton(int down);     // left button pressed (1) or released (0) 
 void notifyCursor(double x);         // pointer at window x; while dragging, calls the handler and asks a repaint
 void notifyScroll(double offset);    // wheel travel; every whole notch calls the handler and asks a repaint
 int stencilTooShallow(unsigned mode); // 1 when mode asks for a stencil and the current context has fewer than minStencilBits
-void keepLibrariesLoaded();          // before a backend ends its context: every library loaded so far stays mapped until exit
 [[noreturn]] void failWindow(const char *what, const char *detail, Handler teardown); // "Vorlane : what (detail)." on stderr (no brackets for an empty detail), teardown if not null, exit 1
+
+// The real windows' loop turn (window_loop.cpp), and what each real window gives it.
+void setDisplayRate(double hertz);   // idle turns at the display's rate when swaps wait for it; 60 a second otherwise
+void loopTurn();                     // one turn of runEventLoop: repaint, idle turn when due, then a sleep until the next
+double steadySeconds();               // window backend: seconds on a steady clock
+int windowShown();                   // window backend: 1 while the window is mapped and not minimised
+void waitForEvents(double seconds);  // window backend: sleeps until an event or at most seconds (negative: no limit), then handles every event
 
 // ---------------------------------------------------------------------------------------------------------------
 // Headless backend only: tests and tools drive the loop by hand
@@ -102,3 +114,18 @@ int surfaceHeight();                              // pixels
 void setLoopSeconds(double seconds);              // the loop clock the tour reads; 0 at start, never advances by itself
 void injectDrag(double fromX, double toX);        // pointer to fromX, left button down, one move to toX, up there
 void injectWheel(double offset);                  // wheel travel, as the window would report it
+
+// ---------------------------------------------------------------------------------------------------------------
+// The operating system (system_posix.cpp or system_win32.cpp); paths are UTF-8 on both systems
+// ---------------------------------------------------------------------------------------------------------------
+
+void prepareConsole();                   // first thing in main: standard output and error usable and byte for byte
+std::string executableFolder();          // folder of the running program; empty if it cannot be told
+int folderExists(const std::string &path); // 1 when path names a folder (or a link to one)
+FILE *openRegularFile(const char *path); // binary, read-only; null at once, without waiting, for anything but a regular file
+void keepFreedMemory();                  // before the context opens: freed heap memory is kept for reuse
+void keepLibrariesLoaded();              // before a backend ends its context: every library loaded so far stays mapped until exit
+
+// Windows only (system_win32.cpp): UTF-8 text at the boundary of the wide-character API.
+std::wstring widen(const std::string &utf8);   // UTF-16 for a Win32 call; bytes that are not UTF-8 become U+FFFD
+std::string narrow(const std::wstring &utf16); // UTF-8 for the rest of the program

@@ -7,8 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-static const double unsyncedFrameRate = 60; // frames per second of idle turns when swaps do not wait for the display
-
 static unsigned displayMode = 0;
 static int windowX = defaultWindowX;           // screen pixels
 static int windowY = defaultWindowY;           // screen pixels
@@ -18,10 +16,6 @@ static GLFWwindow *window = nullptr;
 static int escapeOn = 0;               // 1 once Escape ran: the loop ends the process after this event batch
 static int fullscreenStartOn = 0;      // 1: the window opens fullscreen
 static char glfwReason[256] = "";      // GLFW's last error text, for our own messages
-static double frameInterval = 1 / unsyncedFrameRate; // seconds between idle turns; the display's period with sync
-static double nextFrameTime = 0;       // glfwGetTime when the next idle turn is due
-static double pausedSeconds = 0;       // time the loop clock lost while the window was hidden
-static double hiddenSince = -1;        // glfwGetTime when the window was found hidden; -1 while it is shown
 
 struct KeyRoute {
     int glfwKey;
@@ -250,7 +244,7 @@ static void chooseFrameInterval()
 {
     const GLFWvidmode *mode = glfwGetVideoMode(glfwGetPrimaryMonitor());
     if (swapWaitsForDisplay() && mode != nullptr && mode->refreshRate > 0)
-        frameInterval = 1.0 / mode->refreshRate;
+        setDisplayRate(mode->refreshRate);
 }
 
 void setDisplayMode(unsigned mode) { displayMode = mode; }
@@ -297,57 +291,16 @@ void openWindow(const char *title)
     addKeyBinding(keyEscape, escapeKey);
 }
 
-static int windowShown()
-{
-    return glfwGetWindowAttrib(window, GLFW_VISIBLE) && !glfwGetWindowAttrib(window, GLFW_ICONIFIED);
-}
+int windowShown() { return glfwGetWindowAttrib(window, GLFW_VISIBLE) && !glfwGetWindowAttrib(window, GLFW_ICONIFIED); }
 
-// The loop clock leaves out the time the window spends hidden, so whatever it paces resumes where it stopped.
-static void noteShown(int shown)
-{
-    double now = glfwGetTime();
-    if (!shown && hiddenSince < 0)
-        hiddenSince = now;
-    if (shown && hiddenSince >= 0) {
-        pausedSeconds += now - hiddenSince;
-        hiddenSince = -1;
-    }
-}
+double steadySeconds() { return glfwGetTime(); }
 
-double loopSeconds() { return (hiddenSince >= 0 ? hiddenSince : glfwGetTime()) - pausedSeconds; }
-
-// One idle turn when it is due; returns the seconds until the next one.
-static double paceIdleTurn()
+void waitForEvents(double seconds)
 {
-    double now = glfwGetTime();
-    if (now >= nextFrameTime) {
-        idleTurn();
-        nextFrameTime += frameInterval;
-        // Late by a whole frame (slow frames, or the first turn): keep no backlog.
-        if (nextFrameTime < now)
-            nextFrameTime = now + frameInterval;
-    }
-    return nextFrameTime - glfwGetTime();
-}
-
-// Hidden: nothing is drawn and the sleep lasts until an event (being shown again is one). Shown: repaints at once,
-// idle turns on their schedule, and between them a sleep that any event cuts short.
-static void loopTurn()
-{
-    int shown = windowShown();
-    noteShown(shown);
-    if (!shown) {
+    if (seconds < 0)
         glfwWaitEvents();
-        return;
-    }
-    serviceRepaint();
-    int idle = idleWanted();
-    double wait = idle ? paceIdleTurn() : 0;
-    fflush(stdout);
-    if (!idle)
-        glfwWaitEvents();
-    else if (wait > 0)
-        glfwWaitEventsTimeout(wait);
+    else if (seconds > 0)
+        glfwWaitEventsTimeout(seconds);
     else
         glfwPollEvents();
 }

@@ -1,9 +1,6 @@
 // TGA reader: header tests, one-read pixel loads with the channel swap, and the upload into one texture level.
 #include "texture/texture.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/toolkit.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -80,7 +77,7 @@ static void flipTgaRows(unsigned char *pixels, const TgaHeader &header)
         std::swap_ranges(pixels + top * rowBytes, pixels + (top + 1) * rowBytes, pixels + bottom * rowBytes);
 }
 
-static void uploadTgaPixels(const unsigned char *pixels, const TgaHeader &header, unsigned textureNumber, int level)
+static void uploadTgaPixels(const TgaPicture &image, unsigned textureNumber, int level)
 {
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, textureNumber);
@@ -93,32 +90,17 @@ static void uploadTgaPixels(const unsigned char *pixels, const TgaHeader &header
     GLint unpackAlignment = 4;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpackAlignment);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, level, (GLint)tgaFormat, header.width, header.height, 0, tgaFormat,
-                 GL_UNSIGNED_BYTE, pixels);
+    glTexImage2D(GL_TEXTURE_2D, level, (GLint)image.format, image.width, image.height, 0, image.format,
+                 GL_UNSIGNED_BYTE, image.pixels);
     glPixelStorei(GL_UNPACK_ALIGNMENT, unpackAlignment);
     glDisable(GL_TEXTURE_2D);
 }
 
-// Read-only: the program never writes its images, and read-only installs must load. The open never waits (a FIFO
-// named like a texture would freeze start-up for good) and only a regular file is taken; null otherwise. Reads of a
-// regular file never block, so the non-blocking flag can stay.
-static FILE *openImageFile(const char *path)
+// Read-only: the program never writes its images, and read-only installs must load. Anything but a regular file
+// is refused at the open, without waiting on it.
+int readTgaFile(const char *path, TgaPicture *image)
 {
-    int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return nullptr;
-    struct stat info;
-    FILE *file = nullptr;
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
-        file = fdopen(fd, "rb");
-    if (file == nullptr)
-        close(fd);
-    return file;
-}
-
-int loadTgaTexture(const char *path, unsigned textureNumber, int level)
-{
-    FILE *file = openImageFile(path);
+    FILE *file = openRegularFile(path);
     if (file == nullptr)
         return tgaCannotOpen;
     TgaHeader header;
@@ -131,8 +113,21 @@ int loadTgaTexture(const char *path, unsigned textureNumber, int level)
         return tgaShortPixels;
     if (header.descriptor & tgaTopDownBit)
         flipTgaRows(pixels, header);
-    uploadTgaPixels(pixels, header, textureNumber, level);
-    free(pixels);
+    image->width = header.width;
+    image->height = header.height;
+    image->format = header.bitsPerPixel == 32 ? GL_RGBA : GL_RGB;
+    image->pixels = pixels;
+    return tgaOk;
+}
+
+int loadTgaTexture(const char *path, unsigned textureNumber, int level)
+{
+    TgaPicture image;
+    int code = readTgaFile(path, &image);
+    if (code != tgaOk)
+        return code;
+    uploadTgaPixels(image, textureNumber, level);
+    free(image.pixels);
     return tgaOk;
 }
 

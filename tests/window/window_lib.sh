@@ -48,6 +48,13 @@ find_window() { # waits for the mapped "Vorlane" window of vorlane_pid; sets win
   done
 }
 
+drawing_area() { # prints "X Y WIDTH HEIGHT" of the window's drawing area on the screen
+  local info
+  info=$(xwininfo -id "$window_id")
+  field() { sed -nE "s/^ *$1: *(-?[0-9]+).*/\1/p" <<<"$info"; }
+  echo "$(field 'Absolute upper-left X') $(field 'Absolute upper-left Y') $(field Width) $(field Height)"
+}
+
 wait_for_output() { # waits at most ${2:-30} seconds until standard output holds a line matching the extended regex $1
   local deadline=$((SECONDS + ${2:-30}))
   until grep -qE "$1" "$vorlane_out"; do

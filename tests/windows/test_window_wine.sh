@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# The Win32 window under Wine, driven like the Linux window: title and drawing area, the banner and the texture report
+# found next to the program, keys, F12's frames against the Linux references of the same views, Escape; then a run
+# without textures and closing the window.
+# Usage: test_window_wine.sh EMULATOR... PROGRAM.exe (the emulator as the build names it, then the program)
+set -u
+here=$(dirname "$0")
+. "$here/../window/window_lib.sh"
+[ $# -ge 2 ] || { echo "usage: test_window_wine.sh EMULATOR... PROGRAM.exe" >&2; exit 2; }
+references=$here/../visual
+need_display
+
+frame_matches() { # 0 when the PPM frame $1 matches the PNG reference $2 as the visual tests judge it; else says why
+  python3 - "$1" "$2" <<'PY'
+import struct, sys, zlib
+
+def ppm(path):
+    data = open(path, "rb").read()
+    fields = data.split(maxsplit=4)
+    width, height = int(fields[1]), int(fields[2])
+    return width, height, data[len(data) - 3 * width * height:]
+
+def png(path):  # 8-bit RGB, not interlaced: what the references are
+    data = open(path, "rb").read()
+    at, idat, width, height = 8, b"", 0, 0
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        body = data[at + 8:at + 8 + length]
+        if kind == b"IHDR":
+            width, height = struct.unpack(">II", body[:8])
+        elif kind == b"IDAT":
+            idat += body
+        at += 12 + length
+    raw, stride, rows, previous = zlib.decompress(idat), 3 * width, [], bytearray(3 * width)
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for x in range(stride):
+            left = line[x - 3] if x >= 3 else 0
+            up, corner = previous[x], previous[x - 3] if x >= 3 else 0
+            if kind == 1: line[x] = (line[x] + left) & 255
+            elif kind == 2: line[x] = (line[x] + up) & 255
+            elif kind == 3: line[x] = (line[x] + (left + up) // 2) & 255
+            elif kind == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                line[x] = (line[x] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
+        rows.append(bytes(line))
+        previous = line
+    return width, height, b"".join(rows)
+
+actual, reference = ppm(sys.argv[1]), png(sys.argv[2])
+if actual[:2] != reference[:2]:
+    sys.exit("size %dx%d instead of %dx%d" % (actual[0], actual[1], reference[0], reference[1]))
+a, r = actual[2], reference[2]
+off = sum(1 for i in range(0, len(a), 3) if max(abs(a[i + c] - r[i + c]) for c in range(3)) > 8)
+if off > 0.005 * actual[0] * actual[1]:
+    sys.exit("%d pixels off by more than 8 (at most %d allowed)" % (off, 0.005 * actual[0] * actual[1]))
+PY
+}
+
+capture_matches() { # presses F12, waits for capture number $1 and compares it with the reference view $2
+  press F12
+  wait_for_output "^Capture enregistree : vorlane-probe-$1\\.ppm$"
+  why=$(frame_matches "$run_folder/vorlane-probe-$1.ppm" "$references/$2.png" 2>&1) ||
+    fail "F12 frame $1 does not match the $2 view: $why"
+}
+
+# A working folder without textures/: the program must find its own next to itself.
+run_folder=$(mktemp -d)
+start_vorlane_in "$run_folder" "$@"
+trap 'kill "$vorlane_pid" 2>/dev/null; rm -rf "$work" "$run_folder"' EXIT
+find_window
+[ "$(xdotool getwindowname "$window_id")" = "Vorlane" ] || fail "window title: $(xdotool getwindowname "$window_id")"
+geometry=$(drawing_area)
+[ "$geometry" = "100 100 500 500" ] || fail "drawing area at $geometry instead of 100 100 500 500"
+
+wait_for_output '^	texture water\.tga : [0-9]+$'
+[ "$(head -n 1 "$vorlane_out")" = "Vorlane v1.0" ] || fail "first line: $(head -n 1 "$vorlane_out")"
+[ "$(sed -n 10p "$vorlane_out")" = "$(printf -- '-%.0s' $(seq 55))" ] || fail "banner line 10: $(sed -n 10p "$vorlane_out")"
+[ "$(sed -n 11p "$vorlane_out")" = "Chargement des textures :" ] || fail "line 11: $(sed -n 11p "$vorlane_out")"
+[ "$(grep -cE '^	texture [a-z0-9]+\.tga : 0$' "$vorlane_out")" -eq 13 ] || fail "texture report: $(sed -n '12,24p' "$vorlane_out")"
+grep -q $'\r' "$vorlane_out" && fail "standard output holds carriage returns"
+
+capture_matches 1 start
+press k
+capture_matches 2 fog
+# k again clears the fog and flips the shadows back: the start state, from which the mirror view is scripted.
+press k j $(printf 'Right %.0s' $(seq 15)) $(printf 'Up %.0s' $(seq 14)) $(printf 'a %.0s' $(seq 17))
+capture_matches 3 mirror
+press g
+wait_for_output '^Ombre active \? : 0$'
+press Escape
+wait_for_exit 30
+[ "$exit_status" -eq 0 ] || fail "Escape ended with status $exit_status instead of 0: $(cat "$vorlane_err")"
+[ -z "$(xdotool search --name '^Vorlane$' 2>/dev/null)" ] || fail "the window is still there after Escape"
+
+# No textures where the option points: every file reads 13, one line on standard error says where it looked.
+rm -rf "$work"
+start_vorlane_in "$run_folder" "$@" --textures "$run_folder/absent"
+trap 'kill "$vorlane_pid" 2>/dev/null; rm -rf "$work" "$run_folder"' EXIT
+find_window
+wait_for_output '^	texture water\.tga : [0-9]+$'
+[ "$(grep -cE '^	texture [a-z0-9]+\.tga : 13$' "$vorlane_out")" -eq 13 ] || fail "texture report without textures: $(cat "$vorlane_out")"
+close_window
+wait_for_exit 30
+[ "$exit_status" -eq 0 ] || fail "closing the window ended with status $exit_status instead of 0: $(cat "$vorlane_err")"
+grep -qF 'aucun dossier de textures trouve' "$vorlane_err" || fail "no line about the missing folder: $(cat "$vorlane_err")"
+echo "Win32 window under Wine: title, drawing area, report, keys, three views, Escape and closing as on Linux"
