@@ -2,11 +2,11 @@
 # The Win32 window under Wine, driven like the Linux window: title and drawing area, the banner and the texture report
 # found next to the program, keys, F12's frames against the Linux references of the same views, Escape; then a run
 # without textures and closing the window.
-# Usage: test_window_wine.sh EMULATOR... PROGRAM.exe (the emulator as the build names it, then the program)
+# Usage: test_window_wine.sh PROGRAM (a command that starts the program under Wine)
 set -u
 here=$(dirname "$0")
 . "$here/../window/window_lib.sh"
-[ $# -ge 2 ] || { echo "usage: test_window_wine.sh EMULATOR... PROGRAM.exe" >&2; exit 2; }
+vorlane=${1:?usage: test_window_wine.sh PROGRAM}
 references=$here/../visual
 need_display
 
@@ -67,7 +67,7 @@ capture_matches() { # presses F12, waits for capture number $1 and compares it w
 
 # A working folder without textures/: the program must find its own next to itself.
 run_folder=$(mktemp -d)
-start_vorlane_in "$run_folder" "$@"
+start_vorlane_in "$run_folder" "$vorlane"
 trap 'kill "$vorlane_pid" 2>/dev/null; rm -rf "$work" "$run_folder"' EXIT
 find_window
 [ "$(xdotool getwindowname "$window_id")" = "Vorlane" ] || fail "window title: $(xdotool getwindowname "$window_id")"
@@ -96,7 +96,7 @@ wait_for_exit 30
 
 # No textures where the option points: every file reads 13, one line on standard error says where it looked.
 rm -rf "$work"
-start_vorlane_in "$run_folder" "$@" --textures "$run_folder/absent"
+start_vorlane_in "$run_folder" "$vorlane" --textures "$run_folder/absent"
 trap 'kill "$vorlane_pid" 2>/dev/null; rm -rf "$work" "$run_folder"' EXIT
 find_window
 wait_for_output '^	texture water\.tga : [0-9]+$'

@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # The Win32 window's event loop under Wine, as on Linux: asleep while nothing moves, a drag turns the view and the
-# wheel walks it, F11 fills the screen and gives the window back, the tour stands still while the window is minimised.
-# Usage: test_window_wine_loop.sh SHOW_WINDOW.exe EMULATOR... PROGRAM.exe
+# wheel walks it, F11 fills the screen and gives the window back, the tour keeps its pace and stands still while the
+# window is minimised.
+# Usage: SHOW_WINDOW=COMMAND test_window_wine_loop.sh PROGRAM (commands that start the minimising helper and the
+# program under Wine)
 set -u
 . "$(dirname "$0")/../window/window_lib.sh"
-[ $# -ge 3 ] || { echo "usage: test_window_wine_loop.sh SHOW_WINDOW.exe EMULATOR... PROGRAM.exe" >&2; exit 2; }
-show_window=$1
-shift
-emulator=("${@:1:$#-1}")
+vorlane=${1:?usage: SHOW_WINDOW=COMMAND test_window_wine_loop.sh PROGRAM}
+show_window=${SHOW_WINDOW:?SHOW_WINDOW must name the command that minimises and restores the window}
 need_display
-start_vorlane "$@"
+start_vorlane "$vorlane"
 find_window
 wait_for_output '^-{55}$'
 
@@ -50,18 +50,25 @@ wait_for_geometry "$(xdotool getdisplaygeometry | tr ' ' x)+0+0"
 press F11
 wait_for_geometry "500x500+100+100"
 
-# Minimised for longer than a whole pass (about 11 s), the tour must not reach its next preset, nor use the processor.
+# A pass of the tour takes about 11 s, by the loop clock alone (bounds as on Linux: a slow machine only lengthens it).
 tab=$'\t'
+now() { date +%s.%N; }
+started=$(now)
 press space
 wait_for_output "^${tab}Changement d'animation : 0$" 30
-"${emulator[@]}" "$show_window" minimise || fail "cannot minimise the window"
+wait_for_output "^${tab}Changement d'animation : 1$" 120
+pass_seconds=$(awk -v a="$started" -v b="$(now)" 'BEGIN { print b - a }')
+awk -v p="$pass_seconds" 'BEGIN { exit !(p >= 6 && p <= 60) }' || fail "a pass of the tour took $pass_seconds s"
+
+# Minimised for longer than a whole pass, the tour must not reach its next preset, nor use the processor.
+"$show_window" minimise || fail "cannot minimise the window"
 wait_until_still
 sleep 15
-grep -q "Changement d'animation : 1" "$vorlane_out" && fail "the tour went on while the window was minimised"
-"${emulator[@]}" "$show_window" restore || fail "cannot restore the window"
-wait_for_output "^${tab}Changement d'animation : 1$" 30
+grep -q "Changement d'animation : 2" "$vorlane_out" && fail "the tour went on while the window was minimised"
+"$show_window" restore || fail "cannot restore the window"
+wait_for_output "^${tab}Changement d'animation : 2$" 30
 
 press Escape
 wait_for_exit 30
 [ "$exit_status" -eq 0 ] || fail "Escape ended with status $exit_status"
-echo "Win32 event loop under Wine: idle sleep, drag, wheel, F11 and the minimised tour as on Linux"
+echo "Win32 event loop under Wine: idle sleep, drag, wheel, F11, a tour pass in $pass_seconds s, the minimised tour"
