@@ -175,6 +175,21 @@ wait_for_view() { # waits at most 30 seconds until the picture is the fingerprin
   done
 }
 
+time_tour_pass() { # space starts the tour; waits for its first whole pass, sets pass_seconds, fails when far from 11 s
+  local tab=$'\t' started
+  # The clock starts before the key is sent, so the pass measured is never shorter than the pass played.
+  started=$(date +%s.%N)
+  press space
+  wait_for_output "^${tab}Changement d'animation : 0$" 30
+  # No key is pressed from here on: the idle handler alone must play a whole pass of 90 steps, at 8 a second.
+  wait_for_output "^${tab}Changement d'animation : 1$" 120
+  pass_seconds=$(awk -v a="$started" -v b="$(date +%s.%N)" 'BEGIN { print b - a }')
+  # Paced by a clock that takes every due step, a pass cannot be much quicker than 11.25 s; a slow machine only
+  # makes it late, hence the wide upper bound.
+  awk -v p="$pass_seconds" 'BEGIN { exit !(p >= 6 && p <= 60) }' ||
+    fail "un tour de visite a dure $pass_seconds s au lieu d'environ 11"
+}
+
 toggle_lines() { # the collision switch lines printed so far
   grep -cF 'Collision activees? : ' "$vorlane_out"
 }

@@ -50,17 +50,10 @@ wait_for_geometry "$(xdotool getdisplaygeometry | tr ' ' x)+0+0"
 press F11
 wait_for_geometry "500x500+100+100"
 
-# A pass of the tour takes about 11 s, by the loop clock alone (bounds as on Linux: a slow machine only lengthens it).
-tab=$'\t'
-now() { date +%s.%N; }
-started=$(now)
-press space
-wait_for_output "^${tab}Changement d'animation : 0$" 30
-wait_for_output "^${tab}Changement d'animation : 1$" 120
-pass_seconds=$(awk -v a="$started" -v b="$(now)" 'BEGIN { print b - a }')
-awk -v p="$pass_seconds" 'BEGIN { exit !(p >= 6 && p <= 60) }' || fail "a pass of the tour took $pass_seconds s"
+time_tour_pass
 
 # Minimised for longer than a whole pass, the tour must not reach its next preset, nor use the processor.
+tab=$'\t'
 "$show_window" minimise || fail "cannot minimise the window"
 wait_until_still
 sleep 15
