@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Vorlane needs; does nothing when all are present.
 # Usage: setup.sh run   what building and running the program needs (the default)
-#        setup.sh test  that, plus what the tests, the sanitizer build and the fuzzer need
-#        setup.sh windows  what the Windows cross-build and its tests under Wine need
+#        setup.sh test  that, plus what the tests, the sanitizer build, the fuzzer and the Windows stage need
+#        setup.sh windows  what the Windows cross build and its tests under Wine need
 set -euo pipefail
 
 # The build tools, the libraries the program links, msgfmt for its message catalogues, and the overlay's font and stb headers.
@@ -27,7 +27,7 @@ windows_packages=(
 
 case "${1:-run}" in
   run) packages=("${run_packages[@]}") ;;
-  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}") ;;
   windows) packages=("${windows_packages[@]}") ;;
   *) echo "Usage : setup.sh [run|test|windows]" >&2; exit 2 ;;
 esac
