@@ -57,8 +57,9 @@ if off > 0.005 * actual[0] * actual[1]:
 PY
 }
 
-capture_matches() { # presses F12, waits for capture number $1 and compares it with the reference view $2
-  press F12
+capture_matches() { # holds F12 down, waits for capture number $1 and compares it with the reference view $2
+  # Held long enough to repeat (as a held j does in the keys test), F12 still saves once.
+  xdotool windowfocus --sync "$window_id" keydown F12 sleep 1.5 keyup F12 || fail "cannot hold F12"
   wait_for_output "^Capture enregistree : vorlane-probe-$1\\.ppm$"
   why=$(frame_matches "$run_folder/vorlane-probe-$1.ppm" "$references/$2.png" 2>&1) ||
     fail "F12 frame $1 does not match the $2 view: $why"
@@ -82,6 +83,7 @@ press k j $(printf 'Right %.0s' $(seq 15)) $(printf 'Up %.0s' $(seq 14)) $(print
 capture_matches 3 mirror
 press Escape
 wait_for_exit 30
+[ "$(grep -c '^Capture enregistree' "$vorlane_out")" -eq 3 ] || fail "F12 held saved more than once: $(grep '^Capture' "$vorlane_out")"
 [ "$exit_status" -eq 0 ] || fail "Escape ended with status $exit_status instead of 0: $(cat "$vorlane_err")"
 
 # No textures where the option points: every file reads 13, one line on standard error says where it looked.
