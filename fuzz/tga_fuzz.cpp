@@ -1,5 +1,6 @@
 // libFuzzer target for the TGA reader: each input is written to a file and loaded end to end, upload included,
-// into a headless GL context. A crash, a sanitizer report or a file descriptor left open fails the run.
+// into a headless GL context. A crash, a sanitizer report, a file descriptor left open or a reason that contradicts
+// the code fails the run.
 #include "platform/toolkit.h"
 #include "proc_status.h"
 #include "texture/texture.h"
@@ -26,6 +27,20 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     return 0;
 }
 
+// The code each recorded reason belongs to, in the order the reasons are declared.
+static int codeOfReason(int reason)
+{
+    if (reason == tgaReasonNone)
+        return tgaOk;
+    if (reason <= tgaReasonOpenFailed)
+        return tgaCannotOpen;
+    if (reason <= tgaReasonGreyscale)
+        return tgaBadType;
+    if (reason == tgaReasonBadSide)
+        return tgaBadSize;
+    return reason == tgaReasonBadDepth ? tgaBadDepth : tgaShortPixels;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FILE *file = fopen(inputPath, "wb");
@@ -34,11 +49,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     int descriptors = openDescriptors();
     int code = loadTgaTexture(inputPath, 1, size % 4); // the level varies with the input so all four are used
     if (openDescriptors() != descriptors) {
-        fprintf(stderr, "descripteur de fichier laisse ouvert (code %d)\n", code);
+        fprintf(stderr, "tga_fuzz: a file descriptor was left open (code %d)\n", code);
         abort();
     }
     if (code != tgaOk && (code < tgaCannotOpen || code > tgaShortPixels)) {
-        fprintf(stderr, "code inattendu %d\n", code);
+        fprintf(stderr, "tga_fuzz: unexpected code %d\n", code);
+        abort();
+    }
+    if (codeOfReason(tgaProblem.reason) != code) {
+        fprintf(stderr, "tga_fuzz: reason %d recorded with code %d\n", tgaProblem.reason, code);
         abort();
     }
     return 0;

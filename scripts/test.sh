@@ -13,7 +13,7 @@ bash "$top/scripts/setup.sh" test || exit 1
 # The window tests need an X server: start a private Xvfb when no display is given or the one given is gone.
 . "$top/scripts/xvfb.sh"
 if ! display_answers; then
-  start_xvfb || echo "Vorlane : Xvfb n'a pas demarre, les tests de fenetre echoueront" >&2
+  start_xvfb || echo "test.sh: Xvfb did not start; the window tests will fail" >&2
   trap 'stop_xvfb; rm -rf "$logs"' EXIT
 fi
 
@@ -29,7 +29,7 @@ count_ctest() { # adds the counts of a ctest summary line to the totals
   failed=$((failed + bad))
 }
 
-echo "== Construction et tests (Release) =="
+echo "== Build and tests (Release) =="
 if cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON >/dev/null && cmake --build "$top/build" -j"$jobs"; then
   (cd "$top/build" && ctest --output-on-failure -j"$jobs") | tee "$logs/release.log"
   count_ctest "$logs/release.log"
@@ -37,7 +37,7 @@ else
   failed=$((failed + 1))
 fi
 
-echo "== Construction et tests sous AddressSanitizer et UndefinedBehaviorSanitizer =="
+echo "== Build and tests under AddressSanitizer and UndefinedBehaviorSanitizer =="
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export LSAN_OPTIONS="suppressions=$top/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
@@ -53,7 +53,7 @@ echo "== Windows build (MinGW-w64) and its tests under Wine =="
 bash "$top/scripts/build_windows.sh" test 2>&1 | tee "$logs/windows.log"
 count_ctest "$logs/windows.log"
 
-echo "== Fuzzing du lecteur TGA (${fuzz_seconds} s) =="
+echo "== Fuzzing the TGA reader (${fuzz_seconds} s) =="
 if bash "$top/fuzz/run_fuzz.sh" "$fuzz_seconds"; then
   passed=$((passed + 1))
 else

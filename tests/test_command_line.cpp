@@ -1,15 +1,10 @@
-// Command line: every option and every refused form, with the value it sets or the reason it gives.
+// Command line: every option, its abbreviations and limits, and every refused form with the message it gives.
 #include "app/command_line.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-struct CommandCase {
-    std::vector<const char *> arguments; // after the program name
-    std::string error;                    // "" when accepted
-};
 
 static std::string parse(const std::vector<const char *> &arguments, CommandLine &commandLine)
 {
@@ -18,117 +13,173 @@ static std::string parse(const std::vector<const char *> &arguments, CommandLine
     return parseCommandLine((int)argv.size(), argv.data(), commandLine);
 }
 
+static std::string shown(const std::vector<const char *> &arguments)
+{
+    std::string text;
+    for (const char *argument : arguments)
+        text += std::string(argument) + " ";
+    return text;
+}
+
 TEST(CommandLine, NoArgumentsKeepsTheDefaults)
 {
     CommandLine commandLine;
     EXPECT_EQ(parse({}, commandLine), "");
-    EXPECT_EQ(commandLine.width, 500);
-    EXPECT_EQ(commandLine.height, 500);
+    EXPECT_EQ(commandLine.width, defaultWindowWidth);
+    EXPECT_EQ(commandLine.height, defaultWindowHeight);
     EXPECT_EQ(commandLine.fullscreenOn, 0);
-    EXPECT_EQ(commandLine.tourStepsPerSecond, 8.0);
+    EXPECT_EQ(commandLine.tourStepsPerSecond, defaultTourSpeed);
+    EXPECT_EQ(commandLine.overlayOn, 1);
     EXPECT_EQ(commandLine.textureFolder, "");
+    EXPECT_EQ(commandLine.screenshotFolder, "");
     EXPECT_EQ(commandLine.helpOn + commandLine.versionOn, 0);
 }
 
+// Each accepted vector, parsed one after the other in one process: getopt's state is reset between them.
 TEST(CommandLine, AcceptedOptionsSetTheirField)
 {
     struct Accepted {
         std::vector<const char *> arguments;
-        int width, height, fullscreenOn, helpOn, versionOn;
+        int width, height, fullscreenOn, overlayOn, helpOn, versionOn;
         double speed;
         const char *textures;
+        const char *screenshots;
     };
     const Accepted cases[] = {
-        {{"--size", "800x600"}, 800, 600, 0, 0, 0, 8, ""},
-        {{"--size=1024x768"}, 1024, 768, 0, 0, 0, 8, ""},
-        {{"--size", "32x8192"}, 32, 8192, 0, 0, 0, 8, ""},
-        {{"--size", "0640x0480"}, 640, 480, 0, 0, 0, 8, ""},
-        {{"--size", "800x600", "--size", "640x480"}, 640, 480, 0, 0, 0, 8, ""},
-        {{"--fullscreen"}, 500, 500, 1, 0, 0, 8, ""},
-        {{"--tour-speed", "0"}, 500, 500, 0, 0, 0, 0, ""},
-        {{"--tour-speed=2.5"}, 500, 500, 0, 0, 0, 2.5, ""},
-        {{"--tour-speed", "1000"}, 500, 500, 0, 0, 0, 1000, ""},
-        {{"--tour-speed", "12."}, 500, 500, 0, 0, 0, 12, ""},
-        {{"--tour-speed", ".5"}, 500, 500, 0, 0, 0, 0.5, ""},
-        {{"--textures", "/data/tex"}, 500, 500, 0, 0, 0, 8, "/data/tex"},
-        {{"--textures=a=b"}, 500, 500, 0, 0, 0, 8, "a=b"},
-        {{"--textures", "--fullscreen"}, 500, 500, 0, 0, 0, 8, "--fullscreen"},
-        {{"--help"}, 500, 500, 0, 1, 0, 8, ""},
-        {{"-h"}, 500, 500, 0, 1, 0, 8, ""},
-        {{"--version"}, 500, 500, 0, 0, 1, 8, ""},
-        {{"--fullscreen", "--size", "320x200", "--tour-speed", "4", "--textures", "t"}, 320, 200, 1, 0, 0, 4, "t"},
+        {{"--size", "800x600"}, 800, 600, 0, 1, 0, 0, 8, "", ""},
+        {{"--size=1024x768"}, 1024, 768, 0, 1, 0, 0, 8, "", ""},
+        {{"--size", "32x8192"}, 32, 8192, 0, 1, 0, 0, 8, "", ""},
+        {{"--size", "8192x32"}, 8192, 32, 0, 1, 0, 0, 8, "", ""},
+        {{"--size", "0640x0480"}, 640, 480, 0, 1, 0, 0, 8, "", ""},
+        {{"--size", "800x600", "--size", "640x480"}, 640, 480, 0, 1, 0, 0, 8, "", ""},
+        {{"--si=320x200"}, 320, 200, 0, 1, 0, 0, 8, "", ""},
+        {{"--fullscreen"}, 500, 500, 1, 1, 0, 0, 8, "", ""},
+        {{"--f"}, 500, 500, 1, 1, 0, 0, 8, "", ""},
+        {{"--no-overlay"}, 500, 500, 0, 0, 0, 0, 8, "", ""},
+        {{"--no"}, 500, 500, 0, 0, 0, 0, 8, "", ""},
+        {{"--tour-speed", "0"}, 500, 500, 0, 1, 0, 0, 0, "", ""},
+        {{"--tour-speed", "000.000"}, 500, 500, 0, 1, 0, 0, 0, "", ""},
+        {{"--tour-speed", "0.1"}, 500, 500, 0, 1, 0, 0, 0.1, "", ""},
+        {{"--tour-speed", ".1"}, 500, 500, 0, 1, 0, 0, 0.1, "", ""},
+        {{"--tour-speed", "0.10000"}, 500, 500, 0, 1, 0, 0, 0.1, "", ""},
+        {{"--tour-speed=2.5"}, 500, 500, 0, 1, 0, 0, 2.5, "", ""},
+        {{"--tour-speed", "1000"}, 500, 500, 0, 1, 0, 0, 1000, "", ""},
+        {{"--tour-speed", "0001000.000"}, 500, 500, 0, 1, 0, 0, 1000, "", ""},
+        {{"--tour-speed", "12."}, 500, 500, 0, 1, 0, 0, 12, "", ""},
+        {{"--tou", "4"}, 500, 500, 0, 1, 0, 0, 4, "", ""},
+        {{"--textures", "/data/tex"}, 500, 500, 0, 1, 0, 0, 8, "/data/tex", ""},
+        {{"--textures=a=b"}, 500, 500, 0, 1, 0, 0, 8, "a=b", ""},
+        {{"--textures", "--fullscreen"}, 500, 500, 0, 1, 0, 0, 8, "--fullscreen", ""},
+        {{"--te", "t"}, 500, 500, 0, 1, 0, 0, 8, "t", ""},
+        {{"--screenshot-dir", "/pictures"}, 500, 500, 0, 1, 0, 0, 8, "", "/pictures"},
+        {{"--sc=shots"}, 500, 500, 0, 1, 0, 0, 8, "", "shots"},
+        {{"--help"}, 500, 500, 0, 1, 1, 0, 8, "", ""},
+        {{"--h"}, 500, 500, 0, 1, 1, 0, 8, "", ""},
+        {{"-h"}, 500, 500, 0, 1, 1, 0, 8, "", ""},
+        {{"--version"}, 500, 500, 0, 1, 0, 1, 8, "", ""},
+        {{"--v"}, 500, 500, 0, 1, 0, 1, 8, "", ""},
+        {{"-V"}, 500, 500, 0, 1, 0, 1, 8, "", ""},
+        {{"-hV"}, 500, 500, 0, 1, 1, 1, 8, "", ""},
+        {{"--"}, 500, 500, 0, 1, 0, 0, 8, "", ""},
+        {{"--fullscreen", "--"}, 500, 500, 1, 1, 0, 0, 8, "", ""},
+        {{"--fullscreen", "--no-overlay", "--size", "320x200", "--tour-speed", "4", "--textures", "t",
+          "--screenshot-dir", "s"},
+         320, 200, 1, 0, 0, 0, 4, "t", "s"},
     };
     for (const Accepted &c : cases) {
-        SCOPED_TRACE(c.arguments.empty() ? "" : c.arguments[0]);
+        SCOPED_TRACE(shown(c.arguments));
         CommandLine commandLine;
         EXPECT_EQ(parse(c.arguments, commandLine), "");
         EXPECT_EQ(commandLine.width, c.width);
         EXPECT_EQ(commandLine.height, c.height);
         EXPECT_EQ(commandLine.fullscreenOn, c.fullscreenOn);
+        EXPECT_EQ(commandLine.overlayOn, c.overlayOn);
         EXPECT_EQ(commandLine.helpOn, c.helpOn);
         EXPECT_EQ(commandLine.versionOn, c.versionOn);
         EXPECT_EQ(commandLine.tourStepsPerSecond, c.speed);
         EXPECT_EQ(commandLine.textureFolder, c.textures);
+        EXPECT_EQ(commandLine.screenshotFolder, c.screenshots);
     }
 }
 
-TEST(CommandLine, RefusedFormsSayWhatIsWrong)
+struct RefusedCase {
+    std::vector<const char *> arguments;
+    std::string error;
+};
+
+static void expectRefusals(const std::vector<RefusedCase> &cases)
 {
-    const std::string badSize = "(attendu LARGEURxHAUTEUR, par exemple 800x600)";
-    const std::string sizeRange = "(chaque cote entre 32 et 8192 pixels)";
-    const std::string badSpeed = "(attendu un nombre de pas par seconde, par exemple 8 ou 2.5)";
-    const CommandCase cases[] = {
-        {{"--bogus"}, "option inconnue : --bogus"},
-        {{"-x"}, "option inconnue : -x"},
-        {{"--Size=800x600"}, "option inconnue : --Size=800x600"},
-        {{"--"}, "option inconnue : --"},
-        {{"fichier"}, "argument inattendu : 'fichier' (vorlane ne prend que des options)"},
-        {{"-"}, "argument inattendu : '-' (vorlane ne prend que des options)"},
-        {{"--size"}, "l'option --size attend une valeur"},
-        {{"--tour-speed"}, "l'option --tour-speed attend une valeur"},
-        {{"--textures"}, "l'option --textures attend une valeur"},
-        {{"--textures="}, "l'option --textures attend un nom de dossier non vide"},
-        {{"--fullscreen=1"}, "l'option --fullscreen ne prend pas de valeur"},
-        {{"--help=x"}, "l'option --help ne prend pas de valeur"},
-        {{"--size", "800"}, "taille incorrecte : '800' " + badSize},
-        {{"--size", "800x"}, "taille incorrecte : '800x' " + badSize},
-        {{"--size", "x600"}, "taille incorrecte : 'x600' " + badSize},
-        {{"--size", "800X600"}, "taille incorrecte : '800X600' " + badSize},
-        {{"--size", "+800x600"}, "taille incorrecte : '+800x600' " + badSize},
-        {{"--size", "-800x600"}, "taille incorrecte : '-800x600' " + badSize},
-        {{"--size", " 800x600"}, "taille incorrecte : ' 800x600' " + badSize},
-        {{"--size", "800x600 "}, "taille incorrecte : '800x600 ' " + badSize},
-        {{"--size", "8e2x600"}, "taille incorrecte : '8e2x600' " + badSize},
-        {{"--size", "800x600x2"}, "taille incorrecte : '800x600x2' " + badSize},
-        {{"--size="}, "taille incorrecte : '' " + badSize},
-        {{"--size", "31x600"}, "taille hors limites : '31x600' " + sizeRange},
-        {{"--size", "800x8193"}, "taille hors limites : '800x8193' " + sizeRange},
-        {{"--size", "0x0"}, "taille hors limites : '0x0' " + sizeRange},
-        {{"--size", "99999999999999999999x600"}, "taille hors limites : '99999999999999999999x600' " + sizeRange},
-        {{"--tour-speed", "-1"}, "vitesse de visite incorrecte : '-1' " + badSpeed},
-        {{"--tour-speed", "abc"}, "vitesse de visite incorrecte : 'abc' " + badSpeed},
-        {{"--tour-speed", "1e3"}, "vitesse de visite incorrecte : '1e3' " + badSpeed},
-        {{"--tour-speed", "0x10"}, "vitesse de visite incorrecte : '0x10' " + badSpeed},
-        {{"--tour-speed", "nan"}, "vitesse de visite incorrecte : 'nan' " + badSpeed},
-        {{"--tour-speed", "inf"}, "vitesse de visite incorrecte : 'inf' " + badSpeed},
-        {{"--tour-speed", "."}, "vitesse de visite incorrecte : '.' " + badSpeed},
-        {{"--tour-speed", "1.2.3"}, "vitesse de visite incorrecte : '1.2.3' " + badSpeed},
-        {{"--tour-speed", "8 "}, "vitesse de visite incorrecte : '8 ' " + badSpeed},
-        {{"--tour-speed="}, "vitesse de visite incorrecte : '' " + badSpeed},
-        {{"--tour-speed", "1000.5"}, "vitesse de visite hors limites : '1000.5' (de 0 a 1000 pas par seconde)"},
-        {{"--tour-speed", "99999999999999999999999"},
-         "vitesse de visite hors limites : '99999999999999999999999' (de 0 a 1000 pas par seconde)"},
-        // The first fault is the one reported, even after good options.
-        {{"--fullscreen", "--size", "1x1", "--bogus"}, "taille hors limites : '1x1' " + sizeRange},
-    };
-    for (const CommandCase &c : cases) {
-        std::string shown;
-        for (const char *argument : c.arguments)
-            shown += std::string(argument) + " ";
-        SCOPED_TRACE(shown);
+    for (const RefusedCase &c : cases) {
+        SCOPED_TRACE(shown(c.arguments));
         CommandLine commandLine;
         EXPECT_EQ(parse(c.arguments, commandLine), c.error);
     }
+}
+
+TEST(CommandLine, RefusedOptionsSayWhatIsWrong)
+{
+    expectRefusals({
+        {{"--bogus"}, "unrecognized option '--bogus'"},
+        {{"--bogus=1"}, "unrecognized option '--bogus=1'"},
+        {{"--Size=800x600"}, "unrecognized option '--Size=800x600'"},
+        {{"--sizes=800x600"}, "unrecognized option '--sizes=800x600'"},
+        {{"-x"}, "invalid option -- 'x'"},
+        {{"-hx"}, "invalid option -- 'x'"},
+        {{"-\xc3\xa9"}, "unrecognized option '-\xc3\xa9'"},
+        {{"--s"}, "option '--s' is ambiguous; possibilities: --size, --screenshot-dir"},
+        {{"--t=3"}, "option '--t' is ambiguous; possibilities: --textures, --tour-speed"},
+        {{"--size"}, "option '--size' requires an argument"},
+        {{"--si"}, "option '--size' requires an argument"},
+        {{"--tour-speed"}, "option '--tour-speed' requires an argument"},
+        {{"--textures"}, "option '--textures' requires an argument"},
+        {{"--screenshot-dir"}, "option '--screenshot-dir' requires an argument"},
+        {{"--textures="}, "option '--textures' requires a folder name"},
+        {{"--screenshot-dir", ""}, "option '--screenshot-dir' requires a folder name"},
+        {{"--fullscreen=1"}, "option '--fullscreen' doesn't allow an argument"},
+        {{"--no-overlay=yes"}, "option '--no-overlay' doesn't allow an argument"},
+        {{"--help=x"}, "option '--help' doesn't allow an argument"},
+        {{"--vers=1"}, "option '--version' doesn't allow an argument"},
+        {{"file"}, "extra operand 'file'"},
+        {{"-"}, "extra operand '-'"},
+        {{"--", "--fullscreen"}, "extra operand '--fullscreen'"},
+        {{"--fullscreen", "one", "two"}, "extra operand 'one'"},
+        // The first fault is the one reported, even after good options and before --help.
+        {{"--fullscreen", "--size", "1x1", "--bogus"}, "size '1x1' out of range: each side must be from 32 to 8192 pixels"},
+        {{"--version", "--nope"}, "unrecognized option '--nope'"},
+    });
+}
+
+// Each limit, one past it, and a value that passes it and then gains one more digit.
+TEST(CommandLine, SizesAreReadStrictlyWithinTheirLimits)
+{
+    const std::string range = "' out of range: each side must be from 32 to 8192 pixels";
+    const std::string form = "': expected WIDTHxHEIGHT, for example 800x600";
+    std::vector<RefusedCase> cases;
+    for (const char *size : {"31x600", "800x31", "8193x600", "800x8193", "81920x600", "800x81920", "0x0", "3x600",
+                             "99999999999999999999x600"})
+        cases.push_back({{"--size", size}, "size '" + std::string(size) + range});
+    for (const char *size : {"800", "800x", "x600", "800X600", "+800x600", "-800x600", " 800x600", "800x600 ",
+                             "8e2x600", "0x320x200", "800x600x2", "800.0x600", ""})
+        cases.push_back({{"--size", size}, "invalid size '" + std::string(size) + form});
+    expectRefusals(cases);
+}
+
+TEST(CommandLine, TourSpeedsAreZeroOrWithinTheirLimitsExactly)
+{
+    const std::string range = "' out of range: 0, or from 0.1 to 1000 steps per second";
+    const std::string form = "': expected a number of steps per second, for example 8 or 2.5";
+    const std::string tiny = "0." + std::string(400, '0') + "1";
+    const std::string belowZeroPointOne = "0.0" + std::string(30, '9'); // rounds to 0.1 as a double
+    const std::string aboveThousand = "1000." + std::string(30, '0') + "1"; // rounds to 1000 as a double
+    const std::vector<std::string> outOfRange = {"0.09", "0.099", "0.01", tiny, belowZeroPointOne, "1000.1", "1001",
+                                                 "10000", aboveThousand, std::string(400, '9')};
+    std::vector<RefusedCase> cases;
+    for (const std::string &speed : outOfRange)
+        cases.push_back({{"--tour-speed", speed.c_str()}, "tour speed '" + speed + range});
+    for (const char *speed : {"-1", "+1", "abc", "1e3", "1e-300", "0x10", "nan", "inf", ".", "1.2.3", "8 ", " 8",
+                              "8,5", ""})
+        cases.push_back({{"--tour-speed", speed}, "invalid tour speed '" + std::string(speed) + form});
+    expectRefusals(cases);
 }
 
 // A refused value leaves the field as it was: nothing half-parsed reaches the window.
@@ -136,8 +187,38 @@ TEST(CommandLine, RefusedValueLeavesTheFieldUntouched)
 {
     CommandLine commandLine;
     EXPECT_NE(parse({"--size", "800x"}, commandLine), "");
-    EXPECT_EQ(commandLine.width, 500);
-    EXPECT_EQ(commandLine.height, 500);
+    EXPECT_EQ(commandLine.width, defaultWindowWidth);
+    EXPECT_EQ(commandLine.height, defaultWindowHeight);
     EXPECT_NE(parse({"--tour-speed", "2000"}, commandLine), "");
-    EXPECT_EQ(commandLine.tourStepsPerSecond, 8.0);
+    EXPECT_EQ(commandLine.tourStepsPerSecond, defaultTourSpeed);
+}
+
+// getopt reorders the vector it reads; the caller's stays as it was.
+TEST(CommandLine, TheCallersArgumentsKeepTheirOrder)
+{
+    std::vector<const char *> argv = {"vorlane", "extra", "--fullscreen"};
+    const std::vector<const char *> before = argv;
+    CommandLine commandLine;
+    EXPECT_EQ(parseCommandLine((int)argv.size(), argv.data(), commandLine), "extra operand 'extra'");
+    EXPECT_EQ(argv, before);
+}
+
+TEST(CommandLine, HelpNamesEveryOptionKeyAndExitStatus)
+{
+    std::string usage = usageText();
+    for (const char *word : {"--textures", "--size", "--fullscreen", "--tour-speed", "--no-overlay", "--screenshot-dir",
+                             "-h, --help", "-V, --version", "F1 ", "F11", "F12", "XDG_PICTURES_DIR/Vorlane",
+                             "~/Pictures/Vorlane", "Escape", "32 to 8192", "0.1 to 1000", "Exit status: 0"})
+        EXPECT_NE(usage.find(word), std::string::npos) << word;
+    EXPECT_EQ(usage.rfind("Usage: vorlane [OPTION]...\n", 0), 0u);
+    size_t lineStart = 0;
+    for (size_t end; (end = usage.find('\n', lineStart)) != std::string::npos; lineStart = end + 1)
+        EXPECT_LE(end - lineStart, 79u) << usage.substr(lineStart, end - lineStart);
+}
+
+TEST(CommandLine, VersionGivesTheVersionThenTheLicence)
+{
+    std::string version = versionText();
+    EXPECT_EQ(version.rfind(std::string(programVersion) + "\nCopyright (c) The Vorlane authors\n", 0), 0u);
+    EXPECT_NE(version.find("MIT"), std::string::npos);
 }

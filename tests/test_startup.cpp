@@ -233,12 +233,27 @@ TEST(Reshape, SizeChangeReachesReshapeThenOneFrame)
 TEST(Startup, CommandLineReachesTheWindowTexturesAndTourClock)
 {
     CommandLine commandLine;
-    const char *argv[] = {"vorlane", "--size", "640x480", "--fullscreen", "--tour-speed", "2.5", "--textures", "/x"};
-    ASSERT_EQ(parseCommandLine(8, argv, commandLine), "");
+    const char *argv[] = {"vorlane", "--size", "640x480", "--fullscreen", "--tour-speed", "2.5", "--textures", "/x",
+                          "--no-overlay", "--screenshot-dir", "/shots"};
+    ASSERT_EQ(parseCommandLine(11, argv, commandLine), "");
+    overlayOn = 1;
     applyCommandLine(commandLine);
     EXPECT_EQ(windowWidth, 640);
     EXPECT_EQ(windowHeight, 480);
     EXPECT_EQ(fullscreenOn, 1);
     EXPECT_EQ(tourStepsPerSecond, 2.5);
     EXPECT_EQ(textureSearch.option, "/x");
+    EXPECT_EQ(overlayOn, 0);
+    EXPECT_EQ(screenshotFolderOption, "/shots");
+}
+
+// Without options the window program draws the overlay and saves where pictures go.
+TEST(Startup, NoOptionsTurnTheOverlayOn)
+{
+    CommandLine commandLine;
+    const char *argv[] = {"vorlane"};
+    ASSERT_EQ(parseCommandLine(1, argv, commandLine), "");
+    applyCommandLine(commandLine);
+    EXPECT_EQ(overlayOn, 1);
+    EXPECT_EQ(screenshotFolderOption, "");
 }

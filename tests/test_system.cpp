@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -57,8 +59,11 @@ TEST_F(SystemFiles, RegularFilesOpenByTheirUtf8NamesAndReadInBinary)
 {
     const std::string bytes("a\r\nb\x1a" "c\0d", 8);
     std::string path = writeFile(u8"t\u00e9xture_\u6f22.tga", bytes);
-    FILE *file = openRegularFile(path.c_str());
+    FileRefusal refusal;
+    FILE *file = openRegularFile(path.c_str(), &refusal);
     ASSERT_NE(file, nullptr);
+    EXPECT_EQ(refusal.kind, 0);
+    EXPECT_EQ(openFileBytes(file), (long long)bytes.size());
     char read[16] = {};
     EXPECT_EQ(fread(read, 1, sizeof read, file), bytes.size());
     EXPECT_EQ(std::string(read, bytes.size()), bytes);
@@ -67,20 +72,38 @@ TEST_F(SystemFiles, RegularFilesOpenByTheirUtf8NamesAndReadInBinary)
     EXPECT_TRUE(fs::remove(fs::u8path(path)));
 }
 
-// Devices and folders would give no image or wait for one: refused before any read.
-TEST_F(SystemFiles, AnythingButARegularFileGivesNull)
+// Devices and folders would give no image or wait for one: refused before any read, and named for what they are.
+TEST_F(SystemFiles, AnythingButARegularFileGivesNullAndWhy)
 {
+    struct Case {
+        std::string path;
+        int kind;  // 0: any
+        int error; // 0: any
+    };
+    std::vector<Case> cases = {
+        {folder, fileNotRegular, 0},
+        {folder + "/absent.tga", fileNotFound, ENOENT},
+        {folder + "/absent/grass.tga", fileNotFound, ENOENT},
 #ifdef _WIN32
-    const std::string devices[] = {"NUL", "CON"};
+        {"NUL", fileNotRegular, 0},
+        {"CON", 0, 0}, // fails to open without a console
 #else
-    const std::string devices[] = {"/dev/null", "/dev/zero"};
+        {"/dev/null", fileNotRegular, 0},
+        {"/dev/zero", fileNotRegular, 0},
 #endif
-    EXPECT_EQ(openRegularFile(folder.c_str()), nullptr);
-    EXPECT_EQ(openRegularFile((folder + "/absent.tga").c_str()), nullptr);
-    for (const std::string &device : devices) {
-        SCOPED_TRACE(device);
-        EXPECT_EQ(openRegularFile(device.c_str()), nullptr);
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path);
+        FileRefusal refusal;
+        EXPECT_EQ(openRegularFile(c.path.c_str(), &refusal), nullptr);
+        if (c.kind != 0) {
+            EXPECT_EQ(refusal.kind, c.kind);
+        }
+        if (c.error != 0) {
+            EXPECT_EQ(refusal.error, c.error);
+        }
     }
+    EXPECT_EQ(openRegularFile(folder.c_str(), nullptr), nullptr);
 }
 
 TEST(ExecutableFolder, NamesTheFolderHoldingThisTest)

@@ -142,9 +142,9 @@ TEST(TextureSearch, NoFolderAddsOneStandardErrorLineNamingThePlaces)
     std::string out = loadWithContext(err);
     EXPECT_EQ(countLines(out, "\n"), 14);
     EXPECT_EQ(countLines(out, " : 13\n"), 13);
-    EXPECT_EQ(err, "Vorlane : aucun dossier de textures trouve (cherche dans : ./textures, /nowhere/bin/textures, "
-                   "/nowhere/share/vorlane/textures, /usr/nowhere/share/vorlane/textures) ; l'option --textures "
-                   "DOSSIER indique ou les lire.\n");
+    EXPECT_EQ(err, "vorlane: no texture folder found (searched: ./textures, /nowhere/bin/textures, "
+                   "/nowhere/share/vorlane/textures, /usr/nowhere/share/vorlane/textures); the option --textures "
+                   "DIR tells where to read them\n");
 }
 
 TEST(TextureSearch, MissingOptionFolderIsNamedAlone)
@@ -154,5 +154,5 @@ TEST(TextureSearch, MissingOptionFolderIsNamedAlone)
     std::string err;
     std::string out = loadWithContext(err);
     EXPECT_EQ(countLines(out, " : 13\n"), 13);
-    EXPECT_EQ(err, "Vorlane : aucun dossier de textures trouve (cherche dans : /no/such/folder).\n");
+    EXPECT_EQ(err, "vorlane: no texture folder found (searched: /no/such/folder)\n");
 }

@@ -4,6 +4,7 @@
 #include "platform/toolkit.h"
 #include "proc_status.h"
 #include "odd_files.h"
+#include "tga_files.h"
 #include "texture/texture.h"
 
 #include <GL/gl.h>
@@ -16,44 +17,6 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-typedef std::vector<unsigned char> Bytes;
-
-// What goes into a test file; the defaults make a valid 2 x 2, 24-bit image.
-struct TgaFile {
-    int colourMapType = 0;
-    int imageType = 2;
-    int width = 2;
-    int height = 2;
-    int bitsPerPixel = 24;
-    int descriptor = 0;
-    Bytes id;     // image ID field; its length goes to byte 0
-    Bytes pixels; // stored bytes; empty: width x height pixels of a fixed pattern
-};
-
-static Bytes patternPixels(int count, int bytesPerPixel)
-{
-    Bytes pixels;
-    for (int i = 0; i < count * bytesPerPixel; ++i)
-        pixels.push_back((unsigned char)(7 * i + 1));
-    return pixels;
-}
-
-static Bytes tgaBytes(const TgaFile &f)
-{
-    Bytes bytes = {(unsigned char)f.id.size(), (unsigned char)f.colourMapType, (unsigned char)f.imageType,
-                   0, 0, 0, 0, 0, 0, 0, 0, 0,
-                   (unsigned char)(f.width & 255), (unsigned char)(f.width >> 8),
-                   (unsigned char)(f.height & 255), (unsigned char)(f.height >> 8),
-                   (unsigned char)f.bitsPerPixel, (unsigned char)f.descriptor};
-    Bytes pixels = f.pixels.empty() ? patternPixels(f.width * f.height, f.bitsPerPixel / 8) : f.pixels;
-    Bytes body = f.id;
-    body.insert(body.end(), pixels.begin(), pixels.end());
-    bytes.insert(bytes.end(), body.begin(), body.end());
-    return bytes;
-}
-
-static Bytes firstBytes(const Bytes &bytes, size_t n) { return Bytes(bytes.begin(), bytes.begin() + n); }
 
 // A fresh folder per test process for the files it writes.
 static std::string tempFolder()
@@ -69,10 +32,7 @@ static std::string tempFolder()
 static std::string writeFile(const std::string &name, const Bytes &bytes)
 {
     std::string path = tempFolder() + "/" + name;
-    FILE *file = fopen(path.c_str(), "wb");
-    if (!bytes.empty())
-        fwrite(bytes.data(), 1, bytes.size(), file);
-    fclose(file);
+    writeBytes(path, bytes);
     return path;
 }
 
@@ -113,23 +73,6 @@ struct RejectCase {
     int code;
     bool missing = false;
 };
-
-static Bytes withType(int colourMapType, int imageType)
-{
-    TgaFile f;
-    f.colourMapType = colourMapType;
-    f.imageType = imageType;
-    return tgaBytes(f);
-}
-
-static Bytes withSize(int width, int height, int bitsPerPixel = 24)
-{
-    TgaFile f;
-    f.width = width;
-    f.height = height;
-    f.bitsPerPixel = bitsPerPixel;
-    return tgaBytes(f);
-}
 
 // Every rejected file: its code, no file descriptor left open, and no GL call made (binding and texels kept).
 TEST_F(TgaReader, RejectsBadFilesWithTheirCodeAndTouchesNothing)

@@ -1,5 +1,6 @@
 // The tour on the loop clock: its pace at any frame rate, the view gliding between steps, steps ending exactly on
-// their own result, stops, restarts and clock jumps. The clock is the headless one, set by hand.
+// their own result, stops, restarts, and gaps between frames taken as pauses. The clock is the headless one, set by
+// hand.
 #include "harness.h"
 
 #include "nav/nav.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -38,27 +40,32 @@ struct PaceCase {
 };
 
 // Steps due by time t: one at once, then one each 1/speed. Frame times k / fps are exact divisions, and the speeds
-// are powers of two, so a frame that falls on a step's time takes that step.
+// are powers of two, so a frame that falls on a step's time takes that step. Frames a quarter of a second apart are
+// still frames, not gaps.
 TEST(TourClock, StepsKeepTheirPaceWhateverTheFrameRate)
 {
-    const PaceCase cases[] = {{8, 60}, {8, 144}, {8, 7}, {8, 2}, {2, 60}, {2, 1}, {32, 60}};
+    const PaceCase cases[] = {{8, 60}, {8, 144}, {8, 7}, {8, 4}, {2, 60}, {2, 5}, {32, 60}, {128, 4}};
     startHeadless();
     useSmallFrames();
     for (const PaceCase &c : cases) {
         SCOPED_TRACE(testing::Message() << c.speed << " steps/s at " << c.framesPerSecond << " frames/s");
         startClockedTour(c.speed, 0);
         int preset = ambianceIndex;
+        int due = 0;
         std::string out = captureStdout([&] {
             for (int frame = 0; frame / c.framesPerSecond < 3; frame++) {
                 double t = frame / c.framesPerSecond;
                 setLoopSeconds(t);
                 ASSERT_EQ(idleTurn(), 1) << "t = " << t;
                 // Past the end of a pass the next preset starts the script again.
-                int due = (int)std::floor(t * c.speed) + 1;
-                ASSERT_EQ(walkStep, due > 90 ? due - 90 : due) << "t = " << t;
+                due = (int)std::floor(t * c.speed) + 1;
+                ASSERT_EQ(walkStep, (due - 1) % 90 + 1) << "t = " << t;
             }
         });
-        EXPECT_EQ(out, c.speed * 3 > 90 ? presetLine((preset + 1) % 4) : "");
+        std::string presets;
+        for (int pass = 1; pass <= (due - 1) / 90; pass++)
+            presets += presetLine((preset + pass) % 4);
+        EXPECT_EQ(out, presets);
         injectKey(keySpace);
     }
 }
@@ -273,33 +280,93 @@ TEST(TourGlide, ReturnShowsTheStartAndTheScriptKeepsItsPace)
     EXPECT_EQ(walkStep, 1);
 }
 
-// A clock that jumps by more than a pass (a process stopped for a while) does not replay the missed steps; one
-// that jumps by less catches up, through the end of the pass.
-TEST(TourClock, AJumpOfMoreThanAPassTakesOneStep)
+// Turns at the given loop-clock times (the tour started at the first); the steps each turn took.
+static std::vector<int> stepsTaken(const std::vector<double> &times)
+{
+    std::vector<int> steps;
+    captureStdout([&] {
+        for (double t : times) {
+            int before = walkStep;
+            setLoopSeconds(t);
+            idleTurn();
+            steps.push_back(walkStep >= before ? walkStep - before : walkStep + 90 - before);
+        }
+    });
+    return steps;
+}
+
+// A gap of more than a quarter of a second between two frames (a stopped process, a stall) is a pause: the frame
+// after it takes one step at most, and the tour goes on at its pace from there, later by the length of the gap.
+TEST(TourClock, AGapBetweenFramesIsAPause)
+{
+    const double gaps[] = {0.26, 1, 5, 20, 3600};
+    startHeadless();
+    useSmallFrames();
+    for (double gap : gaps) {
+        SCOPED_TRACE(testing::Message() << "gap of " << gap << " s");
+        startClockedTour(8, 0);
+        // Step 16 begins at 2 s; the stop comes a third of the way into it.
+        std::vector<double> times;
+        for (int frame = 0; frame <= 125; frame++)
+            times.push_back(frame / 60.0);
+        stepsTaken(times);
+        ASSERT_EQ(walkStep, 17);
+        double stopped = 125 / 60.0;
+        ViewPoint before = cameraView();
+        // The frame after the gap counts it as one step's time: one step, the view one step on (steps 16 and 17
+        // each walk 10 forward).
+        EXPECT_EQ(stepsTaken({stopped + gap}), std::vector<int>{1});
+        ViewPoint after = cameraView();
+        float moved = std::hypot(after.eye[0] - before.eye[0], after.eye[2] - before.eye[2]);
+        EXPECT_NEAR(moved, 10, 1e-3);
+        // Then every due step again, one each eighth of a second, on a clock later by the gap less that step.
+        double shift = gap - 0.125;
+        std::vector<double> later;
+        for (int frame = 1; frame <= 60; frame++)
+            later.push_back(stopped + gap + frame / 60.0);
+        stepsTaken(later);
+        EXPECT_EQ(walkStep, 1 + (int)std::floor((stopped + gap + 1 - shift) * 8));
+        injectKey(keySpace);
+    }
+}
+
+// Frames that come slowly but unevenly, each under the bound, are jitter: every due step is taken.
+TEST(TourClock, JitterKeepsEveryDueStep)
 {
     startHeadless();
+    useSmallFrames();
     startClockedTour(8, 0);
-    setLoopSeconds(0);
-    idleTurn();
-    setLoopSeconds(11);
-    idleTurn();
-    EXPECT_EQ(walkStep, 89);
-    long frames = frameCount();
-    std::string out = captureStdout([] {
-        setLoopSeconds(3600);
-        idleTurn();
-    });
-    EXPECT_EQ(out, "");
-    EXPECT_EQ(walkStep, 90);
-    EXPECT_EQ(frameCount(), frames + 1);
+    std::vector<double> times;
+    double t = 0;
+    for (int frame = 0; t < 6; frame++) {
+        times.push_back(t);
+        t += frame % 3 == 0 ? 0.24 : frame % 3 == 1 ? 0.005 : 0.05;
+    }
+    std::vector<int> steps = stepsTaken(times);
+    EXPECT_EQ(walkStep, 1 + (int)std::floor(times.back() * 8));
+    EXPECT_EQ(*std::max_element(steps.begin(), steps.end()), 2) << "a 0.24 s frame takes its two due steps";
+}
 
-    out = captureStdout([] {
-        setLoopSeconds(3601);
-        idleTurn();
-    });
-    EXPECT_EQ(out, presetLine(1));
-    EXPECT_EQ(walkStep, 8);
-    EXPECT_EQ(frameCount(), frames + 3); // the new pass's reset frame, then the turn's
+// A machine that draws a frame every half second or slower never jumps: one step a frame, whatever the speed.
+// (Binary fractions keep the clock's sums exact.)
+TEST(TourClock, LongFramesTakeOneStepEach)
+{
+    const double speeds[] = {8, 32, 1024};
+    startHeadless();
+    useSmallFrames();
+    for (double speed : speeds) {
+        SCOPED_TRACE(testing::Message() << speed << " steps/s");
+        startClockedTour(speed, 0);
+        std::vector<double> times;
+        double t = 0;
+        for (int frame = 0; frame < 40; frame++) {
+            times.push_back(t);
+            t += frame % 2 ? 0.5 : 0.75;
+        }
+        std::vector<int> steps = stepsTaken(times);
+        EXPECT_EQ(steps, std::vector<int>(40, 1));
+        injectKey(keySpace);
+    }
 }
 
 // At speed 0 the clock is not read: every idle turn takes one step, as scripted, even with the clock standing still.

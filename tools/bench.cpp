@@ -23,15 +23,15 @@
 #include <string>
 #include <vector>
 
-static const char usageText[] =
-    "Usage : bench [-n IMAGES] [-C DOSSIER] [-v]\n"
-    "Mesure Vorlane hors ecran (500 x 500) : demarrage, temps median d'une image par reglage, un tour de visite,\n"
-    "memoire maximale, et compare aux objectifs.\n"
-    "  -n IMAGES    images mesurees par reglage, de 1 a %ld (defaut 200, apres 5 images de chauffe)\n"
-    "  -C DOSSIER   se placer dans DOSSIER (celui qui contient textures/) avant de demarrer\n"
-    "  -v           laisser passer les messages du programme\n"
-    "Codes de sortie : 0 mesure faite, 1 dossier impossible ou sortie standard impossible a ecrire,\n"
-    "2 usage incorrect.\n";
+static const char toolUsage[] =
+    "Usage: bench [-n FRAMES] [-C FOLDER] [-v]\n"
+    "Measures Vorlane offscreen (500 x 500): start-up, median frame time of each setting, one tour pass,\n"
+    "peak memory, and compares them with the targets.\n"
+    "  -n FRAMES    frames measured per setting, from 1 to %ld (default 200, after 5 warm-up frames)\n"
+    "  -C FOLDER    go to FOLDER (the one holding textures/) before starting\n"
+    "  -v           let the program's messages through\n"
+    "Exit status: 0 measured; 1 a folder could not be entered or standard output could not be written;\n"
+    "2 wrong usage.\n";
 
 static const long maxFrames = 100000; // per setting: enough for any median, small enough to hold the times
 
@@ -56,11 +56,11 @@ template <typename Action> static double timeOnce(Action action)
     return millisecondsSince(start);
 }
 
-static void printUsage(FILE *to) { fprintf(to, usageText, maxFrames); }
+static void printUsage(FILE *to) { fprintf(to, toolUsage, maxFrames); }
 
 static void failUsage(const std::string &message)
 {
-    fprintf(stderr, "bench : %s\n", message.c_str());
+    fprintf(stderr, "bench: %s\n", message.c_str());
     printUsage(stderr);
     exit(2);
 }
@@ -69,7 +69,7 @@ static int framesArgument(const std::string &text)
 {
     long frames = 0;
     if (!parseWholeNumber(text, 1, maxFrames, frames))
-        failUsage("-n attend un nombre entier d'images de 1 a " + std::to_string(maxFrames) + ", pas '" + text + "'");
+        failUsage("-n needs a whole number of frames from 1 to " + std::to_string(maxFrames) + ", not '" + text + "'");
     return (int)frames;
 }
 
@@ -88,11 +88,11 @@ static Options parseArguments(int argc, char **argv)
         } else if (argument == "-C") {
             std::string folder = optionValue(argc, argv, i, failUsage);
             if (chdir(folder.c_str()) != 0) {
-                fprintf(stderr, "bench : impossible d'aller dans le dossier %s : %s\n", folder.c_str(), strerror(errno));
+                fprintf(stderr, "bench: cannot go to the folder %s: %s\n", folder.c_str(), strerror(errno));
                 exit(1);
             }
         } else {
-            failUsage("argument inconnu : " + argument);
+            failUsage("unknown argument " + argument);
         }
     }
     return options;
@@ -128,7 +128,7 @@ static double timeTourPass()
     return ms;
 }
 
-static const char *verdict(bool met) { return met ? "atteint" : "MANQUE"; }
+static const char *verdict(bool met) { return met ? "met" : "MISSED"; }
 
 static const int defaultSetting = 0;
 static const int hiddenMirrorSetting = 3;
@@ -143,7 +143,7 @@ struct FrameResults {
 static FrameResults timeFrames(int frames)
 {
     FrameResults results;
-    results.views.push_back(currentView("depart"));
+    results.views.push_back(currentView("start"));
     results.views.push_back(mirrorView());
     results.framesPerRound = std::max(1, frames / benchRounds);
     std::vector<BenchSetting> settings(std::begin(benchSettings), std::end(benchSettings));
@@ -161,35 +161,35 @@ static void printSpreadRow(const std::string &label, const SettingFigures &figur
 
 static void printFrames(const FrameResults &results)
 {
-    printf("\nImages 500 x 500 : %d tours entrelaces de %d images par reglage (mediane de chaque tour)\n",
+    printf("\nFrames 500 x 500: %d interleaved rounds of %d frames per setting (median of each round)\n",
            benchRounds, results.framesPerRound);
-    printf("Plancher : effacement, ciel et sol marque au stencil, vus de la meme camera\n");
-    printf("Rapports a l'image plancher, en temps processeur (tous les fils du processus) et en temps ecoule\n");
-    printf("  %-44s %8s  %-20s  %-20s\n", "", "ms", "x plancher, proc.", "x plancher, ecoule");
-    printf("  %-44s %8s  %6s %6s %6s  %6s %6s %6s\n", "reglage", "ecoule", "min", "median", "max", "min", "median",
+    printf("Floor: the clear, the sky and the stencil-marked ground, seen from the same camera\n");
+    printf("Ratios to the floor frame, in processor time (all the process's threads) and in elapsed time\n");
+    printf("  %-44s %8s  %-20s  %-20s\n", "", "ms", "x floor, processor", "x floor, elapsed");
+    printf("  %-44s %8s  %6s %6s %6s  %6s %6s %6s\n", "setting", "elapsed", "min", "median", "max", "min", "median",
            "max");
     size_t settingCount = sizeof benchSettings / sizeof benchSettings[0];
     for (size_t v = 0; v < results.views.size(); v++)
-        printSpreadRow(std::string(results.views[v].name) + " : image plancher", results.figures[settingCount + v]);
+        printSpreadRow(std::string(results.views[v].name) + ": floor frame", results.figures[settingCount + v]);
     for (size_t s = 0; s < settingCount; s++)
         printSpreadRow(benchSettings[s].label, results.figures[s]);
 }
 
 static void printMemory(const std::vector<MemoryStage> &stages, double minimalMb)
 {
-    printf("\nMemoire maximale (VmHWM), chaque programme lance une fois dans un processus fils\n");
-    printf("  %-44s %8.1f Mo\n", "programme minimal (contexte, une texture, un carre)", minimalMb);
-    printf("  %-44s %8s    %11s\n", "Vorlane, pic cumule apres chaque etape", "pic", "part propre");
+    printf("\nPeak memory (VmHWM), each program run once in a child process\n");
+    printf("  %-44s %8.1f MB\n", "minimal program (context, one texture, one quad)", minimalMb);
+    printf("  %-44s %8s    %11s\n", "Vorlane, peak so far after each step", "peak", "own share");
     // Before its first frame Vorlane has compiled no shader yet, while the minimal program's peak includes its
     // frame: no fair difference there.
     for (size_t i = 0; i < stages.size(); i++) {
-        printf("    %-42s %8.1f Mo", stages[i].label.c_str(), stages[i].peakMb);
+        printf("    %-42s %8.1f MB", stages[i].label.c_str(), stages[i].peakMb);
         if (i > 0)
-            printf(" %11.1f Mo", stages[i].peakMb - minimalMb);
+            printf(" %11.1f MB", stages[i].peakMb - minimalMb);
         printf("\n");
     }
     if (stages.empty())
-        printf("    (mesure impossible : le processus fils a echoue)\n");
+        printf("    (not measured: the child process failed)\n");
 }
 
 // The start-up target is the program's own work; creating the context is the driver's.
@@ -203,17 +203,17 @@ static void printTargets(const FrameResults &results, double startupMs, double p
     Spread facingRatio = spreadOf(results.figures[facingMirrorSetting].cpuRatio);
     bool memoryKnown = peakMb >= 0 && minimalMb >= 0;
     double ownMb = peakMb - minimalMb;
-    printf("\nObjectifs, en temps processeur (medianes des tours ; min - max entre parentheses)\n");
-    printf("  image par defaut au depart  <= %4.1f x plancher       : %5.2f (%.2f - %.2f)  %s\n",
+    printf("\nTargets, in processor time (medians of the rounds; min - max in brackets)\n");
+    printf("  default frame at the start  <= %4.1f x floor          : %5.2f (%.2f - %.2f)  %s\n",
            defaultFloorTarget, defaultRatio.middle, defaultRatio.low, defaultRatio.high,
            verdict(defaultRatio.middle <= defaultFloorTarget));
-    printf("  miroir cache derriere       <= %4.1f x image par defaut : %5.2f (%.2f - %.2f)  %s\n",
+    printf("  mirror hidden behind        <= %4.1f x default frame  : %5.2f (%.2f - %.2f)  %s\n",
            hiddenMirrorTarget, hiddenRatio.middle, hiddenRatio.low, hiddenRatio.high,
            verdict(hiddenRatio.middle <= hiddenMirrorTarget));
-    printf("  face au miroir (chemin)     <= %4.1f x plancher       : %5.2f (%.2f - %.2f)  %s\n",
+    printf("  facing the mirror (path)    <= %4.1f x floor          : %5.2f (%.2f - %.2f)  %s\n",
            facingMirrorTarget, facingRatio.middle, facingRatio.low, facingRatio.high,
            verdict(facingRatio.middle <= facingMirrorTarget));
-    printf("  memoire propre de Vorlane   <= %4.0f Mo               : %5.1f  %s\n", ownMemoryTargetMb, ownMb,
+    printf("  Vorlane's own memory        <= %4.0f MB               : %5.1f  %s\n", ownMemoryTargetMb, ownMb,
            verdict(memoryKnown && ownMb <= ownMemoryTargetMb));
     printf("  initWorld                   <  %4.0f ms               : %5.1f  %s\n", startupTargetMs, startupMs,
            verdict(startupMs < startupTargetMs));
@@ -223,8 +223,8 @@ int main(int argc, char **argv)
 {
     Options options = parseArguments(argc, argv);
     if (!texturesPresent()) {
-        fprintf(stderr, "bench : pas de dossier textures/ ici ; la mesure porterait sur une scene sans textures.\n"
-                        "Lancer bench depuis le dossier de construction, ou avec -C DOSSIER.\n");
+        fprintf(stderr, "bench: no textures/ folder here; the measure would be of a scene without textures.\n"
+                        "Run bench from the build folder, or with -C FOLDER.\n");
         return 1;
     }
     // Before this process opens its own context, so each child starts as small as the bench itself.
@@ -250,16 +250,16 @@ int main(int argc, char **argv)
 
     if (!options.verbose)
         restoreStdout(savedStdout);
-    printf("Demarrage\n");
-    printf("  %-40s %10.1f ms\n", "startProgram complet", startupMs);
-    printf("  %-40s %10.1f ms\n", "  contexte et pilote (estime)", startupMs - worldMs);
-    printf("  %-40s %10.1f ms\n", "  initWorld (relance)", worldMs);
+    printf("Start-up\n");
+    printf("  %-40s %10.1f ms\n", "startProgram in full", startupMs);
+    printf("  %-40s %10.1f ms\n", "  context and driver (estimate)", startupMs - worldMs);
+    printf("  %-40s %10.1f ms\n", "  initWorld (run again)", worldMs);
     printf("  %-40s %10.1f ms\n", "    textures", texturesMs);
-    printf("  %-40s %10.1f ms\n", "    listes d'affichage", listsMs);
-    printf("  %-40s %10.1f ms\n", "    grille des hauteurs", gridMs);
-    printf("  %-40s %10.1f ms\n", "premiere image (shaders llvmpipe)", firstFrameMs);
+    printf("  %-40s %10.1f ms\n", "    display lists", listsMs);
+    printf("  %-40s %10.1f ms\n", "    height grid", gridMs);
+    printf("  %-40s %10.1f ms\n", "first frame (llvmpipe shaders)", firstFrameMs);
     printFrames(results);
-    printf("\nVisite : un tour de %d etapes en %.0f ms (%.2f ms/etape)\n", tourPassTurns, tourMs,
+    printf("\nTour: one pass of %d steps in %.0f ms (%.2f ms/step)\n", tourPassTurns, tourMs,
            tourMs / tourPassTurns);
     printMemory(stages, minimalMb);
     printTargets(results, worldMs, peakMb, minimalMb);

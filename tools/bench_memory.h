@@ -73,7 +73,7 @@ inline void runVorlaneStages(int to) // in a child only: one peak per label of v
     startProgram();
     sendPeak(to);
     runEventLoop(display);
-    BenchView start = currentView("depart");
+    BenchView start = currentView("start");
     BenchView facing = mirrorView();
     for (const BenchSetting &setting : benchSettings) {
         placeView(setting.view == 0 ? start : facing);
@@ -135,10 +135,10 @@ inline double minimalProgramPeakMb() // -1 if the child failed
 inline std::vector<MemoryStage> vorlaneMemoryStages() // empty if the child failed
 {
     std::vector<double> peaks = peaksOfChild(runVorlaneStages);
-    std::vector<std::string> labels = {"demarrage (fenetre, textures, listes)"};
+    std::vector<std::string> labels = {"start-up (window, textures, lists)"};
     for (const BenchSetting &setting : benchSettings)
         labels.push_back(setting.label);
-    labels.push_back("visite : un tour");
+    labels.push_back("tour: one pass");
     std::vector<MemoryStage> stages;
     if (peaks.size() != labels.size())
         return stages;

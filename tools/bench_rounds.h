@@ -44,11 +44,11 @@ struct BenchSetting {
 // The start view is the start pose in several settings, the mirror behind the viewer; the other faces the
 // mirror from the path. Every setting is reached with the program's own keys.
 const BenchSetting benchSettings[] = {
-    {"depart : par defaut (ombres)", 0, ""},
-    {"depart : ombres coupees", 0, "g"},
-    {"depart : brouillard (ombres coupees par k)", 0, "k"},
-    {"depart : miroir (cache derriere)", 0, "j"},
-    {"chemin : face au miroir (ombres)", 1, "j"},
+    {"start: default (shadows)", 0, ""},
+    {"start: shadows off", 0, "g"},
+    {"start: fog (shadows off by k)", 0, "k"},
+    {"start: mirror (hidden behind)", 0, "j"},
+    {"path: facing the mirror (shadows)", 1, "j"},
 };
 const int tourPassTurns = 90; // one tour: the script's 90 steps, one idle turn each
 
@@ -93,7 +93,7 @@ inline BenchView mirrorView()
     parseScript(mirrorViewScript, steps);
     for (const ScriptStep &step : steps)
         playStep(step);
-    BenchView facing = currentView("face au miroir");
+    BenchView facing = currentView("facing the mirror");
     placeView(start);
     return facing;
 }

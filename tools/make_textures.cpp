@@ -514,7 +514,7 @@ static bool writeTexture(const std::string &folder, const char *name, const Imag
     std::string path = folder + "/" + name + ".tga";
     if (writeTga(path, image, bitsPerPixel))
         return true;
-    fprintf(stderr, "make_textures : impossible d'ecrire %s (%s)\n", path.c_str(), strerror(errno));
+    fprintf(stderr, "make_textures: cannot write %s (%s)\n", path.c_str(), strerror(errno));
     return false;
 }
 
@@ -548,12 +548,12 @@ static const TextureFile textureFiles[] = {
 int main(int argc, char **argv)
 {
     if (argc != 2) {
-        fprintf(stderr, "usage : make_textures <dossier de sortie>\n");
+        fprintf(stderr, "usage: make_textures OUTPUT_FOLDER\n");
         return 2;
     }
     std::string folder = argv[1];
     if (!makeFolders(folder)) {
-        fprintf(stderr, "make_textures : impossible de creer le dossier %s (%s)\n", folder.c_str(), strerror(errno));
+        fprintf(stderr, "make_textures: cannot create the folder %s (%s)\n", folder.c_str(), strerror(errno));
         return 1;
     }
     // A level above 0 halves the image of the level before it, which the table lists just before.

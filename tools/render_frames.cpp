@@ -18,32 +18,32 @@
 #include <string>
 #include <vector>
 
-static const char usageText[] =
-    "Usage : render_frames [-C DOSSIER] [-s LARGEURxHAUTEUR] [-o IMAGE.png] ETAPE...\n"
-    "Lance Vorlane hors ecran (500 x 500 sauf -s), joue les etapes dans l'ordre et ecrit des images PNG.\n"
+static const char toolUsage[] =
+    "Usage: render_frames [-C FOLDER] [-s WIDTHxHEIGHT] [-o IMAGE.png] STEP...\n"
+    "Runs Vorlane offscreen (500 x 500 unless -s), plays the steps in order and writes PNG images.\n"
     "\n"
-    "Etapes :\n"
-    "  Up Down Left Right Return space   touches flechees, Entree, espace\n"
-    "  a..z A..Z 0..9                     touches caractere (ex. k = brouillard, j = miroir)\n"
-    "  idle                               un tour de la boucle au repos (une etape de la visite)\n"
-    "  NOM*N                              NOM repete N fois, N de 1 a %ld (ex. 'idle*90', 'Right*15')\n"
-    "  shot=IMAGE.png                     ecrit l'image courante\n"
-    "Chaque touche est suivie du rafraichissement que la fenetre dessinerait.\n"
-    "Echap n'est pas une etape : elle terminerait le programme.\n"
+    "Steps:\n"
+    "  Up Down Left Right Return space   arrow keys, Return, space\n"
+    "  a..z A..Z 0..9                     character keys (e.g. k = fog, j = mirror)\n"
+    "  idle                               one turn of the idle loop (one tour step)\n"
+    "  NAME*N                             NAME repeated N times, N from 1 to %ld (e.g. 'idle*90', 'Right*15')\n"
+    "  shot=IMAGE.png                     writes the current frame\n"
+    "Each key is followed by the repaint the window would draw.\n"
+    "Escape is not a step: it would end the program.\n"
     "\n"
-    "Options :\n"
-    "  -C DOSSIER     se placer dans DOSSIER (celui qui contient textures/) avant de demarrer\n"
-    "  -s LxH         taille des images en pixels (de 32 a 8192 de cote)\n"
-    "  -o IMAGE.png   ecrit l'image finale apres la derniere etape\n"
-    "  -h             cette aide\n"
+    "Options:\n"
+    "  -C FOLDER      go to FOLDER (the one holding textures/) before starting\n"
+    "  -s WxH         image size in pixels (each side from %d to %d)\n"
+    "  -o IMAGE.png   writes the final frame after the last step\n"
+    "  -h             this help\n"
     "\n"
-    "Les chemins des images restent relatifs au dossier de lancement, meme avec -C.\n"
-    "Les messages du programme vont sur la sortie standard, ceux de l'outil sur la sortie d'erreur.\n"
-    "Codes de sortie : 0 succes, 1 image ou sortie standard impossible a ecrire ou dossier impossible,\n"
-    "2 usage incorrect.\n"
-    "Exemple : render_frames -C build k shot=brouillard.png j 'Right*15' -o miroir.png\n";
+    "Image paths stay relative to the folder the tool was started in, even with -C.\n"
+    "The program's messages go to standard output, the tool's to standard error.\n"
+    "Exit status: 0 success; 1 an image or standard output could not be written, or a folder could not be\n"
+    "entered; 2 wrong usage.\n"
+    "Example: render_frames -C build k shot=fog.png j 'Right*15' -o mirror.png\n";
 
-static void printUsage(FILE *to) { fprintf(to, usageText, maxRepeat); }
+static void printUsage(FILE *to) { fprintf(to, toolUsage, maxRepeat, minWindowSide, maxWindowSide); }
 
 struct Action {
     ScriptStep step;  // played when shotPath is empty
@@ -58,13 +58,13 @@ struct Request {
 
 static void failUsage(const std::string &message)
 {
-    fprintf(stderr, "render_frames : %s\n(render_frames -h pour l'aide)\n", message.c_str());
+    fprintf(stderr, "render_frames: %s\n(render_frames -h for help)\n", message.c_str());
     exit(2);
 }
 
 static void failIo(const std::string &message)
 {
-    fprintf(stderr, "render_frames : %s\n", message.c_str());
+    fprintf(stderr, "render_frames: %s\n", message.c_str());
     exit(1);
 }
 
@@ -74,13 +74,13 @@ static Action parseAction(const std::string &token)
     if (token.compare(0, 5, "shot=") == 0) {
         action.shotPath = token.substr(5);
         if (action.shotPath.empty())
-            failUsage("shot= attend un nom de fichier");
+            failUsage("shot= needs a file name");
     } else {
         StepReading reading = readStep(token, action.step);
         if (reading == stepUnknownName)
-            failUsage("etape inconnue : '" + token + "' (touches : Up Down Left Right Return space a-z A-Z 0-9, idle, NOM*N)");
+            failUsage("unknown step '" + token + "' (keys: Up Down Left Right Return space a-z A-Z 0-9, idle, NAME*N)");
         if (reading == stepBadRepeat)
-            failUsage("etape '" + token + "' : le nombre de repetitions N de NOM*N doit etre un entier de 1 a " +
+            failUsage("step '" + token + "': the repeat count N of NAME*N must be a whole number from 1 to " +
                       std::to_string(maxRepeat));
     }
     return action;
@@ -107,7 +107,7 @@ static Request parseArguments(int argc, char **argv)
         } else if (argument == "-o") {
             request.finalPath = optionValue(argc, argv, i, failUsage);
         } else if (argument.size() > 1 && argument[0] == '-') {
-            failUsage("option inconnue : " + argument);
+            failUsage("unknown option " + argument);
         } else {
             request.actions.push_back(parseAction(argument));
         }
@@ -125,7 +125,7 @@ static void anchorPaths(Request &request)
     // Image paths stay relative to where the tool was started, whatever -C changes.
     char here[PATH_MAX];
     if (getcwd(here, sizeof here) == nullptr)
-        failIo(std::string("dossier courant illisible : ") + strerror(errno));
+        failIo(std::string("cannot read the working folder: ") + strerror(errno));
     request.finalPath = fromHere(request.finalPath, here);
     for (Action &action : request.actions)
         action.shotPath = fromHere(action.shotPath, here);
@@ -134,10 +134,10 @@ static void anchorPaths(Request &request)
 static void enterFolder(const std::string &folder)
 {
     if (!folder.empty() && chdir(folder.c_str()) != 0)
-        failIo("impossible d'aller dans le dossier " + folder + " : " + strerror(errno));
+        failIo("cannot go to the folder " + folder + ": " + strerror(errno));
     struct stat info;
     if (stat("textures", &info) != 0 || !S_ISDIR(info.st_mode))
-        failIo("pas de dossier textures/ ici ; lancez l'outil dans le dossier de compilation ou passez -C DOSSIER");
+        failIo("no textures/ folder here; run the tool in the build folder or give -C FOLDER");
 }
 
 static void writeFrame(const std::string &path)
@@ -153,7 +153,7 @@ static void writeFrame(const std::string &path)
     image.format = PNG_FORMAT_RGB;
     // Negative stride: the read-back is bottom row first, the file top row first.
     if (!png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), -3 * width, nullptr))
-        failIo("impossible d'ecrire l'image " + path + " : " + image.message);
+        failIo("cannot write the image " + path + ": " + image.message);
 }
 
 int main(int argc, char **argv)

@@ -1,13 +1,17 @@
 // Application shell: start-up sequence, fixed render state, reshape, the key table and screenshots.
-// Owns: fovY and the window request (startup.cpp).
+// Owns: fovY and the window request (startup.cpp), screenshotFolderOption (pictures_folder.cpp).
 #pragma once
 
 #include "platform/toolkit.h"
 
-#include <ctime>
 #include <string>
 
 const char programVersion[] = "Vorlane v1.0"; // first banner line and --version
+const char windowClassName[] = "Vorlane";    // X window class (WM_CLASS); the desktop entry's StartupWMClass
+const char windowInstanceName[] = "vorlane"; // X instance name (WM_CLASS): the program's name
+
+extern const IconImage programIcons[]; // the window's icon at several sizes, drawn at build time (make_icons)
+extern const int programIconCount;     // entries in programIcons
 
 extern float fovY;        // degrees; 0 at load, 60 after initWorld
 extern int windowWidth;   // drawing-area pixels asked for by startProgram; 500 unless --size
@@ -21,11 +25,7 @@ void initScene();     // called by initWorld only
 void reshape(int width, int height); // viewport and projection; leaves the modelview matrix selected and identity
 void addKeyTable();   // the 23 key bindings in their fixed order
 
-// Screenshots (F12).
+// Screenshots (F12); the files and the folder are in screenshot.h.
 extern std::string screenshotFolderOption; // --screenshot-dir DIR; empty: the user's pictures folder
-void requestScreenshot();       // the next finished frame is saved; asks for a repaint
-void saveRequestedScreenshot(); // frame-ready handler: saves the asked-for frame, prints its name or why it failed
-std::string captureStem(time_t when); // "vorlane-YYYYMMDD-HHMMSS" in local time
-int createCaptureFile(const std::string &stem, std::string &name); // new stem.png, stem-1.png, ...: fd, or -1 with errno
-std::string saveFrameAsPng(const std::string &stem, std::string &name); // back buffer to a new file; empty, or why not (French)
-std::string frenchErrorReason(int error); // an errno value in words
+void requestScreenshot();       // counts one press and asks for a repaint; never blocks
+void saveRequestedScreenshot(); // frame-ready handler: one file per press counted, each printed and shown, or why not

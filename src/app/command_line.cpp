@@ -1,166 +1,137 @@
-// Command line: strict parsing of the options, the usage text, and the exits for --help, --version and errors.
+// Command line: the option table read with getopt_long, one message for what is refused, and the exits for
+// --help, --version and errors.
 #include "app/command_line.h"
+#include "app/messages.h"
+
+#include <getopt.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
-const char programUsage[] =
-    "Usage : vorlane [OPTION]...\n"
-    "Promenade 3D en temps reel : un temple, une maison, un puits, des arbres et un miroir.\n"
-    "\n"
-    "Options :\n"
-    "  --textures DOSSIER        lit les textures dans DOSSIER (sinon : ./textures, puis textures/ a cote\n"
-    "                            du programme, puis le dossier installe share/vorlane/textures)\n"
-    "  --size LARGEURxHAUTEUR    taille de la zone de dessin en pixels, de 32 a 8192 (defaut 500x500)\n"
-    "  --fullscreen              demarre en plein ecran (F11 revient a la fenetre)\n"
-    "  --tour-speed PAS          vitesse de la visite en pas par seconde, de 0 a 1000 (defaut 8 ;\n"
-    "                            0 : un pas par image)\n"
-    "  --help                    affiche cette aide et quitte\n"
-    "  --version                 affiche la version et quitte\n"
-    "Les options a valeur s'ecrivent aussi --option=VALEUR.\n"
-    "\n"
-    "Touches : fleches, a z q s pour marcher, espace pour la visite, Entree pour revenir au depart,\n"
-    "F11 plein ecran, F12 capture PNG dans le dossier courant, Echap pour quitter.\n"
-    "Codes de sortie : 0 succes, 1 pas d'affichage graphique, 2 ligne de commande incorrecte.\n";
-
-// Digits only: no sign, no blank, no exponent, no hexadecimal, as a person types a size.
-static int readDigits(const std::string &text, size_t &at, long &value)
-{
-    size_t start = at;
-    value = 0;
-    while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
-        if (value <= maxWindowSide)
-            value = value * 10 + (text[at] - '0');
-        at++;
-    }
-    return at > start;
-}
-
-std::string parseWindowSize(const std::string &text, int &width, int &height)
-{
-    size_t at = 0;
-    long w = 0;
-    long h = 0;
-    int wellFormed = readDigits(text, at, w) && at < text.size() && text[at++] == 'x' && readDigits(text, at, h) &&
-                     at == text.size();
-    if (!wellFormed)
-        return "taille incorrecte : '" + text + "' (attendu LARGEURxHAUTEUR, par exemple 800x600)";
-    if (w < minWindowSide || w > maxWindowSide || h < minWindowSide || h > maxWindowSide)
-        return "taille hors limites : '" + text + "' (chaque cote entre " + std::to_string(minWindowSide) + " et " +
-               std::to_string(maxWindowSide) + " pixels)";
-    width = (int)w;
-    height = (int)h;
-    return "";
-}
-
-static int isPlainDecimal(const std::string &text)
-{
-    // strtod alone would also take blanks, signs, exponents, hexadecimal, inf and nan.
-    int digits = 0;
-    int points = 0;
-    for (char c : text) {
-        if (c >= '0' && c <= '9')
-            digits++;
-        else if (c == '.')
-            points++;
-        else
-            return 0;
-    }
-    return digits > 0 && points <= 1;
-}
-
-std::string parseTourSpeed(const std::string &text, double &stepsPerSecond)
-{
-    if (!isPlainDecimal(text))
-        return "vitesse de visite incorrecte : '" + text + "' (attendu un nombre de pas par seconde, par exemple 8 ou 2.5)";
-    double value = strtod(text.c_str(), nullptr);
-    if (!(value <= maxTourSpeed))
-        return "vitesse de visite hors limites : '" + text + "' (de 0 a " + std::to_string((int)maxTourSpeed) +
-               " pas par seconde)";
-    stepsPerSecond = value;
-    return "";
-}
-
-// Splits "--name=value" and fetches the value of "--name value" from the next argument.
-struct OptionWord {
-    std::string name;
-    std::string value;
-    int hasValue = 0;
+// Options without a short form answer with a code past every character.
+enum OptionCode {
+    optionTextures = 256,
+    optionSize,
+    optionFullscreen,
+    optionTourSpeed,
+    optionNoOverlay,
+    optionScreenshotDir,
 };
 
-static OptionWord splitOption(const std::string &argument)
-{
-    OptionWord word;
-    size_t equals = argument.find('=');
-    word.name = argument.substr(0, equals);
-    if (equals != std::string::npos) {
-        word.value = argument.substr(equals + 1);
-        word.hasValue = 1;
-    }
-    return word;
-}
+static const option longOptions[] = {
+    {"textures", required_argument, nullptr, optionTextures},
+    {"size", required_argument, nullptr, optionSize},
+    {"fullscreen", no_argument, nullptr, optionFullscreen},
+    {"tour-speed", required_argument, nullptr, optionTourSpeed},
+    {"no-overlay", no_argument, nullptr, optionNoOverlay},
+    {"screenshot-dir", required_argument, nullptr, optionScreenshotDir},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {nullptr, 0, nullptr, 0},
+};
 
-static int takesValue(const std::string &name)
-{
-    return name == "--textures" || name == "--size" || name == "--tour-speed";
-}
+// The leading ':' makes a missing value its own answer; getopt prints nothing itself (opterr = 0), so every
+// message is the program's, in the user's language.
+static const char shortOptions[] = ":hV";
 
-static int isFlag(const std::string &name)
+static std::string longName(int code)
 {
-    return name == "--fullscreen" || name == "--help" || name == "-h" || name == "--version";
-}
-
-static std::string applyFlag(const std::string &name, CommandLine &commandLine)
-{
-    if (name == "--fullscreen")
-        commandLine.fullscreenOn = 1;
-    else if (name == "--version")
-        commandLine.versionOn = 1;
-    else
-        commandLine.helpOn = 1;
+    for (const option *o = longOptions; o->name != nullptr; o++)
+        if (o->val == code)
+            return std::string("--") + o->name;
     return "";
 }
 
-static std::string applyValue(const std::string &name, const std::string &value, CommandLine &commandLine)
+static int takesValue(int code)
 {
-    if (name == "--size")
-        return parseWindowSize(value, commandLine.width, commandLine.height);
-    if (name == "--tour-speed")
-        return parseTourSpeed(value, commandLine.tourStepsPerSecond);
-    if (value.empty())
-        return "l'option --textures attend un nom de dossier non vide";
-    commandLine.textureFolder = value;
+    for (const option *o = longOptions; o->name != nullptr; o++)
+        if (o->val == code)
+            return o->has_arg != no_argument;
+    return 0;
+}
+
+static std::string folderValue(int code, const char *value, std::string &folder)
+{
+    if (value[0] == '\0')
+        return formatMessage(tr("option '%s' requires a folder name"), longName(code).c_str());
+    folder = value;
     return "";
 }
 
-static std::string parseArgument(int argc, const char *const *argv, int &i, CommandLine &commandLine)
+static std::string applyOption(int code, const char *value, CommandLine &commandLine)
 {
-    OptionWord word = splitOption(argv[i]);
-    if (isFlag(word.name)) {
-        if (word.hasValue)
-            return "l'option " + word.name + " ne prend pas de valeur";
-        return applyFlag(word.name, commandLine);
+    switch (code) {
+    case optionTextures: return folderValue(code, value, commandLine.textureFolder);
+    case optionSize: return parseWindowSize(value, commandLine.width, commandLine.height);
+    case optionFullscreen: commandLine.fullscreenOn = 1; return "";
+    case optionTourSpeed: return parseTourSpeed(value, commandLine.tourStepsPerSecond);
+    case optionNoOverlay: commandLine.overlayOn = 0; return "";
+    case optionScreenshotDir: return folderValue(code, value, commandLine.screenshotFolder);
+    case 'h': commandLine.helpOn = 1; return "";
+    default: commandLine.versionOn = 1; return "";
     }
-    if (!takesValue(word.name)) {
-        if (word.name.size() > 1 && word.name[0] == '-')
-            return "option inconnue : " + std::string(argv[i]);
-        return "argument inattendu : '" + std::string(argv[i]) + "' (vorlane ne prend que des options)";
-    }
-    if (!word.hasValue) {
-        if (i + 1 >= argc)
-            return "l'option " + word.name + " attend une valeur";
-        word.value = argv[++i];
-    }
-    return applyValue(word.name, word.value, commandLine);
+}
+
+// getopt answers '?' with no option code both for an unknown long option and for an ambiguous beginning: the
+// table tells them apart.
+static std::string unknownLongOption(const std::string &argument)
+{
+    std::string name = argument.substr(2, argument.find('=') - 2);
+    std::string matches;
+    for (const option *o = longOptions; o->name != nullptr; o++)
+        if (strncmp(o->name, name.c_str(), name.size()) == 0)
+            matches += (matches.empty() ? "--" : ", --") + std::string(o->name);
+    if (!name.empty() && matches.find(',') != std::string::npos)
+        return formatMessage(tr("option '--%s' is ambiguous; possibilities: %s"), name.c_str(), matches.c_str());
+    return formatMessage(tr("unrecognized option '%s'"), argument.c_str());
+}
+
+// A byte of a multi-byte character cannot be shown alone: the argument that holds it is named instead. getopt
+// steps past an argument when it reads its last character, so that argument is the next one or the one before.
+static std::string invalidShortOption(int argc, char *const *arguments)
+{
+    if (optopt > ' ' && optopt < 127)
+        return formatMessage(tr("invalid option -- '%c'"), optopt);
+    const char *argument = arguments[optind - 1];
+    if (optind < argc && arguments[optind][0] == '-' && strchr(arguments[optind] + 1, (char)optopt) != nullptr)
+        argument = arguments[optind];
+    return formatMessage(tr("unrecognized option '%s'"), argument);
+}
+
+// What getopt refused, from its answer and the option code it left in optopt.
+static std::string refusedOption(int answer, int argc, char *const *arguments)
+{
+    // A value given to an option that takes none: glibc answers '?', MinGW's getopt ':'.
+    if (answer == ':' && takesValue(optopt))
+        return formatMessage(tr("option '%s' requires an argument"), longName(optopt).c_str());
+    if (optopt >= optionTextures || optopt == 'h' || optopt == 'V')
+        return formatMessage(tr("option '%s' doesn't allow an argument"), longName(optopt).c_str());
+    if (optopt != 0)
+        return invalidShortOption(argc, arguments);
+    // An unknown or ambiguous long option: getopt has stepped past it.
+    return unknownLongOption(arguments[optind - 1]);
 }
 
 std::string parseCommandLine(int argc, const char *const *argv, CommandLine &commandLine)
 {
-    for (int i = 1; i < argc; i++) {
-        std::string error = parseArgument(argc, argv, i, commandLine);
+    // getopt_long moves the arguments that are not options to the end: it works on a copy.
+    std::vector<char *> arguments;
+    for (int i = 0; i < argc; i++)
+        arguments.push_back(const_cast<char *>(argv[i]));
+    arguments.push_back(nullptr);
+    optind = 0; // glibc: start afresh, so a second parse in one process reads its own vector
+    opterr = 0;
+    int answer;
+    while ((answer = getopt_long(argc, arguments.data(), shortOptions, longOptions, nullptr)) != -1) {
+        std::string error = answer == '?' || answer == ':' ? refusedOption(answer, argc, arguments.data())
+                                                           : applyOption(answer, optarg, commandLine);
         if (!error.empty())
             return error;
     }
+    if (optind < argc)
+        return formatMessage(tr("extra operand '%s'"), arguments[optind]);
     return "";
 }
 
@@ -169,16 +140,13 @@ CommandLine readCommandLine(int argc, char **argv)
     CommandLine commandLine;
     std::string error = parseCommandLine(argc, argv, commandLine);
     if (!error.empty()) {
-        fprintf(stderr, "vorlane : %s\n%s", error.c_str(), programUsage);
-        exit(2);
+        printMessage(error);
+        fprintf(stderr, "%s\n", tr("Try 'vorlane --help' for more information."));
+        exit(exitBadCommandLine);
     }
-    if (commandLine.helpOn) {
-        fputs(programUsage, stdout);
-        exit(0);
-    }
-    if (commandLine.versionOn) {
-        printf("%s\n", programVersion);
-        exit(0);
+    if (commandLine.helpOn || commandLine.versionOn) {
+        fputs(commandLine.helpOn ? usageText().c_str() : versionText().c_str(), stdout);
+        exit(finishStandardOutput());
     }
     return commandLine;
 }

@@ -8,6 +8,7 @@
 
 const int minWindowSide = 32;        // pixels, either side of --size
 const int maxWindowSide = 8192;      // pixels, either side of --size
+const double minTourSpeed = 0.1;     // tour steps per second, the slowest but 0 (a 90-step pass in 15 minutes)
 const double maxTourSpeed = 1000;    // tour steps per second
 
 struct CommandLine {
@@ -16,14 +17,16 @@ struct CommandLine {
     int height = defaultWindowHeight;             // --size, drawing-area pixels
     int fullscreenOn = 0;                         // --fullscreen
     double tourStepsPerSecond = defaultTourSpeed; // --tour-speed; 0: one step per frame
-    int helpOn = 0;                               // --help
-    int versionOn = 0;                            // --version
+    int overlayOn = 1;                            // 0 with --no-overlay
+    std::string screenshotFolder;                 // --screenshot-dir DIR; empty: the pictures folder
+    int helpOn = 0;                               // -h, --help
+    int versionOn = 0;                            // -V, --version
 };
 
-extern const char programUsage[]; // the --help text, several lines
-
-std::string parseCommandLine(int argc, const char *const *argv, CommandLine &commandLine); // empty, or the French reason it is refused
-std::string parseWindowSize(const std::string &text, int &width, int &height); // strict WIDTHxHEIGHT in range; empty, or why not
-std::string parseTourSpeed(const std::string &text, double &stepsPerSecond);  // strict decimal in range; empty, or why not
-CommandLine readCommandLine(int argc, char **argv); // --help, --version: print on stdout, exit 0; refused: reason and usage on stderr, exit 2
-void applyCommandLine(const CommandLine &commandLine); // before startProgram: window size, fullscreen, texture search (startup.cpp)
+std::string parseCommandLine(int argc, const char *const *argv, CommandLine &commandLine); // empty, or the message saying what is refused (translated); argv is not reordered
+std::string parseWindowSize(const std::string &text, int &width, int &height); // strict WIDTHxHEIGHT in range; empty, or why not (translated)
+std::string parseTourSpeed(const std::string &text, double &stepsPerSecond);  // strict decimal, 0 or in range, compared exactly; empty, or why not (translated)
+std::string usageText();   // the --help text (translated), several lines
+std::string versionText(); // the --version text: the version line, then the copyright and licence (translated)
+CommandLine readCommandLine(int argc, char **argv); // --help, --version: print on stdout, exit 0 (1 if not written); refused: one line and a pointer to --help on stderr, exit 2
+void applyCommandLine(const CommandLine &commandLine); // before startProgram: window size, fullscreen, textures, tour speed, overlay, screenshot folder (startup.cpp)

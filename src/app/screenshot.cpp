@@ -1,29 +1,30 @@
-// Screenshots: F12 saves the next finished frame as a PNG in the working folder, never over an existing file.
+// Screenshots: every F12 press saves the next finished frame as a PNG in the screenshot folder, each under a new
+// name; the outcome is printed and shown on screen.
 #include "app/app.h"
+#include "app/messages.h"
+#include "app/screenshot.h"
 #include "platform/toolkit.h"
+#include "render/render.h"
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
 
 #include <GL/gl.h>
-#include <fcntl.h>
-#include <png.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
-#include <vector>
 
-static const int maxCaptureSuffix = 999; // name-1 .. name-999 after name itself
-
-std::string screenshotFolderOption;
-
-static int screenshotPending = 0; // 1 from F12 until the next finished frame is saved
+static int screenshotsPending = 0; // F12 presses since the last finished frame; each gets a file of its own
 
 void requestScreenshot()
 {
-    screenshotPending = 1;
+    screenshotsPending++;
     requestRepaint();
 }
+
+int pendingScreenshots() { return screenshotsPending; }
 
 std::string captureStem(time_t when)
 {
@@ -34,41 +35,50 @@ std::string captureStem(time_t when)
     return stem;
 }
 
-int createCaptureFile(const std::string &stem, std::string &name)
+struct ErrorWords {
+    int error;
+    const char *words;
+};
+
+static const ErrorWords errorWords[] = {
+    {EACCES, trNoop("permission denied")},
+    {EPERM, trNoop("permission denied")},
+    {ENOENT, trNoop("the folder does not exist")},
+    {ENOTDIR, trNoop("a part of the path is not a folder")},
+    {EROFS, trNoop("read-only file system")},
+    {ENOSPC, trNoop("no space left on the device")},
+    {EDQUOT, trNoop("disk quota exceeded")},
+    {EFBIG, trNoop("the file size limit was reached")},
+    {EEXIST, trNoop("too many screenshots already have this name")},
+    {EMFILE, trNoop("too many open files")},
+    {ENFILE, trNoop("too many open files")},
+    {EIO, trNoop("input/output error")},
+    {ENAMETOOLONG, trNoop("the name is too long")},
+};
+
+std::string errorReason(int error)
 {
-    for (int suffix = 0; suffix <= maxCaptureSuffix; suffix++) {
-        name = stem + (suffix == 0 ? "" : "-" + std::to_string(suffix)) + ".png";
-        // O_EXCL: a file that appears between two tries is still never overwritten.
-        int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
+    for (const ErrorWords &entry : errorWords) {
+        if (entry.error == error)
+            return tr(entry.words);
     }
-    return -1;
+    return formatMessage(tr("system error %d (%s)"), error, strerror(error));
 }
 
-std::string frenchErrorReason(int error)
+std::string captureFailure(const CaptureOutcome &outcome)
 {
-    switch (error) {
-    case EACCES:
-    case EPERM:
-        return "acces refuse";
-    case ENOENT:
-        return "le dossier n'existe plus";
-    case EROFS:
-        return "systeme de fichiers en lecture seule";
-    case ENOSPC:
-        return "plus de place sur le disque";
-    case EDQUOT:
-        return "quota disque depasse";
-    case EEXIST:
-        return "trop de captures portent deja ce nom";
-    case EMFILE:
-    case ENFILE:
-        return "trop de fichiers ouverts";
-    case EIO:
-        return "erreur d'entree-sortie";
+    std::string reason = errorReason(outcome.error);
+    switch (outcome.step) {
+    case captureFolderFailed:
+        return formatMessage(tr("cannot create the folder %s: %s"), outcome.path.c_str(), reason.c_str());
+    case captureWriteFailed:
+        return formatMessage(tr("cannot write in %s: %s"), outcome.path.c_str(), reason.c_str());
+    case captureNameFailed:
+        return formatMessage(tr("cannot name the file %s: %s"), outcome.path.c_str(), reason.c_str());
+    case captureEncodeFailed:
+        return tr("the PNG image could not be encoded");
     default:
-        return "erreur systeme " + std::to_string(error) + " (" + strerror(error) + ")";
+        return "";
     }
 }
 
@@ -85,58 +95,52 @@ static std::vector<unsigned char> readFinishedFrame(int &width, int &height)
     return rgb;
 }
 
-static int writePngFile(FILE *file, int width, int height, const std::vector<unsigned char> &rgb)
+static void appendBytes(void *context, void *data, int size)
 {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = width;
-    image.height = height;
-    image.format = PNG_FORMAT_RGB;
-    // Negative stride: GL rows come bottom first, PNG rows top first.
-    errno = 0;
-    int written = png_image_write_to_stdio(&image, file, 0, rgb.data(), -3 * width, nullptr);
-    int writeError = errno;
-    int closed = fclose(file) == 0;
-    if (closed && !written)
-        errno = writeError;
-    return written && closed;
+    auto *bytes = static_cast<std::vector<unsigned char> *>(context);
+    auto *start = static_cast<unsigned char *>(data);
+    bytes->insert(bytes->end(), start, start + size);
 }
 
-std::string saveFrameAsPng(const std::string &stem, std::string &name)
+// The PNG file's bytes; empty if it could not be made.
+static std::vector<unsigned char> encodePng(int width, int height, const std::vector<unsigned char> &rgb)
 {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgb = readFinishedFrame(width, height);
-    int fd = createCaptureFile(stem, name);
-    if (fd < 0)
-        return "impossible de creer " + name + " dans le dossier courant : " + frenchErrorReason(errno);
-    FILE *file = fdopen(fd, "wb");
-    if (file == nullptr) {
-        int error = errno;
-        close(fd);
-        unlink(name.c_str());
-        return "impossible d'ecrire " + name + " : " + frenchErrorReason(error);
+    std::vector<unsigned char> png;
+    // GL rows come bottom first, PNG rows top first.
+    stbi_flip_vertically_on_write(1);
+    if (width <= 0 || height <= 0 ||
+        !stbi_write_png_to_func(appendBytes, &png, width, height, 3, rgb.data(), 3 * width))
+        png.clear();
+    return png;
+}
+
+static void reportCapture(const CaptureOutcome &outcome)
+{
+    if (outcome.step == captureStored) {
+        printf("%s: %s\n", programName, formatMessage(tr("screenshot saved: %s"), outcome.path.c_str()).c_str());
+        showNotice(formatMessage(tr("Screenshot saved: %s"), outcome.path.c_str()));
+        return;
     }
-    if (!writePngFile(file, width, height, rgb)) {
-        int error = errno;
-        unlink(name.c_str());
-        return "impossible d'ecrire " + name + " : " +
-               (error != 0 ? frenchErrorReason(error) : std::string("l'encodage PNG a echoue"));
-    }
-    return "";
+    std::string failure = captureFailure(outcome);
+    printMessage(formatMessage(tr("screenshot not saved: %s"), failure.c_str()));
+    showNotice(formatMessage(tr("Screenshot not saved: %s"), failure.c_str()));
 }
 
 void saveRequestedScreenshot()
 {
-    if (!screenshotPending)
+    if (screenshotsPending == 0)
         return;
-    screenshotPending = 0;
-    std::string name;
-    std::string failure = saveFrameAsPng(captureStem(time(nullptr)), name);
-    if (failure.empty()) {
-        printf("Capture enregistree : %s\n", name.c_str());
-    } else {
-        fflush(stdout);
-        fprintf(stderr, "Vorlane : capture impossible, %s ; le programme continue.\n", failure.c_str());
+    int presses = screenshotsPending;
+    screenshotsPending = 0;
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgb = readFinishedFrame(width, height);
+    std::vector<unsigned char> png = encodePng(width, height, rgb);
+    std::string folder = screenshotFolder();
+    std::string stem = captureStem(time(nullptr));
+    // Presses that came faster than frames save this same frame again, each under a name of its own.
+    for (int i = 0; i < presses; i++) {
+        CaptureOutcome outcome = png.empty() ? CaptureOutcome{captureEncodeFailed, 0, ""} : storeCapture(folder, stem, png);
+        reportCapture(outcome);
     }
 }

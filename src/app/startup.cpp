@@ -1,6 +1,7 @@
 // Start-up: the command line applied, the window request, the credits banner, the fixed render state and the scene set-up.
 #include "app/app.h"
 #include "app/command_line.h"
+#include "app/screenshot.h"
 #include "nav/nav.h"
 #include "platform/toolkit.h"
 #include "render/render.h"
@@ -19,10 +20,12 @@ int fullscreenOn = 0;
 void startProgram()
 {
     keepFreedMemory();
+    ignoreFileSizeSignal();
     setDisplayMode(modeDouble | modeRgb | modeDepth16 | modeStencil);
     setWindowRect(defaultWindowX, defaultWindowY, windowWidth, windowHeight);
     if (fullscreenOn)
         startFullscreen();
+    setWindowIdentity(windowInstanceName, windowClassName, programIcons, programIconCount);
     openWindow("Vorlane");
     printCredits();
     initWorld();
@@ -46,6 +49,8 @@ void applyCommandLine(const CommandLine &commandLine)
     textureSearch.installedFromExecutable = VORLANE_TEXTURES_FROM_BIN;
     textureSearch.installedFolder = VORLANE_INSTALLED_TEXTURES;
     tourStepsPerSecond = commandLine.tourStepsPerSecond;
+    overlayOn = commandLine.overlayOn;
+    screenshotFolderOption = commandLine.screenshotFolder;
 }
 
 void printCredits()

@@ -3,6 +3,8 @@
 #include "platform/toolkit.h"
 #include "render/render.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 
 int walkthroughOn = 0, walkStep = 0, ambianceIndex = 4;
@@ -13,6 +15,7 @@ static const float pi = 3.1415927f;
 
 static int tourClockOn = 0;        // 1 once the running tour has timed a step on the loop clock
 static double stepStartTime = 0;   // loop-clock seconds at which the latest step began
+static double lastTurnTime = 0;    // loop-clock seconds of the tour's previous turn
 
 // Operation code per step; the codes are named in nav.h.
 int walkOps[90] = {
@@ -118,17 +121,27 @@ static void takeStep()
     walkStep++;
 }
 
+// A gap this long between two turns is no frame-rate jitter but a stall (a stopped process, a debugger, a swapping
+// machine): the tour counts it as a pause.
+static const double maxTurnGap = 0.25; // seconds
+
 // Every step due by now is taken, so the pace holds at any frame rate; the frame then shows the glide from the
-// pose before the latest step to its result, which it reaches when the next step is due.
+// pose before the latest step to its result, which it reaches when the next step is due. After a gap the tour
+// goes on from where it was, as if the gap had lasted one short turn: at most one step, never a jump.
 static void walkByClock(double now)
 {
     double interval = 1 / tourStepsPerSecond;
-    // The first turn takes a step at once; so does one that finds the clock a whole pass ahead (a stopped process).
-    if (!tourClockOn || now - stepStartTime > scriptLength * interval) {
+    int maxSteps = INT_MAX;
+    if (!tourClockOn) {
+        // The first turn takes a step at once.
         tourClockOn = 1;
         stepStartTime = now - interval;
+    } else if (now - lastTurnTime > maxTurnGap) {
+        stepStartTime += now - lastTurnTime - std::min(maxTurnGap, interval);
+        maxSteps = 1; // whatever the rounding
     }
-    while (now - stepStartTime >= interval) {
+    lastTurnTime = now;
+    for (int taken = 0; taken < maxSteps && now - stepStartTime >= interval; taken++) {
         stepStartTime += interval;
         // A new pass resets the camera first: the glide starts from the start pose, not the old pass's end.
         startNextPassIfDone();

@@ -1,6 +1,8 @@
 // Headless toolkit backend: a Mesa surfaceless EGL pbuffer with depth and stencil, driven by the caller.
 #include "platform/toolkit.h"
 
+#include "app/messages.h"
+
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GL/gl.h>
@@ -17,7 +19,7 @@ static double clockSeconds = 0; // the loop clock: set by the caller only, so te
 
 [[noreturn]] static void failContext(const char *step)
 {
-    failWindow("impossible de creer le contexte OpenGL hors ecran", step, nullptr);
+    failWindow(tr("cannot create the offscreen OpenGL context"), step, nullptr);
 }
 
 static EGLDisplay openSurfacelessDisplay()
@@ -100,7 +102,7 @@ void openWindow(const char *)
     if (eglContext == EGL_NO_CONTEXT || !eglMakeCurrent(eglDisplay, eglSurface, eglSurface, eglContext))
         failContext("eglCreateContext");
     if (stencilTooShallow(displayMode))
-        failContext("moins de 4 bits de stencil");
+        failContext(formatMessage(tr("fewer than %d stencil bits"), minStencilBits).c_str());
     glDrawBuffer(GL_BACK);
     glReadBuffer(GL_BACK);
     addKeyBinding(keyEscape, escapeKey);
@@ -108,6 +110,8 @@ void openWindow(const char *)
 
 // The surface has one fixed size: there is no screen to fill.
 void startFullscreen() {}
+// Nothing shows it: no class for a desktop to match, no icon to draw.
+void setWindowIdentity(const char *, const char *, const IconImage *, int) {}
 
 void runEventLoop(Handler display)
 {

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstring>
 
@@ -37,20 +38,51 @@ int folderExists(const std::string &path)
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// A socket refuses the open with ENXIO, not as a missing file: it is named for what it is.
+static void noteRefusal(const char *path, int error, FileRefusal *refusal)
+{
+    struct stat info;
+    if (error == ENOENT || error == ENOTDIR)
+        refusal->kind = fileNotFound;
+    else if (error == EACCES || error == EPERM)
+        refusal->kind = fileNoPermission;
+    else if (stat(path, &info) == 0 && !S_ISREG(info.st_mode))
+        refusal->kind = fileNotRegular;
+    else
+        refusal->kind = fileOpenFailed;
+    refusal->error = error;
+}
+
 // The open never waits (a FIFO named like an image would freeze start-up for good) and only a regular file is
 // taken. Reads of a regular file never block, so the non-blocking flag can stay.
-FILE *openRegularFile(const char *path)
+FILE *openRegularFile(const char *path, FileRefusal *refusal)
 {
+    FileRefusal ignored;
+    refusal = refusal != nullptr ? refusal : &ignored;
+    *refusal = FileRefusal();
     int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
+        noteRefusal(path, errno, refusal);
         return nullptr;
+    }
     struct stat info;
-    FILE *file = nullptr;
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
-        file = fdopen(fd, "rb");
-    if (file == nullptr)
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        refusal->kind = fileNotRegular;
         close(fd);
+        return nullptr;
+    }
+    FILE *file = fdopen(fd, "rb");
+    if (file == nullptr) {
+        noteRefusal(path, errno, refusal);
+        close(fd);
+    }
     return file;
+}
+
+long long openFileBytes(FILE *file)
+{
+    struct stat info;
+    return fstat(fileno(file), &info) == 0 ? (long long)info.st_size : 0;
 }
 
 // The software rasteriser frees and allocates its per-frame buffers again every frame. With glibc's sliding

@@ -7,6 +7,8 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <cerrno>
+
 std::wstring widen(const std::string &utf8)
 {
     if (utf8.empty())
@@ -82,27 +84,81 @@ int folderExists(const std::string &path)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+// The errno value nearest a system error, so that the rest of the program speaks one language of failures.
+static int errnoFromSystem(DWORD error)
+{
+    static const struct {
+        DWORD system;
+        int posix;
+    } table[] = {
+        {ERROR_FILE_NOT_FOUND, ENOENT},     {ERROR_PATH_NOT_FOUND, ENOENT},  {ERROR_INVALID_NAME, ENOENT},
+        {ERROR_BAD_NETPATH, ENOENT},        {ERROR_INVALID_DRIVE, ENOENT},   {ERROR_ACCESS_DENIED, EACCES},
+        {ERROR_SHARING_VIOLATION, EACCES},  {ERROR_LOCK_VIOLATION, EACCES},  {ERROR_WRITE_PROTECT, EROFS},
+        {ERROR_FILE_EXISTS, EEXIST},        {ERROR_ALREADY_EXISTS, EEXIST},  {ERROR_DISK_FULL, ENOSPC},
+        {ERROR_HANDLE_DISK_FULL, ENOSPC},   {ERROR_FILENAME_EXCED_RANGE, ENAMETOOLONG},
+        {ERROR_NOT_ENOUGH_MEMORY, ENOMEM},  {ERROR_OUTOFMEMORY, ENOMEM},     {ERROR_TOO_MANY_OPEN_FILES, EMFILE},
+        {ERROR_DIRECTORY, ENOTDIR},         {ERROR_NOT_SAME_DEVICE, EXDEV},
+    };
+    for (const auto &entry : table)
+        if (entry.system == error)
+            return entry.posix;
+    return EIO;
+}
+
+// A folder refuses the open as access denied: it is named for what it is.
+static void noteRefusal(const std::wstring &path, DWORD error, FileRefusal *refusal)
+{
+    int posix = errnoFromSystem(error);
+    DWORD attributes = GetFileAttributesW(path.c_str());
+    if (posix == ENOENT || posix == ENOTDIR)
+        refusal->kind = fileNotFound;
+    else if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        refusal->kind = fileNotRegular;
+    else if (posix == EACCES)
+        refusal->kind = fileNoPermission;
+    else
+        refusal->kind = fileOpenFailed;
+    refusal->error = posix;
+}
+
 // Opening a device (CON, NUL, COM1), a pipe or a folder never waits for data; its type tells it apart before any
 // read, and only a file on a disk is taken.
-FILE *openRegularFile(const char *path)
+FILE *openRegularFile(const char *path, FileRefusal *refusal)
 {
-    HANDLE handle = CreateFileW(widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+    FileRefusal ignored;
+    refusal = refusal != nullptr ? refusal : &ignored;
+    *refusal = FileRefusal();
+    std::wstring name = widen(path);
+    HANDLE handle = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE)
+    if (handle == INVALID_HANDLE_VALUE) {
+        noteRefusal(name, GetLastError(), refusal);
         return nullptr;
+    }
     if (GetFileType(handle) != FILE_TYPE_DISK) {
+        refusal->kind = fileNotRegular;
         CloseHandle(handle);
         return nullptr;
     }
     int fd = _open_osfhandle((intptr_t)handle, _O_RDONLY | _O_BINARY);
     if (fd < 0) {
+        *refusal = FileRefusal{fileOpenFailed, EMFILE};
         CloseHandle(handle);
         return nullptr;
     }
     FILE *file = _fdopen(fd, "rb");
-    if (file == nullptr)
+    if (file == nullptr) {
+        *refusal = FileRefusal{fileOpenFailed, errno};
         _close(fd); // closes the handle too
+    }
     return file;
+}
+
+long long openFileBytes(FILE *file)
+{
+    LARGE_INTEGER size;
+    HANDLE handle = (HANDLE)_get_osfhandle(_fileno(file));
+    return handle != INVALID_HANDLE_VALUE && GetFileSizeEx(handle, &size) ? (long long)size.QuadPart : 0;
 }
 
 // The Windows heap is left to its own policy: nothing measured here says it hands the rasteriser's buffers back.

@@ -2,6 +2,8 @@
 // stencil check and the failure path.
 #include "platform/toolkit.h"
 
+#include "app/messages.h"
+
 #include <GL/gl.h>
 #include <GL/glu.h>
 
@@ -164,11 +166,8 @@ int stencilTooShallow(unsigned mode)
 
 void failWindow(const char *what, const char *detail, Handler teardown)
 {
-    if (detail[0] != '\0')
-        fprintf(stderr, "Vorlane : %s (%s).\n", what, detail);
-    else
-        fprintf(stderr, "Vorlane : %s.\n", what);
+    printMessage(detail[0] != '\0' ? std::string(what) + " (" + detail + ")" : std::string(what));
     if (teardown != nullptr)
         teardown();
-    exit(1);
+    exit(exitFailure);
 }

@@ -43,7 +43,15 @@ const int defaultWindowY = 100;      // screen pixels, top edge
 const int defaultWindowWidth = 500;  // drawing-area pixels
 const int defaultWindowHeight = 500; // drawing-area pixels
 
+// An icon image for the window: straight (not premultiplied) RGBA, 8 bits a channel, top row first.
+struct IconImage {
+    int width;                  // pixels
+    int height;                 // pixels
+    const unsigned char *rgba;  // width * height * 4 bytes
+};
+
 void setDisplayMode(unsigned mode);                    // before openWindow; records the buffers asked for
+void setWindowIdentity(const char *instanceName, const char *className, const IconImage *icons, int iconCount); // before openWindow: the X class and the icons; kept by pointer, the headless surface ignores them
 void setWindowRect(int x, int y, int width, int height); // before openWindow; top-left corner and drawing-area size
 void openWindow(const char *title);                    // makes the context current and binds Escape; prints a French error and exits 1 on failure
 void setReshapeHandler(ReshapeHandler handler);        // called at loop start and on every size change, then a repaint
@@ -89,7 +97,7 @@ void notifyLeftButton(int down);     // left button pressed (1) or released (0) 
 void notifyCursor(double x);         // pointer at window x; while dragging, calls the handler and asks a repaint
 void notifyScroll(double offset);    // wheel travel; every whole notch calls the handler and asks a repaint
 int stencilTooShallow(unsigned mode); // 1 when mode asks for a stencil and the current context has fewer than minStencilBits
-[[noreturn]] void failWindow(const char *what, const char *detail, Handler teardown); // "Vorlane : what (detail)." on stderr (no brackets for an empty detail), teardown if not null, exit 1
+[[noreturn]] void failWindow(const char *what, const char *detail, Handler teardown); // "vorlane: what (detail)" on stderr (what already translated; no brackets for an empty detail), teardown if not null, exit 1
 
 // The real windows' loop turn (window_loop.cpp), and what each real window gives it.
 void setDisplayRate(double hertz);   // idle turns at the display's rate when swaps wait for it; 60 a second otherwise
@@ -119,10 +127,23 @@ void injectWheel(double offset);                  // wheel travel, as the window
 // The operating system (system_posix.cpp or system_win32.cpp); paths are UTF-8 on both systems
 // ---------------------------------------------------------------------------------------------------------------
 
+// Why openRegularFile gave no file.
+enum {
+    fileNotFound = 1, // no such file or folder on the way
+    fileNoPermission, // the open was refused
+    fileNotRegular,   // a folder, a device, a pipe, a socket
+    fileOpenFailed,   // anything else: see error
+};
+struct FileRefusal {
+    int kind = 0;  // one of the above
+    int error = 0; // errno value of a failed open (Windows errors mapped to the nearest), 0 when there is none
+};
+
 void prepareConsole();                   // first thing in main: standard output and error usable and byte for byte
 std::string executableFolder();          // folder of the running program; empty if it cannot be told
 int folderExists(const std::string &path); // 1 when path names a folder (or a link to one)
-FILE *openRegularFile(const char *path); // binary, read-only; null at once, without waiting, for anything but a regular file
+FILE *openRegularFile(const char *path, FileRefusal *refusal); // binary, read-only; null at once, without waiting, for anything but a regular file, and why in refusal (may be null)
+long long openFileBytes(FILE *file);     // size of an open regular file; 0 if it cannot be told
 void keepFreedMemory();                  // before the context opens: freed heap memory is kept for reuse
 void keepLibrariesLoaded();              // before a backend ends its context: every library loaded so far stays mapped until exit
 

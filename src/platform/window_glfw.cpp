@@ -1,11 +1,15 @@
 // Window toolkit backend on GLFW 3: the X window with a legacy OpenGL context, fullscreen, key delivery and the event loop.
+#include "app/messages.h"
 #include "platform/toolkit.h"
 
 #include <GLFW/glfw3.h>
+#include <X11/Xlib.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 static unsigned displayMode = 0;
 static int windowX = defaultWindowX;           // screen pixels
@@ -16,6 +20,10 @@ static GLFWwindow *window = nullptr;
 static int escapeOn = 0;               // 1 once Escape ran: the loop ends the process after this event batch
 static int fullscreenStartOn = 0;      // 1: the window opens fullscreen
 static char glfwReason[256] = "";      // GLFW's last error text, for our own messages
+static const char *instanceName = nullptr; // X WM_CLASS instance; null: GLFW names the window after its title
+static const char *className = nullptr;    // X WM_CLASS class
+static const IconImage *icons = nullptr;    // the window's icon at several sizes
+static int iconCount = 0;                  // entries in icons
 
 struct KeyRoute {
     int glfwKey;
@@ -53,7 +61,7 @@ static void closeWindow()
 {
     char detail[sizeof glfwReason + 16] = "";
     if (glfwReason[0] != '\0')
-        snprintf(detail, sizeof detail, "GLFW : %s", glfwReason);
+        snprintf(detail, sizeof detail, "GLFW: %s", glfwReason);
     failWindow(what, detail, closeWindow);
 }
 
@@ -61,12 +69,13 @@ static void failNoDisplay()
 {
     const char *display = getenv("DISPLAY");
     if (display == nullptr || display[0] == '\0')
-        fprintf(stderr, "Vorlane : aucun affichage graphique n'est accessible : la variable DISPLAY n'est pas definie.\n");
+        printMessage(tr("no graphical display is reachable: DISPLAY is not set; it must name a reachable X display, "
+                        "for example DISPLAY=:0"));
     else
-        fprintf(stderr, "Vorlane : aucun affichage graphique n'est accessible : l'affichage X \"%s\" ne repond pas.\n",
-                display);
-    fprintf(stderr, "La variable DISPLAY doit nommer un affichage X joignable, par exemple DISPLAY=:0.\n");
-    exit(1);
+        printMessage(formatMessage(tr("no graphical display is reachable: the X display \"%s\" does not answer; "
+                                      "DISPLAY must name a reachable X display, for example DISPLAY=:0"),
+                                   display));
+    exit(exitFailure);
 }
 
 static void deliverKey(int code)
@@ -248,6 +257,34 @@ static void chooseFrameInterval()
 }
 
 void setDisplayMode(unsigned mode) { displayMode = mode; }
+
+void setWindowIdentity(const char *instance, const char *windowClass, const IconImage *images, int imageCount)
+{
+    instanceName = instance;
+    className = windowClass;
+    icons = images;
+    iconCount = imageCount;
+}
+
+// Docks and task switchers tie the window to its desktop entry by this class (StartupWMClass) and show its icon.
+static void hintWindowClass()
+{
+    if (className == nullptr)
+        return;
+    glfwWindowHintString(GLFW_X11_CLASS_NAME, className);
+    glfwWindowHintString(GLFW_X11_INSTANCE_NAME, instanceName);
+}
+
+static void showWindowIcons()
+{
+    std::vector<GLFWimage> images;
+    // GLFW copies the pixels and never writes to them.
+    for (int i = 0; i < iconCount; i++)
+        images.push_back({icons[i].width, icons[i].height, const_cast<unsigned char *>(icons[i].rgba)});
+    if (!images.empty())
+        glfwSetWindowIcon(window, (int)images.size(), images.data());
+}
+
 void startFullscreen() { fullscreenStartOn = 1; }
 
 void setWindowRect(int x, int y, int width, int height)
@@ -270,18 +307,29 @@ static GLFWwindow *createWindow(const char *title)
     return glfwCreateWindow(mode->width, mode->height, title, monitor, nullptr);
 }
 
+// Without a server there is nothing left to draw on or to close: say so in our words (Xlib would print its own
+// text) and end at once, since any clean-up would talk to the lost server again.
+static int onDisplayLost(Display *display)
+{
+    printMessage(formatMessage(tr("lost the connection to the X display \"%s\"; quitting."), DisplayString(display)));
+    _exit(1);
+}
+
 void openWindow(const char *title)
 {
     glfwSetErrorCallback(rememberError);
     if (!glfwInit())
         failNoDisplay();
+    XSetIOErrorHandler(onDisplayLost);
     askForBuffers();
+    hintWindowClass();
     window = createWindow(title);
     if (window == nullptr)
-        failOpening("impossible de creer la fenetre OpenGL");
+        failOpening(tr("cannot create the OpenGL window"));
+    showWindowIcons();
     glfwMakeContextCurrent(window);
     if (stencilTooShallow(displayMode))
-        failOpening("la fenetre OpenGL a moins de 4 bits de stencil");
+        failOpening(formatMessage(tr("the OpenGL window has fewer than %d stencil bits"), minStencilBits).c_str());
     glfwSwapInterval(1);
     chooseFrameInterval();
     if (glfwGetWindowMonitor(window) == nullptr)

@@ -1,5 +1,6 @@
 // Window toolkit backend on Win32 and WGL: the window with a legacy OpenGL context, fullscreen, key delivery and the
 // event loop's Win32 side (messages, clock, sleep).
+#include "app/messages.h"
 #include "platform/toolkit.h"
 
 #include <windows.h>
@@ -8,8 +9,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
-static const wchar_t windowClassName[] = L"Vorlane";
 static const DWORD windowedStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
 static const DWORD fullscreenStyle = WS_POPUP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
 
@@ -26,6 +27,11 @@ static int escapeOn = 0;              // 1 once Escape ran: the loop ends the pr
 static int closeOn = 0;               // 1 once the window was asked to close: the loop ends
 static int fullscreenStartOn = 0;     // 1: the window opens fullscreen
 static int fullscreenNowOn = 0;       // 1 while the window fills a monitor
+static std::wstring className = L"Vorlane"; // the window class; setWindowIdentity names it
+static const IconImage *icons = nullptr;    // the window's icon at several sizes
+static int iconCount = 0;                   // entries in icons
+static HICON bigIcon = nullptr;             // made from icons for the title bar and the task switcher
+static HICON smallIcon = nullptr;
 
 struct KeyRoute {
     WPARAM virtualKey;
@@ -64,7 +70,12 @@ static void closeWindow()
     if (window != nullptr)
         DestroyWindow(window);
     if (classRegisteredOn)
-        UnregisterClassW(windowClassName, GetModuleHandleW(nullptr));
+        UnregisterClassW(className.c_str(), GetModuleHandleW(nullptr));
+    for (HICON *icon : {&bigIcon, &smallIcon}) {
+        if (*icon != nullptr)
+            DestroyIcon(*icon);
+        *icon = nullptr;
+    }
     glContext = nullptr;
     deviceContext = nullptr;
     window = nullptr;
@@ -86,7 +97,7 @@ static void closeWindow()
     while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == '.' ||
                                reason.back() == ' '))
         reason.pop_back();
-    std::string detail = std::string("Win32 : ") + step + (reason.empty() ? "" : " : " + reason);
+    std::string detail = std::string("Win32: ") + step + (reason.empty() ? "" : ": " + reason);
     failWindow(what, detail.c_str(), closeWindow);
 }
 
@@ -327,10 +338,10 @@ static void registerWindowClass()
     windowClass.lpfnWndProc = onMessage;
     windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.hCursor = LoadCursorW(nullptr, (LPCWSTR)IDC_ARROW);
-    windowClass.lpszClassName = windowClassName;
+    windowClass.lpszClassName = className.c_str();
     SetLastError(0);
     if (RegisterClassExW(&windowClass) == 0)
-        failOpening("impossible de creer la fenetre OpenGL", "RegisterClassEx");
+        failOpening(tr("cannot create the OpenGL window"), "RegisterClassEx");
     classRegisteredOn = 1;
 }
 
@@ -338,10 +349,10 @@ static void registerWindowClass()
 static void createWindow(const char *title)
 {
     SetLastError(0);
-    window = CreateWindowExW(0, windowClassName, widen(title).c_str(), windowedStyle, windowX, windowY, windowWidth,
+    window = CreateWindowExW(0, className.c_str(), widen(title).c_str(), windowedStyle, windowX, windowY, windowWidth,
                              windowHeight, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (window == nullptr)
-        failOpening("impossible de creer la fenetre OpenGL", "CreateWindowEx");
+        failOpening(tr("cannot create the OpenGL window"), "CreateWindowEx");
     if (fullscreenStartOn)
         fillMonitor(monitorUnderWindow());
     else
@@ -364,12 +375,12 @@ static void askForBuffers()
     SetLastError(0);
     int format = deviceContext != nullptr ? ChoosePixelFormat(deviceContext, &wanted) : 0;
     if (format == 0)
-        failOpening("impossible de creer la fenetre OpenGL", "ChoosePixelFormat");
+        failOpening(tr("cannot create the OpenGL window"), "ChoosePixelFormat");
     PIXELFORMATDESCRIPTOR chosen = {};
     DescribePixelFormat(deviceContext, format, sizeof chosen, &chosen);
     SetLastError(0);
     if (!SetPixelFormat(deviceContext, format, &chosen))
-        failOpening("impossible de creer la fenetre OpenGL", "SetPixelFormat");
+        failOpening(tr("cannot create the OpenGL window"), "SetPixelFormat");
 }
 
 static void createContext()
@@ -377,10 +388,10 @@ static void createContext()
     SetLastError(0);
     glContext = wglCreateContext(deviceContext);
     if (glContext == nullptr)
-        failOpening("impossible de creer la fenetre OpenGL", "wglCreateContext");
+        failOpening(tr("cannot create the OpenGL window"), "wglCreateContext");
     SetLastError(0);
     if (!wglMakeCurrent(deviceContext, glContext))
-        failOpening("impossible de creer la fenetre OpenGL", "wglMakeCurrent");
+        failOpening(tr("cannot create the OpenGL window"), "wglMakeCurrent");
 }
 
 // With vertical sync the idle turns keep the display's pace; without it they are capped, or they would spin.
@@ -394,6 +405,76 @@ static void chooseFrameInterval()
 }
 
 void setDisplayMode(unsigned mode) { displayMode = mode; }
+
+void setWindowIdentity(const char *, const char *windowClass, const IconImage *images, int imageCount)
+{
+    className = widen(windowClass);
+    icons = images;
+    iconCount = imageCount;
+}
+
+// An icon from straight RGBA pixels: a 32-bit top-down colour bitmap whose alpha the system uses, with an empty mask.
+static HICON iconFromImage(const IconImage &image)
+{
+    BITMAPV5HEADER header = {};
+    header.bV5Size = sizeof header;
+    header.bV5Width = image.width;
+    header.bV5Height = -image.height; // top row first
+    header.bV5Planes = 1;
+    header.bV5BitCount = 32;
+    header.bV5Compression = BI_BITFIELDS;
+    header.bV5RedMask = 0x00ff0000;
+    header.bV5GreenMask = 0x0000ff00;
+    header.bV5BlueMask = 0x000000ff;
+    header.bV5AlphaMask = 0xff000000;
+    void *bits = nullptr;
+    HBITMAP colour = CreateDIBSection(nullptr, (BITMAPINFO *)&header, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP mask = CreateBitmap(image.width, image.height, 1, 1, nullptr);
+    HICON icon = nullptr;
+    if (colour != nullptr && mask != nullptr) {
+        auto *bgra = (unsigned char *)bits;
+        for (int i = 0; i < image.width * image.height; i++) {
+            const unsigned char *rgba = image.rgba + 4 * i;
+            bgra[4 * i] = rgba[2];
+            bgra[4 * i + 1] = rgba[1];
+            bgra[4 * i + 2] = rgba[0];
+            bgra[4 * i + 3] = rgba[3];
+        }
+        ICONINFO info = {TRUE, 0, 0, mask, colour};
+        icon = CreateIconIndirect(&info);
+    }
+    if (colour != nullptr)
+        DeleteObject(colour);
+    if (mask != nullptr)
+        DeleteObject(mask);
+    return icon;
+}
+
+// The smallest image at least side pixels wide, else the largest: the system scales it down, never up.
+static const IconImage *iconForSide(int side)
+{
+    const IconImage *best = nullptr;
+    for (int i = 0; i < iconCount; i++) {
+        const IconImage *image = &icons[i];
+        bool fits = image->width >= side;
+        if (best == nullptr || (fits && (best->width < side || image->width < best->width)) ||
+            (!fits && best->width < side && image->width > best->width))
+            best = image;
+    }
+    return best;
+}
+
+static void showWindowIcons()
+{
+    const IconImage *bigImage = iconForSide(GetSystemMetrics(SM_CXICON));
+    const IconImage *smallImage = iconForSide(GetSystemMetrics(SM_CXSMICON));
+    if (bigImage == nullptr || smallImage == nullptr)
+        return;
+    bigIcon = iconFromImage(*bigImage);
+    smallIcon = iconFromImage(*smallImage);
+    SendMessageW(window, WM_SETICON, ICON_BIG, (LPARAM)bigIcon);
+    SendMessageW(window, WM_SETICON, ICON_SMALL, (LPARAM)smallIcon);
+}
 void startFullscreen() { fullscreenStartOn = 1; }
 
 void setWindowRect(int x, int y, int width, int height)
@@ -409,10 +490,12 @@ void openWindow(const char *title)
     askForPixelSizes();
     registerWindowClass();
     createWindow(title);
+    showWindowIcons();
     askForBuffers();
     createContext();
     if (stencilTooShallow(displayMode))
-        failWindow("la fenetre OpenGL a moins de 4 bits de stencil", "", closeWindow);
+        failWindow(formatMessage(tr("the OpenGL window has fewer than %d stencil bits"), minStencilBits).c_str(), "",
+                   closeWindow);
     chooseFrameInterval();
     ShowWindow(window, SW_SHOW);
     SetForegroundWindow(window);

@@ -1,8 +1,11 @@
-// Texture catalogue: the 13 image files, the texture number and level each fills, and the loading report.
+// Texture catalogue: the 13 image files, the texture number and level each fills, the loading report, and why
+// a file did not load.
+#include "app/messages.h"
 #include "texture/texture.h"
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // One row of the load table; texture numbers are bound as they are.
 struct TextureEntry {
@@ -27,15 +30,20 @@ void loadTextures()
     textureLoadSummary.folder = folder.empty() ? textureSearchPlaces(textureSearch).front() : folder;
     textureLoadSummary.folderFound = !folder.empty();
     std::string prefix = textureLoadSummary.folder + "/";
+    std::vector<std::string> problems;
     printf("Chargement des textures :\n");
     for (const TextureEntry &entry : textureCatalogue) {
         int code = loadTgaTexture((prefix + entry.fileName).c_str(), entry.textureNumber, entry.level);
         printf("\ttexture %s : %d\n", entry.fileName, code);
-        if (code != tgaOk)
+        if (code != tgaOk) {
             textureLoadSummary.failed++;
+            problems.push_back(tgaProblemWords(tgaProblem, textureLoadSummary.folder, entry.fileName));
+        }
     }
-    if (folder.empty()) {
-        fflush(stdout);
+    // With no folder at all, one message says so: thirteen "not found" lines would only repeat it.
+    if (folder.empty())
         reportNoTextureFolder(textureSearch);
-    }
+    else
+        for (const std::string &problem : problems)
+            printMessage(problem);
 }

@@ -1,4 +1,5 @@
 // Texture folder search: the places a run looks in, in order, and the first one that exists.
+#include "app/messages.h"
 #include "texture/texture.h"
 #include "platform/toolkit.h"
 
@@ -55,6 +56,10 @@ void reportNoTextureFolder(const TextureSearch &search)
     std::string searched;
     for (const std::string &place : textureSearchPlaces(search))
         searched += (searched.empty() ? "" : ", ") + place;
-    const char *hint = search.option.empty() ? " ; l'option --textures DOSSIER indique ou les lire" : "";
-    fprintf(stderr, "Vorlane : aucun dossier de textures trouve (cherche dans : %s)%s.\n", searched.c_str(), hint);
+    if (search.option.empty())
+        printMessage(formatMessage(tr("no texture folder found (searched: %s); the option --textures DIR tells "
+                                      "where to read them"),
+                                   searched.c_str()));
+    else
+        printMessage(formatMessage(tr("no texture folder found (searched: %s)"), searched.c_str()));
 }

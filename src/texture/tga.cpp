@@ -1,4 +1,5 @@
-// TGA reader: header tests, one-read pixel loads with the channel swap, and the upload into one texture level.
+// TGA reader: header tests, one-read pixel loads with the channel swap, the upload into one texture level, and
+// why a file was refused.
 #include "texture/texture.h"
 #include "platform/toolkit.h"
 
@@ -8,9 +9,13 @@
 #include <utility>
 
 GLenum tgaFormat = 0;
+TgaProblem tgaProblem;
 
 static const long tgaHeaderSize = 18;   // bytes before the image ID field
+static const int tgaColourMapped = 1;   // image type: uncompressed colour-mapped
 static const int tgaTrueColour = 2;     // image type: uncompressed true-colour
+static const int tgaGreyscale = 3;      // image type: uncompressed greyscale
+static const int tgaRunLength = 8;      // added to a type: the same image run-length compressed
 static const int tgaTopDownBit = 0x20;  // image descriptor bit 5: the first stored row is the top one
 
 // The header fields the reader uses; sizes in pixels.
@@ -26,7 +31,7 @@ struct TgaHeader {
 
 int isPowerOfTwoSize(int n)
 {
-    for (int side = 2; side <= 512; side *= 2)
+    for (int side = minTextureSide; side <= maxTextureSide; side *= 2)
         if (n == side)
             return 1;
     return 0;
@@ -49,15 +54,44 @@ static int readTgaHeader(FILE *file, TgaHeader *header)
     return 1;
 }
 
+static int isUncompressedType(int type)
+{
+    return type == tgaColourMapped || type == tgaTrueColour || type == tgaGreyscale;
+}
+
+// Which kind of image a refused type is: the words differ, the code does not. Any other file (a PNG, a text)
+// shows a colour map type or an image type no TGA file has.
+static int typeReason(const TgaHeader &header)
+{
+    int type = header.imageType;
+    int compressed = type > tgaRunLength && isUncompressedType(type - tgaRunLength);
+    if (header.colourMapType > 1 || !(isUncompressedType(type) || compressed))
+        return tgaReasonNotTga;
+    if (compressed)
+        return tgaReasonCompressed;
+    if (type == tgaGreyscale)
+        return tgaReasonGreyscale;
+    return tgaReasonColourMapped; // type 1, or a colour map on a true-colour image
+}
+
+static int refuse(int code, int reason)
+{
+    tgaProblem.reason = reason;
+    return code;
+}
+
 // tgaOk when the image is one the reader takes, else the code of the first failed test.
 static int checkTgaHeader(const TgaHeader &header)
 {
+    tgaProblem.width = header.width;
+    tgaProblem.height = header.height;
+    tgaProblem.bitsPerPixel = header.bitsPerPixel;
     if (header.colourMapType != 0 || header.imageType != tgaTrueColour)
-        return tgaBadType;
+        return refuse(tgaBadType, typeReason(header));
     if (!isPowerOfTwoSize(header.width) || !isPowerOfTwoSize(header.height))
-        return tgaBadSize;
+        return refuse(tgaBadSize, tgaReasonBadSide);
     if (header.bitsPerPixel != 32 && header.bitsPerPixel != 24)
-        return tgaBadDepth;
+        return refuse(tgaBadDepth, tgaReasonBadDepth);
     return tgaOk;
 }
 
@@ -96,21 +130,52 @@ static void uploadTgaPixels(const TgaPicture &image, unsigned textureNumber, int
     glDisable(GL_TEXTURE_2D);
 }
 
+// A refused open, in the reader's own terms.
+static void noteOpenFailure(const FileRefusal &refusal)
+{
+    switch (refusal.kind) {
+    case fileNotFound: tgaProblem.reason = tgaReasonNotFound; break;
+    case fileNoPermission: tgaProblem.reason = tgaReasonNoPermission; break;
+    case fileNotRegular: tgaProblem.reason = tgaReasonNotRegular; break;
+    default: tgaProblem.reason = tgaReasonOpenFailed; break;
+    }
+    tgaProblem.error = refusal.error;
+}
+
+// Why a header could not be read: nothing there at all, or less than a header.
+static int refuseShortHeader(FILE *file)
+{
+    return refuse(tgaBadType, openFileBytes(file) == 0 ? tgaReasonEmpty : tgaReasonHeaderCut);
+}
+
+// Fewer bytes than the header announces, or (with enough bytes) no memory for them.
+static int refuseMissingPixels(FILE *file, const TgaHeader &header)
+{
+    tgaProblem.expectedBytes = (long long)header.width * header.height * (header.bitsPerPixel / 8);
+    tgaProblem.pixelBytes = std::max(0LL, openFileBytes(file) - tgaHeaderSize - header.idLength);
+    return refuse(tgaShortPixels,
+                  tgaProblem.pixelBytes < tgaProblem.expectedBytes ? tgaReasonPixelsCut : tgaReasonNoMemory);
+}
+
 // Read-only: the program never writes its images, and read-only installs must load. Anything but a regular file
 // is refused at the open, without waiting on it.
 int readTgaFile(const char *path, TgaPicture *image)
 {
-    FILE *file = openRegularFile(path);
-    if (file == nullptr)
+    tgaProblem = TgaProblem();
+    FileRefusal refusal;
+    FILE *file = openRegularFile(path, &refusal);
+    if (file == nullptr) {
+        noteOpenFailure(refusal);
         return tgaCannotOpen;
+    }
     TgaHeader header;
-    int code = readTgaHeader(file, &header) ? checkTgaHeader(header) : tgaBadType;
+    int code = readTgaHeader(file, &header) ? checkTgaHeader(header) : refuseShortHeader(file);
     unsigned char *pixels = code == tgaOk ? readTgaImage(file, header) : nullptr;
+    if (code == tgaOk && pixels == nullptr)
+        code = refuseMissingPixels(file, header);
     fclose(file);
     if (code != tgaOk)
         return code;
-    if (pixels == nullptr)
-        return tgaShortPixels;
     if (header.descriptor & tgaTopDownBit)
         flipTgaRows(pixels, header);
     image->width = header.width;

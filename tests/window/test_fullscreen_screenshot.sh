@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# F12 writes the frame as a 500 x 500 PNG in the working folder, under a new name each time, never over a file;
-# F11 fills the screen and F11 again gives back the window's size and place, also when started with --fullscreen.
+# F12 writes the frame as a 500 x 500 PNG (in the working folder when there is no home), under a new name each time,
+# never over a file; F11 fills the screen and F11 again gives back the window's size and place, also when started
+# with --fullscreen.
 set -u
 . "$(dirname "$0")/window_lib.sh"
 vorlane=${1:?usage: test_fullscreen_screenshot.sh path/to/vorlane}
@@ -8,8 +9,8 @@ need_display
 shots=$(mktemp -d)
 cleanup() { kill "$vorlane_pid" 2>/dev/null; rm -rf "$shots" "${work:-}"; }
 
-start_in_shots() { # starts vorlane with the given options in $shots and waits for its window
-  start_vorlane_in "$shots" "$vorlane" "$@"
+start_in_shots() { # starts vorlane without HOME with the given options in $shots and waits for its window
+  start_vorlane_in "$shots" env -u HOME "$vorlane" "$@"
   trap cleanup EXIT
   find_window
   wait_for_output '^-{55}$'
@@ -38,18 +39,18 @@ done
 
 start_in_shots
 press F12
-wait_for_output '^Capture enregistree : ' 30
+wait_for_output '^vorlane: screenshot saved: ' 30
 press F12
 deadline=$((SECONDS + 30))
-until [ "$(grep -c '^Capture enregistree : ' "$vorlane_out")" -eq 2 ]; do
+until [ "$(grep -c '^vorlane: screenshot saved: ' "$vorlane_out")" -eq 2 ]; do
   [ $SECONDS -lt $deadline ] || fail "la seconde capture n'est pas annoncee"
   sleep 0.1
 done
-names=$(sed -n 's/^Capture enregistree : //p' "$vorlane_out")
-[ "$(echo "$names" | sort -u | wc -l)" -eq 2 ] || fail "deux captures sous le meme nom : $names"
-for name in $names; do
-  [[ "$name" =~ ^vorlane-[0-9]{8}-[0-9]{6}-[0-9]+\.png$ ]] || fail "nom inattendu : $name"
-  [ "$(png_size "$shots/$name")" = "500x500" ] || fail "$name : $(png_size "$shots/$name") au lieu de 500x500"
+paths=$(sed -n 's/^vorlane: screenshot saved: //p' "$vorlane_out")
+[ "$(echo "$paths" | sort -u | wc -l)" -eq 2 ] || fail "deux captures sous le meme nom : $paths"
+for path in $paths; do
+  [[ "$path" =~ ^$shots/vorlane-[0-9]{8}-[0-9]{6}-[0-9]+\.png$ ]] || fail "nom inattendu : $path"
+  [ "$(png_size "$path")" = "500x500" ] || fail "$path : $(png_size "$path") au lieu de 500x500"
 done
 [ "$(grep -lx garder "$shots"/vorlane-*.png | wc -l)" -eq 121 ] || fail "une capture a ecrase un fichier existant"
 

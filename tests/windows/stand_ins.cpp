@@ -1,7 +1,8 @@
-// Stand-ins, for the Windows tests, of the two files that do not build there yet (the messages need libintl, the
-// screenshots libpng): messages stay English, and F12 saves the finished frame as a binary PPM for the window test.
+// Stand-ins, for the Windows tests, of what does not build there yet (the messages need libintl, the screenshot
+// files POSIX calls): messages stay English, and F12 saves the finished frame as a binary PPM for the window test.
 #include "app/app.h"
 #include "app/messages.h"
+#include "app/screenshot.h"
 #include "platform/toolkit.h"
 
 #include <GL/gl.h>
@@ -14,6 +15,8 @@ std::string screenshotFolderOption;
 
 static int screenshotPending = 0; // 1 from F12 until the next finished frame is saved
 static int screenshotsSaved = 0;
+
+void ignoreFileSizeSignal() {}
 
 void initMessages(const std::string &) {}
 

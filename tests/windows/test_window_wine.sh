@@ -95,5 +95,5 @@ wait_for_output '^	texture water\.tga : [0-9]+$'
 [ "$(grep -cE '^	texture [a-z0-9]+\.tga : 13$' "$vorlane_out")" -eq 13 ] || fail "texture report without textures: $(cat "$vorlane_out")"
 press Escape
 wait_for_exit 30
-grep -qF 'aucun dossier de textures trouve' "$vorlane_err" || fail "no line about the missing folder: $(cat "$vorlane_err")"
+grep -qF "vorlane: no texture folder found (searched: $run_folder/absent)" "$vorlane_err" || fail "no line about the missing folder: $(cat "$vorlane_err")"
 echo "Win32 window under Wine: textures found beside the program, three views as on Linux, none where none are"

@@ -27,7 +27,7 @@ inline bool parseWholeNumber(const std::string &text, long low, long high, long 
 inline std::string optionValue(int argc, char **argv, int &i, void (*failUsage)(const std::string &message))
 {
     if (i + 1 >= argc)
-        failUsage(std::string("l'option ") + argv[i] + " attend une valeur");
+        failUsage(std::string("option ") + argv[i] + " needs a value");
     return argv[++i];
 }
 
@@ -35,6 +35,6 @@ inline int outputStatus(const char *tool) // 0, or 1 with a message on stderr wh
 {
     if (fflush(stdout) == 0 && !ferror(stdout))
         return 0;
-    fprintf(stderr, "%s : impossible d'ecrire la sortie standard : %s\n", tool, strerror(errno));
+    fprintf(stderr, "%s: cannot write standard output: %s\n", tool, strerror(errno));
     return 1;
 }

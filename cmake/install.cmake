@@ -1,0 +1,69 @@
+# What `cmake --install` puts in place, and the .deb carries: the program, its textures, the desktop entry, the
+# AppStream metainfo, the icons, the manual page and the copyright file. The catalogues install with their block.
+
+# One reverse-DNS id names the desktop entry, the metainfo and the icon.
+set(VORLANE_APP_ID org.vorlane.Vorlane)
+set(VORLANE_HOMEPAGE "https://vorlane.org" CACHE STRING "The project's web page (metainfo, package, copyright)")
+set(VORLANE_MAINTAINER "The Vorlane authors <authors@vorlane.org>" CACHE STRING "Name <address> of the packager")
+
+# The version and the window class are the program's own: read from its header.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/app/app.h)
+file(STRINGS src/app/app.h VORLANE_VERSION REGEX "^const char programVersion\\[\\] = ")
+string(REGEX REPLACE ".*\"Vorlane v([0-9.]+)\".*" "\\1" VORLANE_VERSION "${VORLANE_VERSION}")
+file(STRINGS src/app/app.h VORLANE_WM_CLASS REGEX "^const char windowClassName\\[\\] = ")
+string(REGEX REPLACE ".*= \"([^\"]*)\".*" "\\1" VORLANE_WM_CLASS "${VORLANE_WM_CLASS}")
+
+set(VORLANE_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/vorlane)
+
+install(TARGETS vorlane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${TEXTURE_FILES} DESTINATION ${VORLANE_TEXTURE_INSTALL_DIR})
+
+foreach(size ${VORLANE_ICON_SIZES})
+  install(FILES ${VORLANE_ICON_DIR}/icon-${size}.png
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME ${VORLANE_APP_ID}.png)
+endforeach()
+
+configure_file(data/${VORLANE_APP_ID}.metainfo.xml.in ${CMAKE_BINARY_DIR}/${VORLANE_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/${VORLANE_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# The desktop entry names the installed program by its full path, known only once the prefix is chosen. Each
+# destination gets its own intermediate file: installs to several prefixes may run at once.
+install(CODE "
+  set(VORLANE_BIN \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/vorlane\")
+  set(VORLANE_APP_ID \"${VORLANE_APP_ID}\")
+  set(VORLANE_WM_CLASS \"${VORLANE_WM_CLASS}\")
+  string(MD5 destination \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
+  set(entry \"${CMAKE_BINARY_DIR}/desktop-\${destination}\")
+  configure_file(\"${CMAKE_SOURCE_DIR}/data/${VORLANE_APP_ID}.desktop.in\" \"\${entry}\" @ONLY)
+  file(INSTALL \"\${entry}\" DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications\"
+    RENAME ${VORLANE_APP_ID}.desktop)
+  file(REMOVE \"\${entry}\")
+")
+
+# The manual page and the changelog, compressed as man-db and Debian expect (-n: no name or time inside, the same
+# bytes every build).
+find_program(GZIP gzip REQUIRED)
+set(VORLANE_MAN_PAGE ${CMAKE_BINARY_DIR}/vorlane.6.gz)
+set(VORLANE_CHANGELOG ${CMAKE_BINARY_DIR}/changelog.gz)
+foreach(compressed ${VORLANE_MAN_PAGE} ${VORLANE_CHANGELOG})
+  get_filename_component(name ${compressed} NAME_WLE)
+  add_custom_command(OUTPUT ${compressed}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/data/${name} ${CMAKE_BINARY_DIR}/${name}
+    COMMAND ${GZIP} -9nf ${CMAKE_BINARY_DIR}/${name}
+    DEPENDS data/${name}
+    COMMENT "Compressing ${name}")
+endforeach()
+add_custom_target(compressed_docs ALL DEPENDS ${VORLANE_MAN_PAGE} ${VORLANE_CHANGELOG})
+install(FILES ${VORLANE_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${VORLANE_CHANGELOG} DESTINATION ${VORLANE_DOC_DIR})
+
+# The copyright file in Debian's machine-readable form, the licence text taken from LICENSE: the paragraphs from
+# "Permission" on, each line indented by one space and each blank line written " .".
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/LICENSE)
+file(READ LICENSE VORLANE_LICENSE_PARAGRAPHS)
+string(REGEX REPLACE "^.*\n(Permission)" "\\1" VORLANE_LICENSE_PARAGRAPHS "${VORLANE_LICENSE_PARAGRAPHS}")
+string(STRIP "${VORLANE_LICENSE_PARAGRAPHS}" VORLANE_LICENSE_PARAGRAPHS)
+string(REPLACE "\n\n" "\n.\n" VORLANE_LICENSE_PARAGRAPHS "${VORLANE_LICENSE_PARAGRAPHS}")
+string(REPLACE "\n" "\n " VORLANE_LICENSE_PARAGRAPHS " ${VORLANE_LICENSE_PARAGRAPHS}")
+configure_file(data/copyright.in ${CMAKE_BINARY_DIR}/copyright @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/copyright DESTINATION ${VORLANE_DOC_DIR})

@@ -1,0 +1,49 @@
+// Screenshot files: where pictures go, how a finished PNG is stored without ever leaving a partial file or
+// overwriting one, and the reasons a store fails. F12's request and frame-ready handlers are in app.h.
+#pragma once
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+const int maxCaptureSuffix = 999;  // names stem.png, then stem-1.png .. stem-999.png
+const char captureSubfolder[] = "Vorlane"; // made inside the pictures folder
+
+// The file-system step a store stopped at.
+enum CaptureStep {
+    captureStored = 0,   // done: path is the new file
+    captureFolderFailed, // the folder (or one of its parents) could not be made: path is the one that failed
+    captureWriteFailed,  // the temporary file could not be created, written, flushed or closed: path is the folder
+    captureNameFailed,   // the finished file could not be given its name: path is the last name tried
+    captureEncodeFailed, // the PNG could not be encoded (nothing touched the disk)
+};
+
+struct CaptureOutcome {
+    CaptureStep step = captureStored;
+    int error = 0;    // errno of the failing call; 0 when stored
+    std::string path; // see CaptureStep
+};
+
+// Operating-system calls (capture_files.cpp).
+void ignoreFileSizeSignal(); // once at start-up: past the file-size limit a write then fails with EFBIG instead of killing us
+int makeFolders(const std::string &folder, std::string &failed); // mkdir -p, 0755 for what is missing; 0 or errno (failed: that path)
+// Folder made, bytes written to a temporary file and flushed, which then takes the first free name stem[-N].png.
+CaptureOutcome storeCapture(const std::string &folder, const std::string &stem, const std::vector<unsigned char> &bytes); // never overwrites; on failure nothing is left
+std::string absolutePath(const std::string &path); // a relative path under the working folder; as given if that is unknown
+
+// The ways a finished temporary file takes its final name; each refuses (EEXIST) a name that is taken and leaves
+// the temporary file in place on failure. storeCapture tries them in this order, as the file system allows.
+int placeByRename(const std::string &temporary, const std::string &name);      // renameat2 RENAME_NOREPLACE; 0 or errno
+int placeByLink(const std::string &temporary, const std::string &name);        // link, then unlink; 0 or errno
+int placeByReservation(const std::string &temporary, const std::string &name); // O_EXCL empty file, then rename over it
+
+// Where pictures go (pictures_folder.cpp).
+std::string picturesFolderFromUserDirs(const std::string &text, const std::string &home); // XDG_PICTURES_DIR of a user-dirs.dirs text; "" when none is valid
+std::string defaultScreenshotFolder(); // pictures folder + /Vorlane from HOME, XDG_CONFIG_HOME; "" (the working folder) without HOME
+std::string screenshotFolder();        // --screenshot-dir when given, else the default; absolute when it can be told
+
+// Names and words (screenshot.cpp).
+std::string captureStem(time_t when); // "vorlane-YYYYMMDD-HHMMSS" in local time
+std::string errorReason(int error);   // an errno value in words, in the user's language
+std::string captureFailure(const CaptureOutcome &outcome); // why a store failed, in the user's language
+int pendingScreenshots();             // F12 presses not yet served

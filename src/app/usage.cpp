@@ -1,0 +1,58 @@
+// The --help and --version texts, in the user's language; the numbers come from the limits the parser checks.
+#include "app/command_line.h"
+#include "app/messages.h"
+
+std::string usageText()
+{
+    std::string text = formatMessage(tr("Usage: %s [OPTION]...\n"), programName);
+    text += tr("Walk through a small 3D world in real time: a temple, a house, a well,\n"
+               "trees and a mirror, under a textured sky.\n"
+               "\n");
+    text += formatMessage(
+        // TRANSLATORS: the option names stay as they are; keep the columns and lines under 80 characters.
+        tr("Options:\n"
+           "      --textures=DIR         read the 13 texture files from DIR (otherwise from\n"
+           "                               ./textures, then textures/ beside the program,\n"
+           "                               then the installed share/vorlane/textures)\n"
+           "      --size=WIDTHxHEIGHT    drawing area in pixels, each side from %d to %d\n"
+           "                               (default %dx%d)\n"
+           "      --fullscreen           start fullscreen (F11 gives the window back)\n"
+           "      --tour-speed=STEPS     tour steps per second: 0, or from %g to %g\n"
+           "                               (default %g; 0 takes one step per frame)\n"
+           "      --no-overlay           draw no help, hints or messages in the window\n"
+           "      --screenshot-dir=DIR   save the F12 pictures in DIR\n"
+           "  -h, --help                 display this help and exit\n"
+           "  -V, --version              display the version and licence, and exit\n"
+           "An option may be shortened to any unambiguous beginning; '--' ends the options.\n"
+           "\n"),
+        minWindowSide, maxWindowSide, defaultWindowWidth, defaultWindowHeight, minTourSpeed, maxTourSpeed,
+        defaultTourSpeed);
+    // TRANSLATORS: the key names (Up, Return, F12, ...) are those printed on keys; keep lines under 80 characters.
+    text += tr("Keys:\n"
+               "  Up, Down       step forward, back       a, z     step left, right\n"
+               "  Left, Right    turn left, right         q, s     step left and turn right,\n"
+               "  Return         back to the start                 step right and turn left\n"
+               "  space          start or stop the tour   Escape   quit\n"
+               "  g shadows   h uniform floor   f collision   j mirror   k fog (and shadows)\n"
+               "  7, 1  ambient light brighter, darker     8, 2  light along +x, -x\n"
+               "  6, 4  light along +z, -z                 9, 3  light up, down\n"
+               "  F1    show or hide the keys and the state of each switch\n"
+               "  F11   fullscreen on or off\n"
+               "  F12   save the picture as a PNG file in XDG_PICTURES_DIR/Vorlane\n"
+               "          (else ~/Pictures/Vorlane), or in the --screenshot-dir folder\n"
+               "Mouse: drag with the left button to turn; the wheel steps forward and back.\n"
+               "\n");
+    text += tr("Exit status: 0 on success; 1 when no display or OpenGL window could be\n"
+               "opened or standard output could not be written; 2 for a wrong command line.\n");
+    return text;
+}
+
+std::string versionText()
+{
+    std::string text = std::string(programVersion) + "\n";
+    text += "Copyright (c) The Vorlane authors\n";
+    text += tr("Licence MIT: <https://opensource.org/licenses/MIT>.\n"
+               "This is free software: you are free to change and redistribute it.\n"
+               "There is NO WARRANTY, to the extent permitted by law.\n");
+    return text;
+}
