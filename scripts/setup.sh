@@ -21,10 +21,11 @@ test_packages=(
   dpkg-dev file lintian appstream desktop-file-utils mandoc groff-base man-db
 )
 # The MinGW-w64 compiler with the posix thread model (the win32 one lacks std::mutex, which GoogleTest needs), the
-# GoogleTest sources it builds from, Wine to run what it builds; the build machine's compiler and GL header for the
-# texture generator; Xvfb, xdotool, x11-utils and python3 for the window test under Wine.
+# GoogleTest sources it builds from, Wine to run what it builds; the build machine's compiler, GL header and libpng for
+# the texture and icon generators, msgfmt for the catalogues, stb's headers; Xvfb, xdotool, x11-utils and python3 for
+# the window tests under Wine.
 windows_packages=(
-  cmake make g++ libgl-dev g++-mingw-w64-x86-64-posix googletest wine64
+  cmake make g++ libgl-dev libpng-dev gettext libstb-dev g++-mingw-w64-x86-64-posix googletest wine64
   xvfb xdotool x11-utils python3
 )
 # The message tests run the program in French, and in a language it has no catalogue for.

@@ -9,6 +9,7 @@ int main(int argc, char **argv)
 {
     prepareConsole();
     initMessages(executableFolder());
+    argv = utf8Arguments(&argc, argv);
     applyCommandLine(readCommandLine(argc, argv));
     startProgram();
     runEventLoop(display);

@@ -1,4 +1,5 @@
-// The operating system on Linux: the program's folder, folders and regular files, the heap, the libraries kept mapped.
+// The operating system on Linux: the program's folder, folders and regular files, the screenshot files, the heap,
+// the libraries kept mapped.
 #include "platform/toolkit.h"
 
 #include <dlfcn.h>
@@ -10,6 +11,8 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 
 static const int keptFreeBytes = 64 << 20;      // freed heap memory kept for reuse before any goes back
@@ -17,6 +20,8 @@ static const int mmapThresholdBytes = 32 << 20; // blocks below this come from t
 
 // Standard output and error are the terminal's or the caller's as they are.
 void prepareConsole() {}
+
+char **utf8Arguments(int *, char **argv) { return argv; }
 
 std::string executableFolder()
 {
@@ -84,6 +89,118 @@ long long openFileBytes(FILE *file)
     struct stat info;
     return fstat(fileno(file), &info) == 0 ? (long long)info.st_size : 0;
 }
+
+std::string absolutePath(const std::string &path)
+{
+    if (!path.empty() && path[0] == '/')
+        return path;
+    char *here = getcwd(nullptr, 0);
+    if (here == nullptr)
+        return path;
+    std::string absolute = here;
+    free(here);
+    if (path.empty() || path == ".")
+        return absolute;
+    return (absolute == "/" ? "" : absolute) + "/" + path;
+}
+
+int folderState(const std::string &path)
+{
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0)
+        return errno;
+    return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
+}
+
+int makeFolder(const std::string &path) { return mkdir(path.c_str(), 0755) == 0 ? 0 : errno; }
+
+// 0 once every byte is on the disk and the file is closed, else the errno of the call that failed; fd is closed.
+static int writeAndClose(int fd, const std::vector<unsigned char> &bytes)
+{
+    size_t done = 0;
+    int error = 0;
+    while (done < bytes.size() && error == 0) {
+        ssize_t wrote = write(fd, bytes.data() + done, bytes.size() - done);
+        if (wrote > 0)
+            done += (size_t)wrote;
+        else if (wrote == 0)
+            error = EIO;
+        else if (errno != EINTR)
+            error = errno;
+    }
+    // A file system that cannot sync (EINVAL) still has the whole file once close succeeds.
+    if (error == 0 && fsync(fd) != 0 && errno != EINVAL)
+        error = errno;
+    if (close(fd) != 0 && error == 0)
+        error = errno;
+    return error;
+}
+
+int writeNewFile(const std::string &path, const std::vector<unsigned char> &bytes)
+{
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return errno;
+    int error = writeAndClose(fd, bytes);
+    if (error != 0)
+        unlink(path.c_str());
+    return error;
+}
+
+int placeByRename(const std::string &temporary, const std::string &name)
+{
+    return renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
+}
+
+int placeByLink(const std::string &temporary, const std::string &name)
+{
+    if (link(temporary.c_str(), name.c_str()) != 0)
+        return errno;
+    unlink(temporary.c_str());
+    return 0;
+}
+
+int placeByReservation(const std::string &temporary, const std::string &name)
+{
+    // O_EXCL claims the name; the rename then replaces only the empty file just made for it.
+    int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return errno;
+    close(fd);
+    if (rename(temporary.c_str(), name.c_str()) == 0)
+        return 0;
+    int error = errno;
+    unlink(name.c_str());
+    return error;
+}
+
+// Each way in turn, as far as the file system refuses the one before as unsupported.
+int renameWithoutReplacing(const std::string &from, const std::string &to)
+{
+    int error = placeByRename(from, to);
+    if (error != EINVAL && error != ENOSYS && error != EOPNOTSUPP)
+        return error;
+    error = placeByLink(from, to);
+    if (error != EPERM && error != ENOSYS && error != EOPNOTSUPP && error != EMLINK)
+        return error;
+    return placeByReservation(from, to);
+}
+
+void removeFile(const std::string &path) { unlink(path.c_str()); }
+
+int processNumber() { return (int)getpid(); }
+
+void ignoreFileSizeSignal() { signal(SIGXFSZ, SIG_IGN); }
+
+struct tm localTime(time_t when)
+{
+    struct tm local = {};
+    localtime_r(&when, &local);
+    return local;
+}
+
+// The desktop's own files name it (XDG user-dirs, read by the caller).
+std::string picturesFolder() { return ""; }
 
 // The software rasteriser frees and allocates its per-frame buffers again every frame. With glibc's sliding
 // defaults that memory went back to the kernel and came back as fresh zeroed pages, some 300 page faults a

@@ -1,13 +1,17 @@
-// The operating system on Windows: UTF-8 names through the wide-character API, the console, the program's folder,
-// folders and regular files.
+// The operating system on Windows: UTF-8 names through the wide-character API, the console and the command line,
+// the program's folder, folders and regular files, the screenshot files and the user's language.
 #include "platform/toolkit.h"
 
 #include <windows.h>
+#include <shellapi.h>
+#include <shlobj.h>
 
 #include <fcntl.h>
 #include <io.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 
 std::wstring widen(const std::string &utf8)
 {
@@ -41,6 +45,19 @@ static void writeBytesAsGiven(FILE *stream)
         _setmode(_fileno(stream), _O_BINARY);
 }
 
+static UINT consoleCodePage = 0; // the console's own output code page, given back at exit
+
+static void restoreConsoleCodePage() { SetConsoleOutputCP(consoleCodePage); }
+
+// The messages are UTF-8: a console shows them right only in that code page. Pipes and files take the bytes as they
+// are.
+static void consoleSpeaksUtf8()
+{
+    consoleCodePage = GetConsoleOutputCP();
+    if (consoleCodePage != 0 && consoleCodePage != CP_UTF8 && SetConsoleOutputCP(CP_UTF8))
+        atexit(restoreConsoleCodePage);
+}
+
 // A window program started from a console has no standard output of its own: it writes to that console, as the
 // Linux program writes to its terminal. Started from Explorer there is none and nothing shows; handles it was given
 // (a pipe, a file) stay as they are. Lines end in \n alone, as on Linux: the console transcript is the same byte
@@ -54,9 +71,31 @@ void prepareConsole()
             freopen("CONOUT$", "w", stdout);
         if (errorMissing)
             freopen("CONOUT$", "w", stderr);
+        consoleSpeaksUtf8();
     }
     writeBytesAsGiven(stdout);
     writeBytesAsGiven(stderr);
+}
+
+// The runtime's argv is in the ANSI code page, which cannot hold every name; the wide command line can.
+char **utf8Arguments(int *argc, char **argv)
+{
+    static std::vector<std::string> arguments;
+    static std::vector<char *> pointers;
+    int count = 0;
+    wchar_t **wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (wide == nullptr)
+        return argv;
+    arguments.clear();
+    for (int i = 0; i < count; i++)
+        arguments.push_back(narrow(wide[i]));
+    LocalFree(wide);
+    pointers.clear();
+    for (std::string &argument : arguments)
+        pointers.push_back(&argument[0]);
+    pointers.push_back(nullptr);
+    *argc = count;
+    return pointers.data();
 }
 
 std::string executableFolder()
@@ -159,6 +198,108 @@ long long openFileBytes(FILE *file)
     LARGE_INTEGER size;
     HANDLE handle = (HANDLE)_get_osfhandle(_fileno(file));
     return handle != INVALID_HANDLE_VALUE && GetFileSizeEx(handle, &size) ? (long long)size.QuadPart : 0;
+}
+
+std::string absolutePath(const std::string &path)
+{
+    // The full name also has its separators made backslashes and its "." and ".." steps taken.
+    std::wstring name = widen(path.empty() ? "." : path);
+    DWORD length = GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
+    if (length == 0)
+        return path;
+    std::wstring full(length, L'\0');
+    length = GetFullPathNameW(name.c_str(), (DWORD)full.size(), &full[0], nullptr);
+    if (length == 0 || length >= full.size())
+        return path;
+    full.resize(length);
+    return narrow(full);
+}
+
+int folderState(const std::string &path)
+{
+    DWORD attributes = GetFileAttributesW(widen(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return errnoFromSystem(GetLastError());
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? 0 : ENOTDIR;
+}
+
+int makeFolder(const std::string &path)
+{
+    return CreateDirectoryW(widen(path).c_str(), nullptr) ? 0 : errnoFromSystem(GetLastError());
+}
+
+// 0 once every byte is written and flushed to the disk, else the mapped error of the call that failed.
+static int writeAndFlush(HANDLE file, const std::vector<unsigned char> &bytes)
+{
+    size_t done = 0;
+    while (done < bytes.size()) {
+        DWORD wrote = 0;
+        DWORD chunk = (DWORD)std::min<size_t>(bytes.size() - done, 1 << 30);
+        if (!WriteFile(file, bytes.data() + done, chunk, &wrote, nullptr))
+            return errnoFromSystem(GetLastError());
+        if (wrote == 0)
+            return EIO;
+        done += wrote;
+    }
+    return FlushFileBuffers(file) ? 0 : errnoFromSystem(GetLastError());
+}
+
+int writeNewFile(const std::string &path, const std::vector<unsigned char> &bytes)
+{
+    std::wstring name = widen(path);
+    // CREATE_NEW makes the file only where no file is: the name is claimed or refused in one step.
+    HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return errnoFromSystem(GetLastError());
+    int error = writeAndFlush(file, bytes);
+    if (!CloseHandle(file) && error == 0)
+        error = errnoFromSystem(GetLastError());
+    if (error != 0)
+        DeleteFileW(name.c_str());
+    return error;
+}
+
+int renameWithoutReplacing(const std::string &from, const std::string &to)
+{
+    // Without MOVEFILE_REPLACE_EXISTING a name that is taken refuses the move.
+    return MoveFileExW(widen(from).c_str(), widen(to).c_str(), MOVEFILE_WRITE_THROUGH) ? 0
+                                                                                        : errnoFromSystem(GetLastError());
+}
+
+void removeFile(const std::string &path) { DeleteFileW(widen(path).c_str()); }
+
+int processNumber() { return (int)GetCurrentProcessId(); }
+
+// Windows has no file-size limit signal: a write past a quota simply fails.
+void ignoreFileSizeSignal() {}
+
+struct tm localTime(time_t when)
+{
+    struct tm local = {};
+    localtime_s(&local, &when);
+    return local;
+}
+
+std::string picturesFolder()
+{
+    wchar_t *path = nullptr;
+    std::string folder;
+    if (SHGetKnownFolderPath(FOLDERID_Pictures, KF_FLAG_DEFAULT, nullptr, &path) == S_OK)
+        folder = narrow(path);
+    CoTaskMemFree(path);
+    return folder;
+}
+
+std::string userLanguage()
+{
+    wchar_t name[LOCALE_NAME_MAX_LENGTH] = L"";
+    if (LCIDToLocaleName(MAKELCID(GetUserDefaultUILanguage(), SORT_DEFAULT), name, LOCALE_NAME_MAX_LENGTH, 0) == 0)
+        return "";
+    // "fr-FR" names what a locale calls fr_FR.
+    std::string locale = narrow(name);
+    for (char &c : locale)
+        c = c == '-' ? '_' : c;
+    return locale;
 }
 
 // The Windows heap is left to its own policy: nothing measured here says it hands the rasteriser's buffers back.

@@ -9,7 +9,9 @@
 #pragma once
 
 #include <cstdio>
+#include <ctime>
 #include <string>
+#include <vector>
 
 // ---------------------------------------------------------------------------------------------------------------
 // Program API
@@ -139,7 +141,8 @@ struct FileRefusal {
     int error = 0; // errno value of a failed open (Windows errors mapped to the nearest), 0 when there is none
 };
 
-void prepareConsole();                   // first thing in main: standard output and error usable and byte for byte
+void prepareConsole();                   // first thing in main: standard output and error usable and byte for byte, UTF-8 in a console
+char **utf8Arguments(int *argc, char **argv); // main's arguments in UTF-8: argv itself on POSIX, the wide command line on Windows (kept until exit)
 std::string executableFolder();          // folder of the running program; empty if it cannot be told
 int folderExists(const std::string &path); // 1 when path names a folder (or a link to one)
 FILE *openRegularFile(const char *path, FileRefusal *refusal); // binary, read-only; null at once, without waiting, for anything but a regular file, and why in refusal (may be null)
@@ -147,6 +150,25 @@ long long openFileBytes(FILE *file);     // size of an open regular file; 0 if i
 void keepFreedMemory();                  // before the context opens: freed heap memory is kept for reuse
 void keepLibrariesLoaded();              // before a backend ends its context: every library loaded so far stays mapped until exit
 
-// Windows only (system_win32.cpp): UTF-8 text at the boundary of the wide-character API.
+// Files the screenshots write: 0 or an errno value on both systems (Windows errors mapped to the nearest).
+std::string absolutePath(const std::string &path); // a relative path under the working folder; as given if that is unknown
+int folderState(const std::string &path);          // 0 for a folder, ENOENT when nothing is there, ENOTDIR for anything else, or why it cannot be told
+int makeFolder(const std::string &path);           // one folder, its parent existing; EEXIST when the name is taken
+int writeNewFile(const std::string &path, const std::vector<unsigned char> &bytes); // EEXIST when the name is taken; else written, on the disk and closed, or removed again on failure
+int renameWithoutReplacing(const std::string &from, const std::string &to); // EEXIST when to is taken; from is kept on any failure
+void removeFile(const std::string &path);
+int processNumber();                               // the running program's process id
+void ignoreFileSizeSignal();                       // once at start-up: past the file-size limit a write then fails with EFBIG instead of killing us (POSIX)
+struct tm localTime(time_t when);                  // the local calendar time
+std::string picturesFolder();                      // Windows: the user's Pictures folder; POSIX: "" (the desktop's own files say: pictures_folder.cpp)
+
+// POSIX only (system_posix.cpp): the ways renameWithoutReplacing tries in turn, as the file system allows; each
+// refuses (EEXIST) a name that is taken and leaves the temporary file in place on failure.
+int placeByRename(const std::string &temporary, const std::string &name);      // renameat2 RENAME_NOREPLACE; 0 or errno
+int placeByLink(const std::string &temporary, const std::string &name);        // link, then unlink; 0 or errno
+int placeByReservation(const std::string &temporary, const std::string &name); // O_EXCL empty file, then rename over it
+
+// Windows only (system_win32.cpp): UTF-8 text at the boundary of the wide-character API, and the user's language.
 std::wstring widen(const std::string &utf8);   // UTF-16 for a Win32 call; bytes that are not UTF-8 become U+FFFD
 std::string narrow(const std::wstring &utf16); // UTF-8 for the rest of the program
+std::string userLanguage();                    // the language of the system's own texts, as a locale name ("fr_FR"); "" if unknown

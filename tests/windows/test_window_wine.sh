@@ -1,25 +1,21 @@
 #!/usr/bin/env bash
-# The Win32 window under Wine: the texture report of a program started away from its textures, standard output
-# byte for byte as on Linux, F12's frames against the Linux references of the same views; then a run without textures.
-# Usage: test_window_wine.sh PROGRAM (a command that starts the program under Wine)
+# vorlane.exe in its Win32 window under Wine: the banner and the texture report of a program started away from its
+# textures, standard output byte for byte as on Linux, the g, j and k lines, F12's PNG files in the user's Pictures
+# folder against the Linux references of the same views; then a run without textures.
+# Usage: WINE=COMMAND test_window_wine.sh PROGRAM (commands that start Wine and the program under it)
 set -u
 here=$(dirname "$0")
 . "$here/../window/window_lib.sh"
-vorlane=${1:?usage: test_window_wine.sh PROGRAM}
+vorlane=${1:?usage: WINE=COMMAND test_window_wine.sh PROGRAM}
+wine=${WINE:?WINE must name the command that starts a Windows program under Wine}
 references=$here/../visual
 need_display
 
-frame_matches() { # 0 when the PPM frame $1 matches the PNG reference $2 as the visual tests judge it; else says why
+frame_matches() { # 0 when the PNG frame $1 matches the PNG reference $2 as the visual tests judge it; else says why
   python3 - "$1" "$2" <<'PY'
 import struct, sys, zlib
 
-def ppm(path):
-    data = open(path, "rb").read()
-    fields = data.split(maxsplit=4)
-    width, height = int(fields[1]), int(fields[2])
-    return width, height, data[len(data) - 3 * width * height:]
-
-def png(path):  # 8-bit RGB, not interlaced: what the references are
+def png(path):  # 8-bit RGB, not interlaced: what the references and the screenshots are
     data = open(path, "rb").read()
     at, idat, width, height = 8, b"", 0, 0
     while at < len(data):
@@ -47,7 +43,7 @@ def png(path):  # 8-bit RGB, not interlaced: what the references are
         previous = line
     return width, height, b"".join(rows)
 
-actual, reference = ppm(sys.argv[1]), png(sys.argv[2])
+actual, reference = png(sys.argv[1]), png(sys.argv[2])
 if actual[:2] != reference[:2]:
     sys.exit("size %dx%d instead of %dx%d" % (actual[0], actual[1], reference[0], reference[1]))
 a, r = actual[2], reference[2]
@@ -57,43 +53,66 @@ if off > 0.005 * actual[0] * actual[1]:
 PY
 }
 
+unix_path() { # the Unix path of the Windows path $1
+  "$wine" winepath -u "$1" 2>/dev/null | tr -d '\r'
+}
+
 capture_matches() { # holds F12 down, waits for capture number $1 and compares it with the reference view $2
   # Held long enough to repeat (as a held j does in the keys test), F12 still saves once.
   xdotool windowfocus --sync "$window_id" keydown F12 sleep 1.5 keyup F12 || fail "cannot hold F12"
-  wait_for_output "^Capture enregistree : vorlane-probe-$1\\.ppm$"
-  why=$(frame_matches "$run_folder/vorlane-probe-$1.ppm" "$references/$2.png" 2>&1) ||
-    fail "F12 frame $1 does not match the $2 view: $why"
+  local deadline=$((SECONDS + 30))
+  until [ "$(grep -c '^vorlane: screenshot saved: ' "$vorlane_out")" -ge "$1" ]; do
+    [ $SECONDS -lt $deadline ] || fail "capture $1 was not announced: $(cat "$vorlane_err")"
+    sleep 0.1
+  done
+  local saved
+  saved=$(sed -n 's/^vorlane: screenshot saved: //p' "$vorlane_out" | sed -n "${1}p")
+  # The user's own Pictures folder, as Windows names it, with a Vorlane folder in it.
+  [[ "$saved" =~ ^[A-Z]:\\.*\\Vorlane\\vorlane-[0-9]{8}-[0-9]{6}(-[0-9]+)?\.png$ ]] || fail "capture $1 saved as '$saved'"
+  capture=$(unix_path "$saved")
+  captures+=("$capture")
+  why=$(frame_matches "$capture" "$references/$2.png" 2>&1) || fail "F12 frame $1 ($saved) does not match the $2 view: $why"
 }
 
 # A working folder without textures/: the program must find its own next to itself.
 run_folder=$(mktemp -d)
+captures=()
+cleanup() { kill "$vorlane_pid" 2>/dev/null; rm -rf "$work" "$run_folder" "${captures[@]}"; }
 start_vorlane_in "$run_folder" "$vorlane"
-trap 'kill "$vorlane_pid" 2>/dev/null; rm -rf "$work" "$run_folder"' EXIT
+trap cleanup EXIT
 find_window
 wait_for_output '^	texture water\.tga : [0-9]+$'
+[ "$(sed -n 1p "$vorlane_out")" = "Vorlane v1.0" ] || fail "banner: $(head -n 3 "$vorlane_out")"
 [ "$(sed -n 11p "$vorlane_out")" = "Chargement des textures :" ] || fail "line 11: $(sed -n 11p "$vorlane_out")"
 [ "$(grep -cE '^	texture [a-z0-9]+\.tga : 0$' "$vorlane_out")" -eq 13 ] || fail "texture report: $(sed -n '12,24p' "$vorlane_out")"
 grep -q $'\r' "$vorlane_out" && fail "standard output holds carriage returns"
 
 capture_matches 1 start
-press k
+press g
+wait_for_output '^Ombre active \? : 0$'
+press g k
+wait_for_output '^Brouillard active \? : 1	Ombre active \? : 0$'
 capture_matches 2 fog
 # k again clears the fog and flips the shadows back: the start state, from which the mirror view is scripted.
-press k j $(printf 'Right %.0s' $(seq 15)) $(printf 'Up %.0s' $(seq 14)) $(printf 'a %.0s' $(seq 17))
+press k j
+wait_for_output '^Miroir active \? : 1$'
+press $(printf 'Right %.0s' $(seq 15)) $(printf 'Up %.0s' $(seq 14)) $(printf 'a %.0s' $(seq 17))
 capture_matches 3 mirror
 press Escape
 wait_for_exit 30
-[ "$(grep -c '^Capture enregistree' "$vorlane_out")" -eq 3 ] || fail "F12 held saved more than once: $(grep '^Capture' "$vorlane_out")"
+[ "$(grep -c '^vorlane: screenshot saved: ' "$vorlane_out")" -eq 3 ] ||
+  fail "F12 held saved more than once: $(grep '^vorlane: screenshot' "$vorlane_out")"
 [ "$exit_status" -eq 0 ] || fail "Escape ended with status $exit_status instead of 0: $(cat "$vorlane_err")"
 
 # No textures where the option points: every file reads 13, one line on standard error says where it looked.
 rm -rf "$work"
 start_vorlane_in "$run_folder" "$vorlane" --textures "$run_folder/absent"
-trap 'kill "$vorlane_pid" 2>/dev/null; rm -rf "$work" "$run_folder"' EXIT
+trap cleanup EXIT
 find_window
 wait_for_output '^	texture water\.tga : [0-9]+$'
 [ "$(grep -cE '^	texture [a-z0-9]+\.tga : 13$' "$vorlane_out")" -eq 13 ] || fail "texture report without textures: $(cat "$vorlane_out")"
 press Escape
 wait_for_exit 30
-grep -qF "vorlane: no texture folder found (searched: $run_folder/absent)" "$vorlane_err" || fail "no line about the missing folder: $(cat "$vorlane_err")"
-echo "Win32 window under Wine: textures found beside the program, three views as on Linux, none where none are"
+grep -qF "vorlane: no texture folder found (searched: $run_folder/absent)" "$vorlane_err" ||
+  fail "no line about the missing folder: $(cat "$vorlane_err")"
+echo "vorlane.exe under Wine: banner and textures found beside it, g, j and k, three views as on Linux in Pictures\\Vorlane, none where none are"
