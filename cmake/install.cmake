@@ -1,4 +1,4 @@
-# What `cmake --install` puts in place, and the .deb carries: the program, its textures, the desktop entry, the
+# What `cmake --install` puts in place, and the .deb carries: the program, its textures and font, the desktop entry, the
 # AppStream metainfo, the icons, the manual page and the copyright file. The catalogues install with their block.
 
 # One reverse-DNS id names the desktop entry, the metainfo and the icon.
@@ -10,6 +10,8 @@ set(VORLANE_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/vorlane)
 
 install(TARGETS vorlane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${TEXTURE_FILES} DESTINATION ${VORLANE_TEXTURE_INSTALL_DIR})
+# The overlay's font and its licence, found beside the textures.
+install(FILES ${VORLANE_FONT_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/vorlane/fonts)
 
 foreach(size ${VORLANE_ICON_SIZES})
   install(FILES ${VORLANE_ICON_DIR}/icon-${size}.png

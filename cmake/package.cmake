@@ -20,6 +20,13 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${VORLANE_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The overlay's font is Debian's own: the package links to it instead of carrying a second copy.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)
+set(VORLANE_PACKAGED_FONT ${CMAKE_INSTALL_DATADIR}/vorlane/fonts/${VORLANE_FONT_FILE})
+# Relative, as Debian wants links inside /usr: from /usr/share/vorlane/fonts to fonts-dejavu-core's file.
+file(RELATIVE_PATH VORLANE_SYSTEM_FONT /usr/${CMAKE_INSTALL_DATADIR}/vorlane/fonts ${VORLANE_FONT_SOURCE})
+configure_file(cmake/package_font_link.cmake.in ${CMAKE_BINARY_DIR}/package_font_link.cmake @ONLY)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_BINARY_DIR}/package_font_link.cmake)
 set(CPACK_STRIP_FILES ON)
 # The install rules run with the final prefix and the staging folder as DESTDIR, so what they write (the desktop
 # entry's Exec line) names /usr, not the staging folder; staged installs also stay out of the install record.

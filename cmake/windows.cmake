@@ -1,5 +1,5 @@
 # The Windows program: vorlane.exe, a window program whose file carries the icon; what the zip holds beside it
-# (textures/, locale/, the README and the licence); `cpack -G ZIP` in the build folder makes
+# (textures/, fonts/, locale/, the README and the licence); `cpack -G ZIP` in the build folder makes
 # vorlane-VERSION-win64.zip of it. Then its tests under Wine.
 
 # The window backend and its loop turn: the program links them, and so do the tests, since the core calls them.
@@ -15,11 +15,12 @@ set_source_files_properties(${VORLANE_RESOURCE} PROPERTIES OBJECT_DEPENDS ${VORL
 
 add_executable(vorlane WIN32 src/app/main.cpp ${VORLANE_RESOURCE})
 target_link_libraries(vorlane PRIVATE ${WINDOWS_PROGRAM_LIBRARIES})
-add_dependencies(vorlane textures catalogues icons)
+add_dependencies(vorlane textures catalogues fonts icons)
 
 # The zip's folder: everything beside the program, which finds it there.
 install(TARGETS vorlane RUNTIME DESTINATION .)
 install(FILES ${TEXTURE_FILES} DESTINATION textures)
+install(FILES ${VORLANE_FONT_FILES} DESTINATION fonts)
 install(FILES README.md DESTINATION . RENAME README.txt)
 install(FILES LICENSE DESTINATION . RENAME LICENSE.txt)
 

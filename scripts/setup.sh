@@ -12,21 +12,22 @@ run_packages=(
   libgl1-mesa-dev libglu1-mesa-dev libegl1-mesa-dev libgl1-mesa-dri libglfw3-dev libx11-dev libpng-dev
   fonts-dejavu-core libstb-dev
 )
-# GoogleTest; locales to make the French locale the message tests run under; Xvfb, xdotool, xdpyinfo, setxkbmap and python3 for the window tests; clang and its sanitizer runtime for the fuzzer;
+# GoogleTest; locales to make the French locale the message tests run under; Xvfb, xdotool, xdpyinfo and xev,
+# setxkbmap, xset (key repeat) and python3 for the window tests; clang and its sanitizer runtime for the fuzzer;
 # last, the package tests: cpack's .deb (dpkg-shlibdeps, file) and the checks on it (lintian, AppStream, desktop entry, manual page).
 test_packages=(
   libgtest-dev locales
-  xvfb xdotool x11-utils x11-xkb-utils python3
+  xvfb xdotool x11-utils x11-xkb-utils x11-xserver-utils python3
   clang libclang-rt-14-dev
   dpkg-dev file lintian appstream desktop-file-utils mandoc groff-base man-db
 )
 # The MinGW-w64 compiler with the posix thread model (the win32 one lacks std::mutex, which GoogleTest needs), the
 # GoogleTest sources it builds from, Wine to run what it builds; the build machine's compiler, GL header and libpng for
-# the texture and icon generators, msgfmt for the catalogues, stb's headers; Xvfb, xdotool, x11-utils and python3 for
-# the window tests under Wine.
+# the texture and icon generators, msgfmt for the catalogues, stb's headers, the overlay's font; Xvfb, xdotool,
+# x11-utils and python3 for the window tests under Wine.
 windows_packages=(
-  cmake make g++ libgl-dev libpng-dev gettext libstb-dev g++-mingw-w64-x86-64-posix googletest wine64
-  xvfb xdotool x11-utils python3
+  cmake make g++ libgl-dev libpng-dev gettext libstb-dev fonts-dejavu-core g++-mingw-w64-x86-64-posix googletest
+  wine64 xvfb xdotool x11-utils python3
 )
 # The message tests run the program in French, and in a language it has no catalogue for.
 test_locales=(fr_FR.UTF-8 de_DE.UTF-8)

@@ -74,16 +74,23 @@ TEST(CameraKeys, TurnsAccumulateWithoutWrapping)
 
 TEST(CameraKeys, LookTargetIsTenUnitsAhead)
 {
+    // Heading 0 looks along +x and a left turn of a quarter looks along -z; 0.9272952 is the heading of (0.6, -0.8).
+    const struct {
+        float yaw, dx, dz;
+    } cases[] = {{0, 10, 0}, {1.5707964f, 0, -10}, {3.1415927f, -10, 0}, {-1.5707964f, 0, 10}, {0.9272952f, 6, -8}};
     startHeadless();
-    eyeX = 12;
-    eyeY = 7;
-    lookY = 7;
-    eyeZ = -30;
-    yaw = 0.7f;
-    updateLookTarget();
-    EXPECT_FLOAT_EQ(lookX, 12 + 10 * cosf(0.7f));
-    EXPECT_FLOAT_EQ(lookZ, -30 - 10 * sinf(0.7f));
-    EXPECT_EQ(lookY, 7);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.yaw);
+        eyeX = 12;
+        eyeY = 7;
+        lookY = 7;
+        eyeZ = -30;
+        yaw = c.yaw;
+        updateLookTarget();
+        EXPECT_NEAR(lookX, 12 + c.dx, 1e-5);
+        EXPECT_NEAR(lookZ, -30 + c.dz, 1e-5);
+        EXPECT_EQ(lookY, 7);
+    }
 }
 
 struct BoundsCase {

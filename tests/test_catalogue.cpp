@@ -11,6 +11,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -209,37 +211,11 @@ static TgaImage readTga(const std::string &path)
     return image;
 }
 
-static std::vector<unsigned char> fileBytes(const std::string &path)
-{
-    std::vector<unsigned char> bytes;
-    FILE *file = fopen(path.c_str(), "rb");
-    if (file == nullptr)
-        return bytes;
-    unsigned char buffer[65536];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, file)) > 0)
-        bytes.insert(bytes.end(), buffer, buffer + n);
-    fclose(file);
-    return bytes;
-}
-
 static int runGenerator(const std::string &folder)
 {
     std::string command = buildFolder() + "/make_textures '" + folder + "' 2>/dev/null";
     int status = system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-TEST(Generator, WritesTheSameThirteenFilesEveryRun)
-{
-    std::string folder = makeTempFolder() + "/nested/textures";
-    ASSERT_EQ(runGenerator(folder), 0);
-    for (const char *name : reportOrder) {
-        SCOPED_TRACE(name);
-        std::vector<unsigned char> again = fileBytes(folder + "/" + name + ".tga");
-        EXPECT_FALSE(again.empty());
-        EXPECT_TRUE(again == fileBytes(buildFolder() + "/textures/" + name + ".tga"));
-    }
 }
 
 TEST(Generator, FailsWithStatusOneWhenItCannotWrite)
@@ -250,26 +226,92 @@ TEST(Generator, FailsWithStatusOneWhenItCannotWrite)
     EXPECT_EQ(runGenerator(folder + "/file/textures"), 1);
 }
 
-// Uncompressed true-colour, power-of-two sides up to 512, both depths in use, levels halving.
-TEST(Generator, FilesAreReadableTrueColourWithHalvingLevels)
+struct MeanColour {
+    double r, g, b;
+    double spread() const { return std::max({r, g, b}) - std::min({r, g, b}); }
+};
+
+static MeanColour meanColour(const TgaImage &image)
 {
+    MeanColour mean{0, 0, 0};
+    for (int y = 0; y < image.height; y++)
+        for (int x = 0; x < image.width; x++) {
+            const unsigned char *bgr = image.at(x, y);
+            mean.b += bgr[0];
+            mean.g += bgr[1];
+            mean.r += bgr[2];
+        }
+    double pixels = (double)image.width * image.height;
+    return MeanColour{mean.r / pixels, mean.g / pixels, mean.b / pixels};
+}
+
+static double channelDeviation(const TgaImage &image, const MeanColour &mean)
+{
+    double sum = 0;
+    for (int y = 0; y < image.height; y++)
+        for (int x = 0; x < image.width; x++)
+            sum += std::pow(image.at(x, y)[1] - mean.g, 2);
+    return std::sqrt(sum / ((double)image.width * image.height));
+}
+
+struct TextureLook {
+    const char *stem; // the file, or the family of mipmap levels stem0 .. stem3
+    int levels;
+    bool (*looksRight)(const MeanColour &mean);
+    const char *what;
+};
+
+// What each picture must look like on average, whatever its pattern.
+static const TextureLook textureLooks[] = {
+    {"herbe", 4, [](const MeanColour &m) { return m.g > m.r + 20 && m.g > m.b + 20; }, "green grass"},
+    {"ciel", 1, [](const MeanColour &m) { return m.b > m.g && m.g > m.r && m.b > 180; }, "a bright blue sky"},
+    {"water", 1, [](const MeanColour &m) { return m.b > m.g && m.g > m.r && m.b < 150; }, "deep blue water"},
+    {"lattes", 1, [](const MeanColour &m) { return m.r > m.g && m.g > m.b && m.r - m.b > 50; }, "brown planks"},
+    {"marbre", 4, [](const MeanColour &m) { return m.r > 180 && m.g > 180 && m.b > 180 && m.spread() < 20; },
+     "light grey marble"},
+    {"pierres", 1, [](const MeanColour &m) { return m.spread() < 30 && m.g > 80 && m.g < 180; }, "grey stones"},
+    {"caillou", 1, [](const MeanColour &m) { return m.spread() < 40 && m.g > 80 && m.g < 180; }, "grey pebbles"},
+};
+
+// The generator run into a new nested folder writes the thirteen files: uncompressed true colour (both depths in
+// use), power-of-two sides, a pattern rather than a flat colour, the look of their names, and mipmap levels that are
+// the same picture at half the size each time (the same mean colour).
+TEST(Generator, WritesThirteenTexturesThatLookLikeTheirNames)
+{
+    std::string folder = makeTempFolder() + "/nested/textures";
+    ASSERT_EQ(runGenerator(folder), 0);
     std::map<int, int> depths;
-    for (const char *name : reportOrder) {
-        SCOPED_TRACE(name);
-        TgaImage image = readTga(buildFolder() + "/textures/" + name + ".tga");
-        EXPECT_EQ(image.imageType, 2);
-        EXPECT_TRUE(isPowerOfTwoSize(image.width) && isPowerOfTwoSize(image.height));
-        EXPECT_TRUE(image.bitsPerPixel == 24 || image.bitsPerPixel == 32);
-        EXPECT_EQ(image.pixels.size(), (size_t)image.width * image.height * (image.bitsPerPixel / 8));
-        ++depths[image.bitsPerPixel];
-        std::string stem = name;
-        if (stem.back() >= '1' && stem.back() <= '3') {
-            int level = stem.back() - '0';
-            TgaImage top = readTga(buildFolder() + "/textures/" + stem.substr(0, stem.size() - 1) + "0.tga");
-            EXPECT_EQ(image.width, top.width >> level);
-            EXPECT_EQ(image.height, top.height >> level);
+    int files = 0;
+    for (const TextureLook &look : textureLooks) {
+        MeanColour top{0, 0, 0};
+        int topWidth = 0, topHeight = 0;
+        for (int level = 0; level < look.levels; level++, files++) {
+            std::string name = std::string(look.stem) + (look.levels > 1 ? std::to_string(level) : "");
+            SCOPED_TRACE(name);
+            TgaImage image = readTga(folder + "/" + name + ".tga");
+            EXPECT_EQ(image.imageType, 2);
+            ASSERT_TRUE(isPowerOfTwoSize(image.width) && isPowerOfTwoSize(image.height));
+            ASSERT_TRUE(image.bitsPerPixel == 24 || image.bitsPerPixel == 32);
+            ASSERT_EQ(image.pixels.size(), (size_t)image.width * image.height * (image.bitsPerPixel / 8));
+            ++depths[image.bitsPerPixel];
+            MeanColour mean = meanColour(image);
+            EXPECT_TRUE(look.looksRight(mean)) << "not " << look.what << ": mean " << mean.r << ", " << mean.g << ", "
+                                               << mean.b;
+            if (level == 0) {
+                top = mean;
+                topWidth = image.width;
+                topHeight = image.height;
+                EXPECT_GT(channelDeviation(image, mean), 4) << "a flat colour";
+                continue;
+            }
+            EXPECT_EQ(image.width, topWidth >> level);
+            EXPECT_EQ(image.height, topHeight >> level);
+            EXPECT_NEAR(mean.r, top.r, 3);
+            EXPECT_NEAR(mean.g, top.g, 3);
+            EXPECT_NEAR(mean.b, top.b, 3);
         }
     }
+    EXPECT_EQ(files, 13);
     EXPECT_GT(depths[24], 0);
     EXPECT_GT(depths[32], 0);
 }

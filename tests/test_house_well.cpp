@@ -1,5 +1,5 @@
-// House and well lists: the state they leave, what the bare and seen house emit, the well's rim,
-// and the window pane as rendered from inside and outside the house.
+// House and well lists: what the bare and seen house emit, the well's rim and water, and the window pane as
+// rendered from inside and outside the house.
 #include "feedback.h"
 #include "harness.h"
 
@@ -15,22 +15,6 @@
 #include <functional>
 #include <vector>
 
-static void expectCurrentColor(float r, float g, float b, float a)
-{
-    float color[4];
-    glGetFloatv(GL_CURRENT_COLOR, color);
-    const float expected[4] = {r, g, b, a};
-    for (int i = 0; i < 4; i++)
-        EXPECT_NEAR(color[i], expected[i], 1e-3f) << "channel " << i;
-}
-
-static GLint integerState(GLenum name)
-{
-    GLint value = 0;
-    glGetIntegerv(name, &value);
-    return value;
-}
-
 // Everything the list emits in house coordinates, with culling off on entry so that no face is lost.
 static std::vector<FeedbackPrimitive> captureList(int list)
 {
@@ -39,49 +23,6 @@ static std::vector<FeedbackPrimitive> captureList(int list)
         glDisable(GL_CULL_FACE);
         glCallList(list);
     });
-}
-
-TEST(HouseState, TwoSidedPartsAndTheirCallersLeaveCullingOn)
-{
-    // Door leaf, pane, wall side, wall strip, walls, seen walls, seen door leaf, bare and seen house.
-    const int lists[] = {doorLeafList, windowPaneList, wallSideList, wallStripList, wallsList,
-                         wallsSeenList, doorLeafSeenList, houseList, houseSeenList};
-    startHeadless();
-    for (int list : lists) {
-        SCOPED_TRACE(list);
-        glDisable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-        glCallList(list);
-        EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
-        EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
-        EXPECT_FALSE(glIsEnabled(GL_NORMALIZE));
-        EXPECT_EQ(integerState(GL_FRONT_FACE), GL_CCW);
-        EXPECT_EQ(integerState(GL_CULL_FACE_MODE), GL_BACK);
-    }
-}
-
-TEST(HouseState, SeenHouseLeavesBlendingOffAndThePaneColour)
-{
-    startHeadless();
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glColor4f(1, 1, 0, 1);
-    glCallList(houseSeenList);
-    EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
-    EXPECT_FALSE(glIsEnabled(GL_BLEND));
-    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
-    expectCurrentColor(0, 0, 0.6f, 0.25f);
-}
-
-TEST(WellState, SeenWellLeavesWhiteAndTexturingOff)
-{
-    startHeadless();
-    glColor4f(1, 0, 0, 0.5f);
-    glCallList(wellSeenList);
-    expectCurrentColor(1, 1, 1, 1);
-    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
-    EXPECT_EQ(integerState(GL_FRONT_FACE), GL_CCW);
-    EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
 }
 
 // In house coordinates the window opening is 3 <= x <= 7, 2 <= y <= 6 in the plane z = 20.

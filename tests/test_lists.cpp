@@ -1,7 +1,9 @@
-// Display lists of the ground, sky, mirror, temple and trees after the real start-up: contents and state left.
+// Display lists after the real start-up: the state every list leaves, and the shapes of the ground, sky, mirror,
+// temple, roof and trees.
 #include "feedback.h"
 #include "harness.h"
 
+#include "app/app.h"
 #include "scene/scene.h"
 #include "texture/texture.h"
 
@@ -10,94 +12,110 @@
 
 #include <cmath>
 #include <functional>
+#include <set>
 #include <vector>
 
 static const float tolerance = 0.01f; // world units
 static const FeedbackBox sceneBox = {{-120, -20, -120}, {120, 120, 120}};
 static const FeedbackBox skyBox = {{-900, -20, -900}, {900, 120, 900}};
 
-struct FixedState {
-    bool texturing, normalize, culling;
-    GLint frontFace, cullFace;
-};
-
-static FixedState readFixedState()
-{
-    FixedState state;
-    state.texturing = glIsEnabled(GL_TEXTURE_2D);
-    state.normalize = glIsEnabled(GL_NORMALIZE);
-    state.culling = glIsEnabled(GL_CULL_FACE);
-    glGetIntegerv(GL_FRONT_FACE, &state.frontFace);
-    glGetIntegerv(GL_CULL_FACE_MODE, &state.cullFace);
-    return state;
-}
-
-static void expectFixedStateRestored(int list, bool texturing)
-{
-    FixedState state = readFixedState();
-    EXPECT_EQ(state.texturing, texturing) << "list " << list;
-    EXPECT_FALSE(state.normalize) << "list " << list;
-    EXPECT_TRUE(state.culling) << "list " << list;
-    EXPECT_EQ(state.frontFace, GL_CCW) << "list " << list;
-    EXPECT_EQ(state.cullFace, GL_BACK) << "list " << list;
-}
-
-static void currentColour(float colour[4]) { glGetFloatv(GL_CURRENT_COLOR, colour); }
-
-TEST(BareLists, KeepColourTextureAndFixedState)
-{
-    startHeadless();
-    const int bareLists[] = {columnSlabsList, columnShaftList, columnList, roofSlopeList, roofEndList,
-                             roofList, templeList, leafList, branchList, treeList,
-                             halfDiscList, mirrorRectangleList, mirrorOutlineList, mirrorList};
-    const float odd[4] = {0.1f, 0.2f, 0.3f, 0.4f};
-    for (bool texturing : {false, true}) {
-        for (int list : bareLists) {
-            if (texturing)
-                glEnable(GL_TEXTURE_2D);
-            else
-                glDisable(GL_TEXTURE_2D);
-            glBindTexture(GL_TEXTURE_2D, texturePlanks);
-            glColor4fv(odd);
-            glCallList(list);
-            float colour[4];
-            currentColour(colour);
-            for (int i = 0; i < 4; i++)
-                EXPECT_FLOAT_EQ(colour[i], odd[i]) << "list " << list;
-            GLint bound = -1;
-            glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-            EXPECT_EQ(bound, texturePlanks) << "list " << list;
-            expectFixedStateRestored(list, texturing);
-        }
-    }
-}
-
-struct SeenListCase {
+// What a list leaves behind for its caller. Every list leaves GL_NORMALIZE off, the front face GL_CCW and the culled
+// face GL_BACK; the rest depends on the list.
+struct StateLeft {
     int list;
-    float colour[4]; // current colour left behind
+    const float *colour; // the current colour it leaves; nullptr: the caller's stays
+    int texture;         // the texture it binds (texturing ends off); -1: the caller's binding and texturing stay
+    bool cullingOn;      // it turns culling on whatever the caller had (its two-sided quads)
+    bool blendingOff;    // it turns blending off whatever the caller had (around the window pane)
 };
 
-TEST(SeenLists, LeaveTheirColourWithTexturingOffAndFixedStateRestored)
+static const float white[4] = {1, 1, 1, 1};
+static const float leafGreen[4] = {0, 200 / 255.0f, 0, 1};
+static const float bark[4] = {132 / 255.0f, 103 / 255.0f, 75 / 255.0f, 1};
+static const float glass[4] = {0.6f, 0.6f, 0.6f, 0.25f};
+static const float paneBlue[4] = {0, 0, 0.6f, 0.25f};
+static const float stairsRed[4] = {1, 0, 0, 1};
+static const float stoneGrey[4] = {128 / 255.0f, 128 / 255.0f, 128 / 255.0f, 1};
+
+static const StateLeft statesLeft[] = {
+    // Bare lists: the caller's colour and texture, which the shadow pass relies on.
+    {columnSlabsList, nullptr, -1, false, false}, {columnShaftList, nullptr, -1, false, false},
+    {columnList, nullptr, -1, false, false}, {leafList, nullptr, -1, false, false},
+    {branchList, nullptr, -1, false, false}, {treeList, nullptr, -1, false, false},
+    {roofSlopeList, nullptr, -1, false, false}, {roofEndList, nullptr, -1, false, false},
+    {roofList, nullptr, -1, false, false}, {templeList, nullptr, -1, false, false},
+    {halfDiscList, nullptr, -1, false, false}, {mirrorOutlineList, nullptr, -1, false, false},
+    {mirrorList, nullptr, -1, false, false}, {mirrorRectangleList, nullptr, -1, false, false},
+    {stepList, nullptr, -1, false, false}, {stairsList, nullptr, -1, false, false},
+    {pathList, nullptr, -1, false, false}, {wallPanelList, nullptr, -1, false, false},
+    {wallList, nullptr, -1, false, false}, {doorLeafList, nullptr, -1, true, false},
+    {wallSideList, nullptr, -1, true, false}, {wallStripList, nullptr, -1, true, false},
+    {wallsList, nullptr, -1, true, false}, {houseList, nullptr, -1, true, false},
+    {waterList, nullptr, -1, false, false}, {wellOuterList, nullptr, -1, false, false},
+    {wellInnerList, nullptr, -1, false, false}, {wellRimList, nullptr, -1, false, false},
+    {wellList, nullptr, -1, false, false},
+    {windowPaneList, paneBlue, -1, true, false}, // numbered bare, yet sets its own colour
+    // Seen lists: white after a textured part (useTexture sets white), else their own colour, which stays current.
+    {tiledGroundList, white, textureGrass, false, false}, {uniformGroundList, white, textureGrass, false, false},
+    {skyList, white, textureSky, false, false}, {leafSeenList, leafGreen, -1, false, false},
+    {branchSeenList, bark, -1, false, false}, {treeSeenList, leafGreen, -1, false, false}, // the leaves come last
+    {templeSeenList, white, textureMarble, false, false}, {mirrorGlassList, glass, -1, false, false},
+    {stairsSeenList, stairsRed, -1, false, false}, {pathSeenList, white, texturePebbles, false, false},
+    {doorLeafSeenList, white, texturePlanks, true, false}, {wallsSeenList, white, textureStones, true, false},
+    {roofSeenList, white, texturePlanks, false, false}, {houseFloorList, white, texturePlanks, false, false},
+    {houseSeenList, paneBlue, texturePlanks, true, true}, // the pane comes last, blended, then blending goes off
+    {waterSeenList, white, textureWater, false, false}, {wellOuterSeenList, stoneGrey, -1, false, false},
+    {wellInnerSeenList, stoneGrey, -1, false, false}, {wellRimSeenList, stoneGrey, -1, false, false},
+    {wellSeenList, white, textureWater, false, false},
+};
+
+static void setEnabled(GLenum capability, bool on)
 {
-    startHeadless();
-    const float green = 200 / 255.0f;
-    const SeenListCase cases[] = {
-        {tiledGroundList, {1, 1, 1, 1}}, {uniformGroundList, {1, 1, 1, 1}}, // textured: white
-        {skyList, {1, 1, 1, 1}}, {templeSeenList, {1, 1, 1, 1}},
-        {leafSeenList, {0, green, 0, 1}},
-        {branchSeenList, {132 / 255.0f, 103 / 255.0f, 75 / 255.0f, 1}},
-        {treeSeenList, {0, green, 0, 1}}, // the leaves come last
-        {mirrorGlassList, {0.6f, 0.6f, 0.6f, 0.25f}},
-    };
-    for (const SeenListCase &c : cases) {
-        glDisable(GL_TEXTURE_2D);
-        glColor4f(0.1f, 0.2f, 0.3f, 0.4f);
-        glCallList(c.list);
-        float colour[4];
-        currentColour(colour);
-        for (int i = 0; i < 4; i++)
-            EXPECT_NEAR(colour[i], c.colour[i], 1e-6f) << "list " << c.list << ", component " << i;
-        expectFixedStateRestored(c.list, false);
+    if (on)
+        glEnable(capability);
+    else
+        glDisable(capability);
+}
+
+static GLint integerState(GLenum name)
+{
+    GLint value = -1;
+    glGetIntegerv(name, &value);
+    return value;
+}
+
+// Each list called with the caller's switches all off, then all on: what it leaves must be what its row says.
+TEST(ListState, EveryListLeavesWhatItPromises)
+{
+    startProgram(); // no frame yet: every list there is, is the scene's
+    std::set<int> rows;
+    for (const StateLeft &row : statesLeft)
+        rows.insert(row.list);
+    for (int number = 1; number < 1000; number++)
+        EXPECT_EQ(glIsList(number) == GL_TRUE, rows.count(number) == 1) << "a row for list " << number;
+    const float odd[4] = {0.1f, 0.2f, 0.3f, 0.4f};
+    const int callerTexture = 6; // a number no list binds
+    for (const StateLeft &row : statesLeft) {
+        for (bool callerOn : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "list " << row.list << ", caller's switches " << (callerOn ? "on" : "off"));
+            setEnabled(GL_TEXTURE_2D, callerOn);
+            setEnabled(GL_CULL_FACE, callerOn);
+            setEnabled(GL_BLEND, callerOn);
+            glBindTexture(GL_TEXTURE_2D, callerTexture);
+            glColor4fv(odd);
+            glCallList(row.list);
+            float colour[4];
+            glGetFloatv(GL_CURRENT_COLOR, colour);
+            for (int i = 0; i < 4; i++)
+                EXPECT_NEAR(colour[i], row.colour ? row.colour[i] : odd[i], 1e-6f) << "colour component " << i;
+            EXPECT_EQ(integerState(GL_TEXTURE_BINDING_2D), row.texture < 0 ? callerTexture : row.texture);
+            EXPECT_EQ(glIsEnabled(GL_TEXTURE_2D) == GL_TRUE, row.texture < 0 && callerOn);
+            EXPECT_EQ(glIsEnabled(GL_CULL_FACE) == GL_TRUE, callerOn || row.cullingOn);
+            EXPECT_EQ(glIsEnabled(GL_BLEND) == GL_TRUE, callerOn && !row.blendingOff);
+            EXPECT_FALSE(glIsEnabled(GL_NORMALIZE));
+            EXPECT_EQ(integerState(GL_FRONT_FACE), GL_CCW);
+            EXPECT_EQ(integerState(GL_CULL_FACE_MODE), GL_BACK);
+        }
     }
 }
 
@@ -135,12 +153,12 @@ TEST(GroundLists, TiledGroundSendsTextureCoordinatesAndUniformGroundNone)
     for (int list : {tiledGroundList, uniformGroundList}) {
         glTexCoord2f(0.3f, 0.7f);
         auto vertices = allVertices(captureList(sceneBox, list));
-        EXPECT_EQ(vertices.size(), list == 3 ? 600u : 6u); // 100 quads or one, two triangles each
+        EXPECT_EQ(vertices.size(), list == tiledGroundList ? 600u : 6u); // 100 quads or one, two triangles each
         const float low[3] = {-100, 0, -100}, high[3] = {100, 0, 100};
         expectBounds(boundsOf(vertices), low, high, list);
         for (const FeedbackVertex &vertex : vertices) {
             bool inherited = vertex.texCoord[0] == 0.3f && vertex.texCoord[1] == 0.7f;
-            EXPECT_EQ(inherited, list == 4) << "list " << list;
+            EXPECT_EQ(inherited, list == uniformGroundList) << "list " << list;
         }
     }
 }
@@ -358,8 +376,8 @@ TEST(TreeLists, TrunkTwelveBranchesAndHundredThirtyFiveLeaves)
             wood += std::fabs(c[0] - bark[0]) < 1e-6f && std::fabs(c[1] - bark[1]) < 1e-6f &&
                     std::fabs(c[2] - bark[2]) < 1e-6f;
         }
-        EXPECT_EQ(leaves, list == 212 ? 135 : 0);
-        EXPECT_EQ(wood, list == 212 ? 24 + 12 * 24 : 0);
+        EXPECT_EQ(leaves, list == treeSeenList ? 135 : 0);
+        EXPECT_EQ(wood, list == treeSeenList ? 24 + 12 * 24 : 0);
         Bounds bounds = boundsOf(allVertices(primitives));
         EXPECT_NEAR(bounds.low[1], 0, tolerance); // the trunk stands on its origin
     }

@@ -1,4 +1,5 @@
-// Light, material and fog state, the option toggles and the light and ambient keys, driven through the key table.
+// Light, material, fog and blending as they shade pixels, the option toggles and the light and ambient keys, driven
+// through the key table.
 #include "harness.h"
 
 #include "platform/toolkit.h"
@@ -8,6 +9,8 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 static void expectColor3(const float *actual, float expected, const char *what)
@@ -52,51 +55,90 @@ TEST(RenderToggles, KeysPrintTheirLinesAndFlipTheirFlags)
     }
 }
 
-TEST(RenderToggles, FogKeySetsLinearFogInFogColour)
+// Eye distance of a pixel from its depth value, under the frame's projection (near 1, far 2000).
+static double eyeDistance(float depth)
 {
+    const double nearPlane = 1, farPlane = 2000;
+    double ndc = 2.0 * depth - 1;
+    return 2 * nearPlane * farPlane / (farPlane + nearPlane - ndc * (farPlane - nearPlane));
+}
+
+TEST(RenderToggles, FogKeyBlendsLinearlyFromTwentyToEightyIntoTheFogColour)
+{
+    // The same view with shadows off, without fog and with it: each pixel must move toward the fog grey (0.8) by
+    // the share linear fog gives its distance, nothing nearer than 20, all of it beyond 80.
     startHeadless();
+    Frame clear = frameAfterKeys("g");
     EXPECT_EQ(glIsEnabled(GL_FOG), GL_FALSE);
-    pressKeys("k");
+    Frame fogged = frameAfterKeys("gk"); // g turns shadows on again, k fog on and shadows off
     ASSERT_EQ(glIsEnabled(GL_FOG), GL_TRUE);
-    GLint mode = 0;
-    glGetIntegerv(GL_FOG_MODE, &mode);
-    EXPECT_EQ(mode, GL_LINEAR);
-    GLfloat start = 0, end = 0, density = 0, color[4] = {};
-    glGetFloatv(GL_FOG_START, &start);
-    glGetFloatv(GL_FOG_END, &end);
-    glGetFloatv(GL_FOG_DENSITY, &density);
-    glGetFloatv(GL_FOG_COLOR, color);
-    EXPECT_EQ(start, 20.0f);
-    EXPECT_EQ(end, 80.0f);
-    EXPECT_FLOAT_EQ(density, 0.02f);
-    expectColor3(color, 0.8f, "fog colour");
+    int checked = 0, off = 0, near = 0, far = 0;
+    for (int y = 0; y < fogged.height; y++)
+        for (int x = 0; x < fogged.width; x++) {
+            float depth = fogged.depthAt(x, y);
+            if (depth >= 1) // the background: under fog no sky is drawn
+                continue;
+            double distance = eyeDistance(depth);
+            double kept = std::min(1.0, std::max(0.0, (80 - distance) / 60));
+            near += distance < 20;
+            far += distance > 80;
+            checked++;
+            for (int c = 0; c < 3; c++) {
+                double expected = kept * clear.at(x, y)[c] + (1 - kept) * 0.8 * 255;
+                if (std::fabs(fogged.at(x, y)[c] - expected) > 3) {
+                    off++;
+                    break;
+                }
+            }
+        }
+    EXPECT_GT(near, 1000) << "the view reaches nearer than the fog's start";
+    EXPECT_GT(far, 1000) << "and beyond its end";
+    EXPECT_LE(off, checked / 1000) << off << " of " << checked << " pixels";
     pressKeys("k");
     EXPECT_EQ(glIsEnabled(GL_FOG), GL_FALSE);
 }
 
-TEST(RenderToggles, StartUpLeavesLightAndMaterialSet)
+// One flat quad facing the viewer, drawn unfogged in the program's lighting state with its normal tilted by angle
+// (degrees) from the light, which shines straight at the viewer from behind it; its colour as read back.
+static float litQuad(float angle, float grey)
 {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-1, 1, -1, 1, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    const float towardViewer[4] = {0, 0, 1, 0}; // directional: every vertex sees the same light
+    glLightfv(GL_LIGHT0, GL_POSITION, towardViewer);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    glDisable(GL_STENCIL_TEST);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glColor3f(grey, grey, grey);
+    float radians = angle * (float)M_PI / 180;
+    glNormal3f(std::sin(radians), 0, std::cos(radians));
+    glBegin(GL_QUADS);
+    glVertex3f(-1, -1, 0);
+    glVertex3f(1, -1, 0);
+    glVertex3f(1, 1, 0);
+    glVertex3f(-1, 1, 0);
+    glEnd();
+    glFinish();
+    unsigned char rgb[3];
+    readColor(250, 250, 1, 1, rgb);
+    return rgb[0] / 255.0f;
+}
+
+TEST(RenderState, LightAndMaterialGiveTheirShading)
+{
+    // With L and the eye along the normal, n.H = n.L = cos(angle). The colour, through colour material, is the
+    // ambient and diffuse reflectance; GL's own scene ambient of 0.2 adds to the light's 0.4.
     startHeadless();
-    EXPECT_EQ(glIsEnabled(GL_LIGHTING), GL_TRUE);
-    EXPECT_EQ(glIsEnabled(GL_LIGHT0), GL_TRUE);
-    EXPECT_EQ(glIsEnabled(GL_COLOR_MATERIAL), GL_TRUE);
-    GLint face = 0, parameter = 0;
-    glGetIntegerv(GL_COLOR_MATERIAL_FACE, &face);
-    glGetIntegerv(GL_COLOR_MATERIAL_PARAMETER, &parameter);
-    EXPECT_EQ(face, GL_FRONT_AND_BACK);
-    EXPECT_EQ(parameter, GL_AMBIENT_AND_DIFFUSE);
-    GLfloat value[4] = {};
-    glGetLightfv(GL_LIGHT0, GL_AMBIENT, value);
-    expectColor3(value, 0.4f, "light ambient");
-    glGetLightfv(GL_LIGHT0, GL_DIFFUSE, value);
-    expectColor3(value, 0.5f, "light diffuse");
-    glGetLightfv(GL_LIGHT0, GL_SPECULAR, value);
-    expectColor3(value, 0.5f, "light specular");
-    for (GLenum side : {GL_FRONT, GL_BACK}) {
-        glGetMaterialfv(side, GL_SPECULAR, value);
-        expectColor3(value, 0.3f, "material specular");
-        glGetMaterialfv(side, GL_SHININESS, value);
-        EXPECT_EQ(value[0], 128.0f);
+    const float grey = 0.5f;
+    for (float angle : {0.0f, 5.0f, 30.0f, 90.0f}) {
+        double c = std::cos(angle * M_PI / 180);
+        double ambient = (0.2 + 0.4) * grey, diffuse = 0.5 * grey * c;
+        double specular = angle < 90 ? 0.5 * 0.3 * std::pow(c, 128) : 0;
+        EXPECT_NEAR(litQuad(angle, grey), ambient + diffuse + specular, 1.5 / 255) << angle << " degrees";
     }
 }
 
@@ -192,17 +234,43 @@ TEST(RenderState, TextureSwitchesReplayFromADisplayList)
     expectColor3(color, 1.0f, "current colour after endTexture");
 }
 
-TEST(RenderState, BlendSwitches)
+// An unlit quad of colour (1, 0, 0) and alpha 0.25 over a clear blue, with the program's blending on and off.
+static void drawOverBlue(bool blended)
+{
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_FOG);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glClearColor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (blended)
+        enableBlend();
+    glColor4f(1, 0, 0, 0.25f);
+    glRectf(-1, -1, 1, 1);
+    if (blended)
+        disableBlend();
+    glFinish();
+}
+
+TEST(RenderState, BlendingMixesByTheSourceAlphaAndStopsWhenSwitchedOff)
 {
     startHeadless();
-    glBlendFunc(GL_ONE, GL_ZERO);
-    enableBlend();
-    EXPECT_EQ(glIsEnabled(GL_BLEND), GL_TRUE);
-    GLint source = 0, destination = 0;
-    glGetIntegerv(GL_BLEND_SRC, &source);
-    glGetIntegerv(GL_BLEND_DST, &destination);
-    EXPECT_EQ(source, GL_SRC_ALPHA);
-    EXPECT_EQ(destination, GL_ONE_MINUS_SRC_ALPHA);
-    disableBlend();
-    EXPECT_EQ(glIsEnabled(GL_BLEND), GL_FALSE);
+    struct {
+        bool blended;
+        int red, blue;
+    } cases[] = {{true, 64, 191}, {false, 255, 0}, {true, 64, 191}};
+    for (const auto &c : cases) {
+        drawOverBlue(c.blended);
+        EXPECT_FALSE(glIsEnabled(GL_BLEND));
+        unsigned char rgb[3];
+        readColor(250, 250, 1, 1, rgb);
+        EXPECT_NEAR(rgb[0], c.red, 1) << "blended " << c.blended;
+        EXPECT_EQ(rgb[1], 0);
+        EXPECT_NEAR(rgb[2], c.blue, 1) << "blended " << c.blended;
+    }
 }

@@ -12,42 +12,25 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <sstream>
 #include <string>
 #include <vector>
 
-static std::vector<std::string> splitLines(const std::string &text)
+// The banner is part of the console transcript, which stays the same byte for byte from release to release.
+TEST(Banner, ComesFirstWordForWordBeforeTheTextureReport)
 {
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    std::string line;
-    while (std::getline(stream, line))
-        lines.push_back(line);
-    return lines;
-}
-
-TEST(Banner, ComesFirstInItsFixedShapeBeforeTheTextureReport)
-{
+    const std::string banner = "Vorlane v1.0\n"
+                               "Equipe Vorlane, auteurs du programme\n"
+                               "Atelier de synthese d'images, deuxieme annee\n"
+                               "Infographie interactive en temps reel\n"
+                               "\n"
+                               "Remerciements a: \n"
+                               "\tla relectrice et le testeur (Atelier de synthese d'images) \n"
+                               "\tle contributeur du forum (Forum Graphisme 3D)\n"
+                               "\n" +
+                               std::string(55, '-') + "\n";
     std::string out = captureStdout(startHeadless);
-    std::vector<std::string> lines = splitLines(out);
-    ASSERT_GE(lines.size(), 10u);
-    EXPECT_EQ(out.rfind("Vorlane v1.0\n", 0), 0u) << "the banner must be the first thing printed";
-    for (int i = 1; i <= 3; i++)
-        EXPECT_FALSE(lines[i].empty()) << "line " << i + 1;
-    EXPECT_EQ(lines[4], "");
-    EXPECT_EQ(lines[5], "Remerciements a: ");
-    EXPECT_EQ(lines[6].front(), '\t');
-    EXPECT_NE(lines[6].find(" et "), std::string::npos);
-    EXPECT_NE(lines[6].find(" ("), std::string::npos);
-    EXPECT_EQ(lines[6].substr(lines[6].size() - 2), ") ");
-    EXPECT_EQ(lines[7].front(), '\t');
-    EXPECT_NE(lines[7].find("(Forum "), std::string::npos);
-    EXPECT_EQ(lines[7].back(), ')');
-    EXPECT_EQ(lines[8], "");
-    EXPECT_EQ(lines[9], std::string(55, '-'));
-    size_t report = out.find("Chargement des textures :\n");
-    ASSERT_NE(report, std::string::npos);
-    EXPECT_GT(report, out.find(std::string(55, '-')));
+    EXPECT_EQ(out.substr(0, banner.size()), banner);
+    EXPECT_EQ(out.find("Chargement des textures :\n"), banner.size());
 }
 
 struct ReshapeCall {
@@ -78,8 +61,9 @@ TEST(Startup, FirstReshapeComesBeforeTheFirstFrameWithFovSixty)
     EXPECT_EQ(frameCount(), 1);
 }
 
-// Frames read back in tests must come from the same kind of buffer the window renders into.
-TEST(Startup, HeadlessSurfaceHasTheWindowsBuffers)
+// The headless surface, which the tests, render_frames and the install icon read back, has the buffers a frame
+// needs, as the window asks for them (tests/window/test_window_buffers.sh checks the window's own).
+TEST(Startup, HeadlessSurfaceHasTheBuffersAFrameNeeds)
 {
     startHeadless();
     const struct {

@@ -93,6 +93,18 @@ TEST(TextureSearch, PlacesComeInOrderWithoutRepeats)
     EXPECT_EQ(textureSearchPlaces(TextureSearch{}), std::vector<std::string>{"./textures"});
 }
 
+// The font sits in fonts/ beside each usual texture folder; a --textures folder names the user's images, never the
+// program's font, so it changes nothing here.
+TEST(TextureSearch, FontPlacesAreBesideTheUsualTextureFolders)
+{
+    TextureSearch search{"", "/opt/vorlane/bin", "../share/vorlane/textures", "/opt/vorlane/share/vorlane/textures/"};
+    std::vector<std::string> expected = {"./fonts", "/opt/vorlane/bin/fonts", "/opt/vorlane/share/vorlane/fonts"};
+    EXPECT_EQ(fontSearchPlaces(search), expected);
+    search.option = "/home/someone/my-textures";
+    EXPECT_EQ(fontSearchPlaces(search), expected);
+    EXPECT_EQ(fontSearchPlaces(TextureSearch{"mine", "", "", ""}), std::vector<std::string>{"./fonts"});
+}
+
 // The report on standard output; standard error in err.
 static std::string loadWithContext(std::string &err)
 {

@@ -61,18 +61,30 @@ TEST(KeyTable, UnboundKeysRunNothingAndDrawNothing)
     EXPECT_EQ(eyeZ, 0.0f);
 }
 
-TEST(Toolkit, KeyPressedTwiceBeforeTheFrameRequestsOneRepaint)
+// However many events ask for a repaint before the next frame, one frame is drawn.
+TEST(Toolkit, EventsBeforeTheFrameAskForOneRepaint)
 {
+    const struct {
+        const char *events;
+        void (*send)();
+        size_t handlerCalls;
+    } cases[] = {
+        {"a key pressed twice", [] { injectKey('x'); injectKey('x'); }, 2},
+        {"a resize, a toggle and a turn", [] { injectResize(400, 400); injectKey('g'); injectKey(keyLeft); }, 0},
+    };
     startHeadless();
     addKeyBinding('x', firstHandler);
-    long frames = frameCount();
-    injectKey('x');
-    injectKey('x');
-    EXPECT_EQ(handlerCalls.size(), 2u);
-    EXPECT_EQ(repaintPending(), 1);
-    EXPECT_EQ(pumpEvents(), 1);
-    EXPECT_EQ(pumpEvents(), 0);
-    EXPECT_EQ(frameCount(), frames + 1);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.events);
+        handlerCalls.clear();
+        long frames = frameCount();
+        c.send();
+        EXPECT_EQ(handlerCalls.size(), c.handlerCalls);
+        EXPECT_EQ(repaintPending(), 1);
+        EXPECT_EQ(pumpEvents(), 1);
+        EXPECT_EQ(pumpEvents(), 0);
+        EXPECT_EQ(frameCount(), frames + 1);
+    }
 }
 
 TEST(Toolkit, EveryBindingOfACodeRunsInBindingOrder)
@@ -86,18 +98,6 @@ TEST(Toolkit, EveryBindingOfACodeRunsInBindingOrder)
     EXPECT_EQ(dispatchKey('X'), 0);
 }
 
-TEST(Toolkit, KeyWhileARepaintIsPendingDoesNotAddOne)
-{
-    startHeadless();
-    injectResize(400, 400);
-    injectKey('g');
-    injectKey(keyLeft);
-    long frames = frameCount();
-    EXPECT_EQ(pumpEvents(), 1);
-    EXPECT_EQ(pumpEvents(), 0);
-    EXPECT_EQ(frameCount(), frames + 1);
-}
-
 static void exitThree() { _exit(3); }
 
 TEST(Toolkit, EscapeIsTheFirstBindingAndEndsWithStatusZero)
@@ -106,21 +106,6 @@ TEST(Toolkit, EscapeIsTheFirstBindingAndEndsWithStatusZero)
     startHeadless();
     addKeyBinding(keyEscape, exitThree); // would end with 3 if it ran before the toolkit's own binding
     EXPECT_EXIT(injectKey(keyEscape), testing::ExitedWithCode(0), "");
-}
-
-TEST(Toolkit, IdleTurnsDrawOnlyWhileTheTourRuns)
-{
-    startHeadless();
-    long frames = frameCount();
-    EXPECT_EQ(idleTurn(), 0);
-    EXPECT_EQ(idleTurn(), 0);
-    EXPECT_EQ(frameCount(), frames);
-    captureStdout([] { injectKey(keySpace); });
-    pumpEvents();
-    frames = frameCount();
-    EXPECT_EQ(idleTurn(), 1);
-    EXPECT_EQ(idleTurn(), 1);
-    EXPECT_EQ(frameCount(), frames + 2);
 }
 
 static int countWhite(const std::vector<unsigned char> &rgb)
@@ -165,4 +150,53 @@ TEST(Toolkit, SolidSphereIsAFilledBallOfItsRadius)
     EXPECT_NEAR(replayed, outlineArea(3), 0.01 * outlineArea(3));
     EXPECT_EQ(drawSphereAlone(3), replayed);
     EXPECT_NEAR(drawSphereAlone(1.5), outlineArea(1.5), 0.015 * outlineArea(1.5));
+}
+
+// A repaint asked for a loop time: none before it, exactly one at it, none after; a new time replaces the old one.
+TEST(Toolkit, ScheduledRepaintDrawsOnceWhenItsTimeComes)
+{
+    startHeadless();
+    pumpEvents();
+    EXPECT_EQ(scheduledRepaint(), noScheduledRepaint);
+    scheduleRepaint(5);
+    EXPECT_EQ(scheduledRepaint(), 5);
+    long frames = frameCount();
+    setLoopSeconds(4.999);
+    EXPECT_EQ(pumpEvents(), 0);
+    setLoopSeconds(5);
+    EXPECT_EQ(pumpEvents(), 1);
+    EXPECT_EQ(pumpEvents(), 0);
+    EXPECT_EQ(frameCount(), frames + 1);
+    EXPECT_EQ(scheduledRepaint(), noScheduledRepaint);
+
+    scheduleRepaint(9);
+    scheduleRepaint(7);
+    setLoopSeconds(8);
+    EXPECT_EQ(pumpEvents(), 1);
+    scheduleRepaint(20);
+    cancelScheduledRepaint();
+    setLoopSeconds(30);
+    EXPECT_EQ(pumpEvents(), 0);
+}
+
+static int keyPresses = 0;
+static int helpPresses = 0;
+static void countKeyPress() { keyPresses++; }
+static void countHelpPress() { helpPresses++; }
+
+// Every key reaches the key-press handler first, bound or not; F1 goes to its own handler, outside the key table.
+TEST(Toolkit, AnyKeyReachesTheKeyPressHandlerAndF1ItsOwn)
+{
+    startHeadless();
+    setKeyPressHandler(countKeyPress);
+    setHelpHandler(countHelpPress);
+    for (int key : {(int)'g', (int)'b', (int)keyUp, 9})
+        injectKey(key);
+    EXPECT_EQ(keyPresses, 4);
+    EXPECT_EQ(helpPresses, 0);
+    pumpEvents();
+    injectHelpKey();
+    EXPECT_EQ(keyPresses, 5);
+    EXPECT_EQ(helpPresses, 1);
+    EXPECT_EQ(repaintPending(), 0) << "F1's handler asks for its own repaint when it changes something";
 }

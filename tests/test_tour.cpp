@@ -8,25 +8,31 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 static const float pi = 3.1415927f;
 
 struct Waypoint {
     int afterStep;
-    float x, eyeHeight, z;
+    float x, eyeHeight, z, yaw;
 };
 
 // One pass from the start pose with collision on: every move goes through, and the eye is where the script says.
 TEST(TourPass, PassesTheWaypointsWithNoRefusedMove)
 {
     startHeadless();
+    // Headings: 0 along +x, pi/2 along -z, -pi/2 along +z, -pi along -x, -3 pi/2 along -z again.
+    const float half = pi / 2;
     const Waypoint waypoints[] = {
-        {0, -75, 5, 0},    {5, -25, 5, 0},     {12, -25, 5, -50},  {20, 35, 5, -50},  {34, 35, 5, 50},
-        {38, 0, 5, 50},    {43, 0, 6, 45},     {44, 0, 8.5f, 40},  {50, 0, 9, -20},   {56, -21, 9, -20},
-        {57, -31, 5, -20}, {61, -71, 5, -20},  {69, -71, 5, 18},   {76, -41, 5, 18},  {80, -41, 5, 18},
-        {87, -81, 5, 18},  {89, -81, 5, 8},
+        {0, -75, 5, 0, 0},           {5, -25, 5, 0, 0},           {12, -25, 5, -50, half},
+        {20, 35, 5, -50, 0},         {34, 35, 5, 50, -pi},        {38, 0, 5, 50, -pi},
+        {43, 0, 6, 45, -3 * half},   {44, 0, 8.5f, 40, -3 * half}, {50, 0, 9, -20, -3 * half},
+        {56, -21, 9, -20, -pi},      {57, -31, 5, -20, -pi},      {61, -71, 5, -20, -pi},
+        {69, -71, 5, 18, -half},     {76, -41, 5, 18, 0},         {80, -41, 5, 18, 0},
+        {87, -81, 5, 18, 0},         {89, -81, 5, 8, 0},
     };
     std::string started = captureStdout([] { injectKey(keySpace); });
     EXPECT_EQ(started, "\tChangement d'animation : 0\n");
@@ -41,6 +47,7 @@ TEST(TourPass, PassesTheWaypointsWithNoRefusedMove)
                 EXPECT_NEAR(eyeX, w.x, 1e-4) << "after step " << step;
                 EXPECT_NEAR(eyeZ, w.z, 1e-4) << "after step " << step;
                 EXPECT_EQ(eyeY, w.eyeHeight) << "after step " << step;
+                EXPECT_NEAR(yaw, w.yaw, 1e-5) << "after step " << step;
             }
         }
     });
@@ -49,25 +56,6 @@ TEST(TourPass, PassesTheWaypointsWithNoRefusedMove)
     EXPECT_EQ(frameCount(), frames + 90);
     EXPECT_EQ(walkStep, 90);
     EXPECT_NEAR(yaw, 0, 1e-6);
-}
-
-// After step 89 the next idle call changes the preset, resets the camera and performs step 0: two frames.
-TEST(TourPass, NextPassStartsInTheSameIdleCall)
-{
-    startHeadless();
-    captureStdout([] { injectKey(keySpace); });
-    walkStep = 89;
-    idleTurn();
-    EXPECT_EQ(walkStep, 90);
-    long frames = frameCount();
-    std::string out = captureStdout([] { idleTurn(); });
-    EXPECT_EQ(out, "\tChangement d'animation : 1\n");
-    EXPECT_EQ(frameCount(), frames + 2);
-    EXPECT_EQ(walkStep, 1);
-    EXPECT_EQ(eyeX, -75);
-    EXPECT_EQ(eyeZ, 0);
-    EXPECT_EQ(yaw, 0);
-    EXPECT_EQ(ambianceIndex, 1);
 }
 
 struct PresetCase {
@@ -98,44 +86,54 @@ static void expectPreset(int index, const PresetCase &p)
     }
 }
 
-// Presets in cycle order; presets 0 and 1 keep the fog colour that was there before them.
-static const PresetCase presets[5] = {
-    {0.4f, 0.8f, 0, 1},
-    {0.2f, 0.8f, 0, 1},
-    {0.2f, 0.2f, 1, 0},
-    {0.4f, 0.4f, 1, 0},
-    {0.4f, 0.4f, 0, 1},
+static const PresetCase preset0 = {0.4f, 0.8f, 0, 1}, preset1 = {0.2f, 0.8f, 0, 1}, preset2 = {0.2f, 0.2f, 1, 0},
+                        preset3 = {0.4f, 0.4f, 1, 0};
+// Presets 0 and 1 keep the fog colour the last fog preset left.
+static const PresetCase preset0AfterFog = {0.4f, 0.4f, 0, 1}, preset1AfterFog = {0.2f, 0.4f, 0, 1};
+
+struct Advance {
+    const char *how;
+    bool bySpace; // a start by the space bar (after a stop if the tour runs); otherwise a completed pass
+    int index;
+    PresetCase preset;
 };
 
-TEST(TourPresets, SpaceStartsCycleThePresets)
+// Starts and completed passes both take the next preset, 0 first, in a cycle of four. A start draws the reset
+// frame; a completed pass draws it and then performs step 0 in the same idle call.
+TEST(TourPresets, StartsAndCompletedPassesCycleThePresets)
 {
+    const Advance advances[] = {
+        {"first start", true, 0, preset0},       {"pass", false, 1, preset1},
+        {"stop and start", true, 2, preset2},    {"pass", false, 3, preset3},
+        {"pass", false, 0, preset0AfterFog},     {"stop and start", true, 1, preset1AfterFog},
+    };
     startHeadless();
-    for (int start = 0; start < 5; start++) {
-        int index = start % 4;
+    for (const Advance &advance : advances) {
+        SCOPED_TRACE(advance.how);
+        for (int i = 0; i < 7; i++)
+            idleTurn();
         long frames = frameCount();
-        std::string out = captureStdout([] { injectKey(keySpace); });
-        EXPECT_EQ(out, "\tChangement d'animation : " + std::to_string(index) + "\n");
-        EXPECT_EQ(frameCount(), frames + 1);
+        std::string out;
+        if (advance.bySpace) {
+            if (walkthroughOn) {
+                EXPECT_EQ(captureStdout([] { injectKey(keySpace); }), "") << "a stop prints nothing";
+            }
+            out = captureStdout([] { injectKey(keySpace); });
+            EXPECT_EQ(frameCount(), frames + 1);
+            EXPECT_EQ(walkStep, 0);
+            EXPECT_EQ(eyeX, -85);
+        } else {
+            walkStep = 90;
+            out = captureStdout([] { idleTurn(); });
+            EXPECT_EQ(frameCount(), frames + 2);
+            EXPECT_EQ(walkStep, 1);
+            EXPECT_EQ(eyeX, -75);
+        }
+        EXPECT_EQ(out, "\tChangement d'animation : " + std::to_string(advance.index) + "\n");
         EXPECT_EQ(walkthroughOn, 1);
-        expectPreset(index, presets[start]);
-        EXPECT_EQ(walkStep, 0);
-        EXPECT_EQ(eyeX, -85);
-        idleTurn();
-        idleTurn();
-        injectKey(keySpace);
-        EXPECT_EQ(walkthroughOn, 0);
-    }
-}
-
-TEST(TourPresets, CompletedPassesCycleThePresets)
-{
-    startHeadless();
-    captureStdout([] { injectKey(keySpace); });
-    for (int pass = 1; pass < 5; pass++) {
-        walkStep = 90;
-        std::string out = captureStdout([] { idleTurn(); });
-        EXPECT_EQ(out, "\tChangement d'animation : " + std::to_string(pass % 4) + "\n");
-        expectPreset(pass % 4, presets[pass]);
+        EXPECT_EQ(eyeZ, 0);
+        EXPECT_EQ(yaw, 0);
+        expectPreset(advance.index, advance.preset);
     }
 }
 
@@ -193,15 +191,31 @@ TEST(TourStartStop, ReturnRestartsTheScriptWithTheSamePreset)
     EXPECT_EQ(eyeX, -75);
 }
 
-TEST(TourIdle, DrawsNothingWhileOff)
+// The idle handler is wanted, and an idle turn draws and moves, only while the tour runs: not before the first
+// start, and not after a stop.
+TEST(TourIdle, TurnsDrawAndMoveOnlyWhileTheTourRuns)
 {
+    const struct {
+        const char *phase;
+        bool pressSpace;
+        bool running;
+    } phases[] = {{"before the first start", false, false}, {"started", true, true}, {"stopped", true, false}};
     startHeadless();
-    long frames = frameCount();
-    for (int i = 0; i < 10; i++)
-        EXPECT_EQ(idleTurn(), 0);
-    EXPECT_EQ(frameCount(), frames);
-    EXPECT_EQ(walkStep, 0);
-    EXPECT_EQ(eyeX, -85);
+    for (const auto &phase : phases) {
+        SCOPED_TRACE(phase.phase);
+        if (phase.pressSpace)
+            captureStdout([] { injectKey(keySpace); });
+        pumpEvents();
+        EXPECT_EQ(idleWanted(), phase.running ? 1 : 0);
+        long frames = frameCount();
+        int step = walkStep;
+        float x = eyeX;
+        for (int i = 0; i < 3; i++)
+            EXPECT_EQ(idleTurn(), phase.running ? 1 : 0);
+        EXPECT_EQ(frameCount(), frames + (phase.running ? 3 : 0));
+        EXPECT_EQ(walkStep, step + (phase.running ? 3 : 0));
+        EXPECT_EQ(eyeX != x, phase.running);
+    }
 }
 
 TEST(TourCodes, EndCodesPrintAndStillAdvance)

@@ -382,13 +382,3 @@ TEST(TourClock, SpeedZeroTakesOneStepATurnWhateverTheClock)
         EXPECT_EQ(view.eye[0], eyeX);
     }
 }
-
-TEST(TourClock, TheIdleHandlerIsWantedOnlyWhileTheTourRuns)
-{
-    startHeadless();
-    EXPECT_EQ(idleWanted(), 0);
-    captureStdout([] { injectKey(keySpace); });
-    EXPECT_EQ(idleWanted(), 1);
-    injectKey(keySpace);
-    EXPECT_EQ(idleWanted(), 0);
-}

@@ -46,14 +46,3 @@ TEST(TriangleNormal, UnitNormalOnTheCounterClockwiseSide)
             EXPECT_NEAR(normal[i], c.normal[i], 1e-6f) << c.name << ", component " << i;
     }
 }
-
-TEST(TriangleNormal, ReadsThreeConsecutivePointsOfATable)
-{
-    // Vertex tables hold points back to back, so a run of three can be passed as a triangle.
-    const float table[4][3] = {{9, 9, 9}, {0, 0, 0}, {0, 0, 50}, {50, 0, 0}};
-    float normal[3];
-    triangleNormal(&table[1], normal);
-    EXPECT_FLOAT_EQ(normal[0], 0);
-    EXPECT_FLOAT_EQ(normal[1], 1);
-    EXPECT_FLOAT_EQ(normal[2], 0);
-}

@@ -29,12 +29,26 @@ static const View views[] = {
     {"house_window", "space idle*83"},
     // The tour on the temple platform, looking down the colonnade along -z.
     {"tour_temple", "space idle*48"},
+    // Close-ups, one for each object a moved vertex could hide in. From (0, 55) facing -z: the four step fronts.
+    {"stairs", "Right*15 Up*13 Left*15 Up*17 Left*15 Up*2"},
+    // From (0, 90) facing -z: the pebble path from its near end to the stairs.
+    {"path", "Right*15 Up*19 Left*15 Up*17 Left*15 Up*1"},
+    // From (-75, 15) facing +x: the house's door wall, the open door leaf, the floor inside and the roof's eaves.
+    {"house_door", "z*3 Up*2"},
+    // From (35, 20) turned 12 degrees right: the well's outer wall, rim and water.
+    {"well", "z*10 Up*23 a*6 Up*1 Right*2"},
+    // From (-75, 5) turned 6 degrees left: the temple roof's hip end above the top slab.
+    {"temple_roof", "z Up*2 Left"},
+    // From (-15, 85) turned 24 degrees left of +z: the glass's lower edge and a seam of its outline, the world beyond.
+    {"mirror_frame", "j Right*15 Up*14 a*17 Up*3 z*3 Left*4"},
 };
 
 void PrintTo(const View &view, std::ostream *out) { *out << view.name; } // readable test names in ctest
 
-static const int channelTolerance = 8;      // per colour channel, 0..255
-static const double offPixelShare = 0.005;  // at most 0.5% of the pixels beyond it
+// Rendering is deterministic here: a view redrawn matches its reference exactly but for a handful of pixels. The
+// tolerance stays tight enough that a shadow 10% darker or lighter (2 to 3 levels on lit grass) fails.
+static const int channelTolerance = 2;      // per colour channel, 0..255
+static const double offPixelShare = 0.001;  // at most 0.1% of the pixels beyond it
 
 static bool refreshing()
 {

@@ -8,6 +8,7 @@
 
 #include "arguments.h"
 #include "bench_memory.h"
+#include "bench_overlay.h"
 #include "bench_rounds.h"
 #include "proc_status.h"
 
@@ -175,6 +176,24 @@ static void printFrames(const FrameResults &results)
         printSpreadRow(benchSettings[s].label, results.figures[s]);
 }
 
+static void printOverlay(const std::vector<SettingFigures> &figures, double fontMs)
+{
+    printf("\nOverlay over the default frame at the start pose, 500 x 500 (font loaded in %.1f ms)\n", fontMs);
+    if (figures.empty()) {
+        printf("  not measured: the overlay's font was not found\n");
+        return;
+    }
+    printf("  %-44s %8s  %-20s  %-20s\n", "", "ms", "cost, processor", "cost, elapsed");
+    printf("  %-44s %8s  %6s %6s %6s  %6s %6s %6s\n", "setting", "elapsed", "min", "median", "max", "min", "median",
+           "max");
+    for (size_t s = 0; s < figures.size(); s++) {
+        Spread ms = spreadOf(figures[s].ms), ratio = spreadOf(figures[s].ratio), cpu = spreadOf(figures[s].cpuRatio);
+        printf("  %-44s %8.3f  %5.1f%% %5.1f%% %5.1f%%  %5.1f%% %5.1f%% %5.1f%%\n", overlaySettings[s].label, ms.middle,
+               100 * (cpu.low - 1), 100 * (cpu.middle - 1), 100 * (cpu.high - 1), 100 * (ratio.low - 1),
+               100 * (ratio.middle - 1), 100 * (ratio.high - 1));
+    }
+}
+
 static void printMemory(const std::vector<MemoryStage> &stages, double minimalMb)
 {
     printf("\nPeak memory (VmHWM), each program run once in a child process\n");
@@ -193,7 +212,8 @@ static void printMemory(const std::vector<MemoryStage> &stages, double minimalMb
 }
 
 // The start-up target is the program's own work; creating the context is the driver's.
-static void printTargets(const FrameResults &results, double startupMs, double peakMb, double minimalMb)
+static void printTargets(const FrameResults &results, const std::vector<SettingFigures> &overlay, double startupMs,
+                         double peakMb, double minimalMb)
 {
     // Processor time: on a shared machine the elapsed time also counts the waits for a free core.
     const SettingFigures &byDefault = results.figures[defaultSetting];
@@ -217,6 +237,12 @@ static void printTargets(const FrameResults &results, double startupMs, double p
            verdict(memoryKnown && ownMb <= ownMemoryTargetMb));
     printf("  initWorld                   <  %4.0f ms               : %5.1f  %s\n", startupTargetMs, startupMs,
            verdict(startupMs < startupTargetMs));
+    for (size_t s = 0; s < overlay.size(); s++) {
+        Spread cost = spreadOf(overlay[s].cpuRatio);
+        printf("  overlay, %-18s <= %4.0f %% of the default frame : %+5.1f (%+.1f - %+.1f)  %s\n",
+               overlaySettings[s].label, 100 * overlayCostTarget, 100 * (cost.middle - 1), 100 * (cost.low - 1),
+               100 * (cost.high - 1), verdict(cost.middle - 1 <= overlayCostTarget));
+    }
 }
 
 int main(int argc, char **argv)
@@ -246,6 +272,11 @@ int main(int argc, char **argv)
         buildHeightGrid();
     });
     FrameResults results = timeFrames(options.frames);
+    int overlayLoaded = 0;
+    double fontMs = timeOnce([&] { overlayLoaded = loadBenchOverlay(); });
+    std::vector<SettingFigures> overlay;
+    if (overlayLoaded)
+        overlay = timeOverlay(results.views[0], results.framesPerRound);
     double tourMs = timeTourPass();
 
     if (!options.verbose)
@@ -261,7 +292,8 @@ int main(int argc, char **argv)
     printFrames(results);
     printf("\nTour: one pass of %d steps in %.0f ms (%.2f ms/step)\n", tourPassTurns, tourMs,
            tourMs / tourPassTurns);
+    printOverlay(overlay, fontMs);
     printMemory(stages, minimalMb);
-    printTargets(results, worldMs, peakMb, minimalMb);
+    printTargets(results, overlay, worldMs, peakMb, minimalMb);
     return outputStatus("bench");
 }

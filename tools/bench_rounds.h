@@ -29,6 +29,7 @@ const double defaultFloorTarget = 3.0;   // default frame at the start pose / it
 const double hiddenMirrorTarget = 1.1;   // mirror on and hidden behind the viewer / default frame
 const double facingMirrorTarget = 9.0;   // facing the mirror from the path / its floor frame
 const double ownMemoryTargetMb = 10;     // peak minus the minimal program's peak
+const double overlayCostTarget = 0.05;   // default frame with the overlay / without it, minus 1
 
 struct BenchView {
     const char *name;
@@ -152,15 +153,16 @@ struct PairedTiming {
 
 // Floor frames and the program's frames taken in turn, so that a slow spell of a shared machine weighs on
 // both alike; each side's median. The floor is drawn in the same settings (fog included) as the frame.
-inline PairedTiming timePaired(int frames)
+// Other yardsticks pair the same way: base in place of the floor frame, frame in place of the program's.
+inline PairedTiming timePaired(int frames, void (*base)() = floorFrame, void (*frame)() = display)
 {
     for (int i = 0; i < benchWarmUpFrames; i++) {
-        floorFrame();
-        display();
+        base();
+        frame();
     }
     std::vector<double> floors(frames), programs(frames), floorsCpu(frames), programsCpu(frames);
     for (int i = 0; i < frames; i++) {
-        FrameCost floor = frameCost(floorFrame), program = frameCost(display);
+        FrameCost floor = frameCost(base), program = frameCost(frame);
         floors[i] = floor.wallMs;
         floorsCpu[i] = floor.cpuMs;
         programs[i] = program.wallMs;

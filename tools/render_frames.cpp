@@ -4,6 +4,7 @@
 #include "nav/nav.h"
 #include "platform/toolkit.h"
 #include "render/render.h"
+#include "texture/texture.h"
 
 #include "key_script.h"
 
@@ -19,11 +20,12 @@
 #include <vector>
 
 static const char toolUsage[] =
-    "Usage: render_frames [-C FOLDER] [-s WIDTHxHEIGHT] [-o IMAGE.png] STEP...\n"
+    "Usage: render_frames [-C FOLDER] [-s WIDTHxHEIGHT] [--overlay] [-o IMAGE.png] STEP...\n"
     "Runs Vorlane offscreen (500 x 500 unless -s), plays the steps in order and writes PNG images.\n"
     "\n"
     "Steps:\n"
     "  Up Down Left Right Return space   arrow keys, Return, space\n"
+    "  F1                                 the help panel (drawn with --overlay only)\n"
     "  a..z A..Z 0..9                     character keys (e.g. k = fog, j = mirror)\n"
     "  idle                               one turn of the idle loop (one tour step)\n"
     "  NAME*N                             NAME repeated N times, N from 1 to %ld (e.g. 'idle*90', 'Right*15')\n"
@@ -34,6 +36,7 @@ static const char toolUsage[] =
     "Options:\n"
     "  -C FOLDER      go to FOLDER (the one holding textures/) before starting\n"
     "  -s WxH         image size in pixels (each side from %d to %d)\n"
+    "  --overlay      draw the overlay as the window does (hint, notices, F1's help); the clock stands still\n"
     "  -o IMAGE.png   writes the final frame after the last step\n"
     "  -h             this help\n"
     "\n"
@@ -52,6 +55,7 @@ struct Action {
 
 struct Request {
     std::string folder;      // empty: stay where we are
+    bool overlay = false;    // --overlay
     std::string finalPath;   // empty: no final image
     std::vector<Action> actions;
 };
@@ -78,7 +82,7 @@ static Action parseAction(const std::string &token)
     } else {
         StepReading reading = readStep(token, action.step);
         if (reading == stepUnknownName)
-            failUsage("unknown step '" + token + "' (keys: Up Down Left Right Return space a-z A-Z 0-9, idle, NAME*N)");
+            failUsage("unknown step '" + token + "' (keys: Up Down Left Right Return space F1 a-z A-Z 0-9, idle, NAME*N)");
         if (reading == stepBadRepeat)
             failUsage("step '" + token + "': the repeat count N of NAME*N must be a whole number from 1 to " +
                       std::to_string(maxRepeat));
@@ -104,6 +108,8 @@ static Request parseArguments(int argc, char **argv)
             std::string error = parseWindowSize(optionValue(argc, argv, i, failUsage), windowWidth, windowHeight);
             if (!error.empty())
                 failUsage(error);
+        } else if (argument == "--overlay") {
+            request.overlay = true;
         } else if (argument == "-o") {
             request.finalPath = optionValue(argc, argv, i, failUsage);
         } else if (argument.size() > 1 && argument[0] == '-') {
@@ -163,6 +169,9 @@ int main(int argc, char **argv)
     enterFolder(request.folder);
     // An "idle" turn is one tour step, as in the script: no clock runs here.
     tourStepsPerSecond = 0;
+    // The font comes from beside the tool, wherever -C points, as it comes from beside the program.
+    overlayOn = request.overlay;
+    textureSearch.executableFolder = executableFolder();
     startProgram();
     runEventLoop(display);
     for (const Action &action : request.actions) {

@@ -18,7 +18,7 @@ extern int windowWidth;   // drawing-area pixels asked for by startProgram; 500 
 extern int windowHeight;  // drawing-area pixels asked for by startProgram; 500 unless --size
 extern int fullscreenOn;  // 0 or 1; 1 opens the window fullscreen (--fullscreen)
 
-void startProgram();  // main's steps up to the event loop: window, banner, initWorld, handlers; exits 1 if no window
+void startProgram();  // main's steps up to the event loop: window, banner, initWorld, the overlay, handlers; exits 1 if no window
 void printCredits();  // the credits banner on standard output
 void initWorld();     // needs a current GL context; fixed render state, scene, grid, start pose, fovY = 60
 void initScene();     // called by initWorld only

@@ -32,7 +32,7 @@ static const KeyEntry keyEntries[] = {
     {'9', lightYPlus},
     {'3', lightYMinus},
     {keySpace, toggleWalkthrough},
-    {keyReturn, resetCamera},
+    {keyReturn, returnToStart},
 };
 
 void addKeyTable()

@@ -17,6 +17,13 @@ int windowWidth = defaultWindowWidth;
 int windowHeight = defaultWindowHeight;
 int fullscreenOn = 0;
 
+// Each finished frame: F12's picture is taken first, so it holds the scene without the overlay drawn over it next.
+static void finishFrame()
+{
+    saveRequestedScreenshot();
+    drawOverlay();
+}
+
 void startProgram()
 {
     keepFreedMemory();
@@ -29,6 +36,7 @@ void startProgram()
     openWindow("Vorlane");
     printCredits();
     initWorld();
+    initOverlay();
     setReshapeHandler(reshape);
     addKeyTable();
     setIdleHandler(walkthroughStep);
@@ -36,7 +44,10 @@ void startProgram()
     setDragHandler(turnByDrag);
     setWheelHandler(stepByWheel);
     setScreenshotHandler(requestScreenshot);
-    setFrameReadyHandler(saveRequestedScreenshot);
+    setFrameReadyHandler(finishFrame);
+    setHelpHandler(toggleHelp);
+    setKeyPressHandler(dismissTextureProblems);
+    setFullscreenHandler(noteFullscreen);
 }
 
 void applyCommandLine(const CommandLine &commandLine)

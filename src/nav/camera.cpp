@@ -1,5 +1,6 @@
 // Camera: the eye, heading and head bob, the one movement primitive, the movement key and mouse handlers, the view.
 #include "nav/nav.h"
+#include "app/messages.h"
 #include "render/render.h"
 
 #include <cmath>
@@ -37,6 +38,7 @@ static void moveThroughGrid(int forward, int side, float dx, float dz)
         lookY = eyeY;
     } else {
         printf("Collision !!! : hauteur de la camera : %d\n", (int)(eyeY - eyeAboveFloor));
+        showNotice(tr("Blocked"));
     }
 }
 
@@ -123,6 +125,12 @@ void resetCamera()
     walkStep = 0;
     placeAtStart();
     display();
+}
+
+void returnToStart()
+{
+    resetCamera();
+    showNotice(tr("Back at the start"));
 }
 
 void stepForward() { moveCamera(keyStep, 0); }

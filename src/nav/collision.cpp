@@ -1,5 +1,7 @@
 // Height grid and collision stepping: the floor heights of the temple, stairs and house, and the sub-stepped move.
 #include "nav/nav.h"
+#include "app/messages.h"
+#include "render/render.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -193,4 +195,5 @@ void toggleCollision()
 {
     collisionOn = 1 - collisionOn;
     printf("Collision activees? : %d\n", collisionOn);
+    showNotice(collisionOn ? tr("Collision on") : tr("Collision off"));
 }

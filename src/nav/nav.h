@@ -44,6 +44,7 @@ void moveCamera(int forward, int side); // through the grid when collisionOn; bo
 void updateLookTarget();                // lookX, lookZ from the eye and yaw
 void placeAtStart();                    // the start pose: (-85, 5, 0) heading +x, look height with the eye; draws nothing
 void resetCamera();                     // start pose, walkStep = 0, draws one frame
+void returnToStart();                   // Return: resetCamera, and its notice
 void stepForward();                     // Up
 void stepBack();                        // Down
 void turnLeft();                        // Left
@@ -74,3 +75,4 @@ void toggleWalkthrough(); // space
 void walkthroughStep();   // idle handler while the tour runs: the steps due on the loop clock (one a turn at speed 0), one frame
 int walkthroughRunning(); // 1 while the tour wants idle turns
 void nextAmbiance();      // next preset, script restarted, camera reset
+const char *ambianceName(int index); // preset 0..3 in words, in the user's language; any other index: none chosen yet

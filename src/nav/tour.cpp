@@ -1,5 +1,6 @@
 // Scripted tour: the 90-step script replayed from the idle handler, and the four ambiance presets.
 #include "nav/nav.h"
+#include "app/messages.h"
 #include "platform/toolkit.h"
 #include "render/render.h"
 
@@ -51,19 +52,21 @@ int walkParams[90] = {
     0, 5, 5, 5, 5, 5, 5, 10, 5, 5,        // 80-89
 };
 
-// Ambiance presets, in cycle order: ambient level, fog colour level (presets with fog only), fog, shadows.
+// Ambiance presets, in cycle order: ambient level, fog colour level (presets with fog only), fog, shadows, and the
+// name the overlay shows.
 struct Ambiance {
     float ambient;
     float fogLevel;
     int fog;
     int shadows;
+    const char *name;
 };
 
 static const Ambiance ambiances[4] = {
-    {0.4f, 0, 0, 1},
-    {0.2f, 0, 0, 1},
-    {0.2f, 0.2f, 1, 0},
-    {0.4f, 0.4f, 1, 0},
+    {0.4f, 0, 0, 1, trNoop("daylight")},
+    {0.2f, 0, 0, 1, trNoop("dusk")},
+    {0.2f, 0.2f, 1, 0, trNoop("night fog")},
+    {0.4f, 0.4f, 1, 0, trNoop("day fog")},
 };
 
 // pi/p; a zero divisor turns by nothing, since the stored script never has one.
@@ -183,12 +186,19 @@ static void applyAmbiance(const Ambiance &preset)
     setLight(lightAmbient, lightDiffuse, lightSpecular);
 }
 
+const char *ambianceName(int index)
+{
+    // TRANSLATORS: the tour's preset before the first tour has chosen one.
+    return index >= 0 && index < 4 ? tr(ambiances[index].name) : tr("none yet");
+}
+
 void nextAmbiance()
 {
     ambianceIndex = ambianceIndex >= 3 ? 0 : ambianceIndex + 1;
     printf("\tChangement d'animation : %d\n", ambianceIndex);
     applyAmbiance(ambiances[ambianceIndex]);
     walkStep = 0;
+    showNotice(fillPlaceholder(tr("Tour preset: %s"), ambianceName(ambianceIndex)));
     resetCamera();
 }
 
@@ -198,6 +208,7 @@ void toggleWalkthrough()
     // Stopped, the view rests on the latest step's result; started, the clock times the first step afresh.
     tourClockOn = 0;
     endGlide();
+    showNotice(walkthroughOn ? tr("Tour started") : tr("Tour stopped"));
     if (walkthroughOn)
         nextAmbiance();
 }

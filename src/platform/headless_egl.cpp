@@ -127,7 +127,17 @@ void swapBuffers()
     countSwap();
 }
 
-void injectKey(int key) { dispatchKey(key); }
+void injectKey(int key)
+{
+    notifyKeyPress();
+    dispatchKey(key);
+}
+
+void injectHelpKey()
+{
+    notifyKeyPress();
+    pressHelpKey();
+}
 
 void injectResize(int w, int h)
 {
@@ -135,7 +145,11 @@ void injectResize(int w, int h)
     notifyResize(w, h);
 }
 
-int pumpEvents() { return serviceRepaint(); }
+int pumpEvents()
+{
+    serviceScheduledRepaint();
+    return serviceRepaint();
+}
 
 void readColor(int x, int y, int w, int h, unsigned char *rgb)
 {

@@ -16,6 +16,9 @@ static Handler idleHandler = nullptr;           // may be null
 static Handler displayHandler = nullptr;        // set by runEventLoop
 static Handler screenshotHandler = nullptr;     // may be null
 static Handler frameReadyHandler = nullptr;     // may be null
+static Handler helpHandler = nullptr;           // may be null
+static Handler keyPressHandler = nullptr;       // may be null
+static SwitchHandler fullscreenHandler = nullptr; // may be null
 
 struct KeyBinding {
     int key;
@@ -24,6 +27,7 @@ struct KeyBinding {
 
 static std::vector<KeyBinding> keyTable; // in binding order; never shrinks
 static int repaintRequested = 0;         // 0 or 1: requests are not doubled
+static double repaintTime = noScheduledRepaint; // loop seconds of the scheduled repaint
 static long swappedFrames = 0;           // frames presented since the window opened
 static GLuint sphereList = 0;            // 0 until the first sphere is drawn
 static double sphereRadius = 0;          // the radius compiled into sphereList
@@ -39,11 +43,32 @@ void setIdleHandler(Handler handler) { idleHandler = handler; }
 void addKeyBinding(int key, Handler handler) { keyTable.push_back({key, handler}); }
 void setScreenshotHandler(Handler handler) { screenshotHandler = handler; }
 void setFrameReadyHandler(Handler handler) { frameReadyHandler = handler; }
+void setHelpHandler(Handler handler) { helpHandler = handler; }
+void setKeyPressHandler(Handler handler) { keyPressHandler = handler; }
+void setFullscreenHandler(SwitchHandler handler) { fullscreenHandler = handler; }
 
 void takeScreenshot()
 {
     if (screenshotHandler != nullptr)
         screenshotHandler();
+}
+
+void pressHelpKey()
+{
+    if (helpHandler != nullptr)
+        helpHandler();
+}
+
+void notifyKeyPress()
+{
+    if (keyPressHandler != nullptr)
+        keyPressHandler();
+}
+
+void notifyFullscreen(int on)
+{
+    if (fullscreenHandler != nullptr)
+        fullscreenHandler(on);
 }
 
 void frameReady()
@@ -68,6 +93,19 @@ int dispatchKey(int key)
 
 void requestRepaint() { repaintRequested = 1; }
 int repaintPending() { return repaintRequested; }
+
+void scheduleRepaint(double seconds) { repaintTime = seconds; }
+void cancelScheduledRepaint() { repaintTime = noScheduledRepaint; }
+double scheduledRepaint() { return repaintTime; }
+
+int serviceScheduledRepaint()
+{
+    if (repaintTime == noScheduledRepaint || loopSeconds() < repaintTime)
+        return 0;
+    repaintTime = noScheduledRepaint;
+    requestRepaint();
+    return 1;
+}
 
 int serviceRepaint()
 {

@@ -5,7 +5,8 @@
 // a POSIX and a Win32 form.
 // Four audiences, in four sections: the program's API; what the backends share (toolkit.cpp), which tests may
 // also probe; what only the headless backend offers; the operating system.
-// Owns: the key table, every handler, the pending-repaint flag, the idle query and the mouse state (toolkit.cpp).
+// Owns: the key table, every handler, the pending-repaint flag, the scheduled repaint, the idle query and the mouse
+// state (toolkit.cpp).
 #pragma once
 
 #include <cstdio>
@@ -61,6 +62,10 @@ void addKeyBinding(int key, Handler handler);          // appended to the key ta
 void setIdleHandler(Handler handler);                  // called again and again while no event waits
 void startFullscreen();                                // before openWindow: open fullscreen (the headless surface ignores it)
 void setScreenshotHandler(Handler handler);            // F12 in the window, outside the key table; no repaint of its own
+void setHelpHandler(Handler handler);                  // F1 in the window, outside the key table; no repaint of its own
+void setKeyPressHandler(Handler handler);              // any key pressed, bound or not (modifiers alone aside), before what it does
+typedef void (*SwitchHandler)(int on);
+void setFullscreenHandler(SwitchHandler handler);      // after F11 switched: 1 fullscreen, 0 back to the window
 void setFrameReadyHandler(Handler handler);            // called with each finished frame in the back buffer, before it is shown
 void runEventLoop(Handler displayHandler);             // window: returns after the window is closed; headless: see below
 void swapBuffers();                                    // presents the back buffer; counts frames
@@ -78,6 +83,12 @@ void setDragHandler(DragHandler handler);     // left-button drags: horizontal t
 void setWheelHandler(WheelHandler handler);   // wheel: whole notches, forwards (away from the user) positive
 void requestRepaint();                        // marks a repaint pending (never doubled)
 
+// A repaint at a given loop time: the window sleeps until then (or an event), wakes once and draws once.
+const double noScheduledRepaint = -1;         // what scheduledRepaint reports when none is asked for
+void scheduleRepaint(double seconds);         // one repaint once loopSeconds() reaches seconds; replaces any earlier schedule
+void cancelScheduledRepaint();                // no scheduled repaint
+double scheduledRepaint();                    // the loop time asked for, or noScheduledRepaint
+
 // ---------------------------------------------------------------------------------------------------------------
 // Shared by the backends (toolkit.cpp): what they report and what they call; tests probe the loop state here too
 // ---------------------------------------------------------------------------------------------------------------
@@ -92,6 +103,10 @@ void notifyResize(int width, int height); // calls the reshape handler and reque
 int idleTurn();                      // one idle call; returns 1 if it drew a frame
 int idleWanted();                    // 1 while an idle handler is set and its query (if any) says so
 void takeScreenshot();               // F12: runs the screenshot handler, if one is set
+void pressHelpKey();                 // F1: runs the help handler, if one is set
+void notifyKeyPress();               // a key went down: runs the key-press handler, if one is set
+void notifyFullscreen(int on);       // F11 switched: runs the fullscreen handler, if one is set
+int serviceScheduledRepaint();       // once loopSeconds() reaches the scheduled time: clears it, requests a repaint, returns 1
 void frameReady();                   // called by the backends' swapBuffers before presenting; runs the frame-ready handler
 void countSwap();                    // called by the backends' swapBuffers
 long frameCount();                   // frames swapped since the window opened
@@ -114,14 +129,15 @@ void waitForEvents(double seconds);  // window backend: sleeps until an event or
 
 // runEventLoop there performs the loop-start reshape and the first repaint, then returns.
 void injectKey(int key);                          // delivers a key as the window would (Escape exits 0)
+void injectHelpKey();                             // F1, as the window would deliver it
 void injectResize(int width, int height);         // a framebuffer size change, as the window would report it
-int pumpEvents();                                 // services the pending repaint; returns frames drawn
+int pumpEvents();                                 // services the scheduled repaint if due, then the pending one; returns frames drawn
 void readColor(int x, int y, int width, int height, unsigned char *rgb);      // back buffer of the last frame, RGB, bottom row first
 void readDepth(int x, int y, int width, int height, float *depth);            // depth values 0..1, bottom row first
 void readStencil(int x, int y, int width, int height, unsigned char *stencil); // stencil values, bottom row first
 int surfaceWidth();                               // pixels
 int surfaceHeight();                              // pixels
-void setLoopSeconds(double seconds);              // the loop clock the tour reads; 0 at start, never advances by itself
+void setLoopSeconds(double seconds);              // the loop clock the tour and the overlay read; 0 at start, never advances by itself
 void injectDrag(double fromX, double toX);        // pointer to fromX, left button down, one move to toX, up there
 void injectWheel(double offset);                  // wheel travel, as the window would report it
 

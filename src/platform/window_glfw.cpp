@@ -118,22 +118,33 @@ static void enterFullscreen()
 
 static void toggleFullscreen()
 {
-    if (glfwGetWindowMonitor(window) == nullptr)
+    int entering = glfwGetWindowMonitor(window) == nullptr;
+    if (entering)
         enterFullscreen();
     else
         glfwSetWindowMonitor(window, nullptr, windowX, windowY, windowWidth, windowHeight, GLFW_DONT_CARE);
+    notifyFullscreen(entering);
     requestRepaint();
 }
 
-// F11 and F12 act once per press, never on key repeat, and stay outside the key table.
+// F1, F11 and F12 act once per press, never on key repeat, and stay outside the key table.
 static void routeFunctionKey(int key)
 {
     if (escapeOn)
         return;
+    if (key == GLFW_KEY_F1)
+        pressHelpKey();
     if (key == GLFW_KEY_F11)
         toggleFullscreen();
     if (key == GLFW_KEY_F12)
         takeScreenshot();
+}
+
+// Shift, Ctrl, Alt, Super and the locks pressed alone are not "a key" to the person at the window.
+static int isModifierKey(int key)
+{
+    return (key >= GLFW_KEY_LEFT_SHIFT && key <= GLFW_KEY_RIGHT_SUPER) || key == GLFW_KEY_CAPS_LOCK ||
+           key == GLFW_KEY_NUM_LOCK || key == GLFW_KEY_SCROLL_LOCK;
 }
 
 // GLFW sends no character for a key typed with Ctrl or Alt, yet the key table ignores those modifiers: the letter is
@@ -154,6 +165,8 @@ static void onKey(GLFWwindow *, int key, int scancode, int action, int mods)
 {
     if (action == GLFW_RELEASE)
         return;
+    if (action == GLFW_PRESS && !escapeOn && !isModifierKey(key))
+        notifyKeyPress();
     if (action == GLFW_PRESS)
         routeFunctionKey(key);
     for (const KeyRoute &route : keyRoutes) {

@@ -1,10 +1,12 @@
 // The event loop's turn both real windows run: repaints at once, idle turns paced to the display, a sleep with no
-// timeout while nothing moves, nothing drawn while hidden, and the loop clock that stands still meanwhile.
+// timeout while nothing moves (or until a scheduled repaint), nothing drawn while hidden, and the loop clock that
+// stands still meanwhile.
 #include "platform/toolkit.h"
 
 #include <cstdio>
 
 static const double unsyncedFrameRate = 60; // frames per second of idle turns when swaps do not wait for the display
+static const double scheduleMargin = 0.001; // seconds slept past a scheduled repaint, so one wake-up finds it due
 
 static double frameInterval = 1 / unsyncedFrameRate; // seconds between idle turns; the display's period with sync
 static double nextFrameTime = 0;   // steadySeconds when the next idle turn is due
@@ -41,6 +43,18 @@ static double paceIdleTurn()
     return nextFrameTime - steadySeconds();
 }
 
+// Nothing to animate: sleep until an event, or until the scheduled repaint is due.
+static void sleepUntilEventOrSchedule()
+{
+    double due = scheduledRepaint();
+    if (due == noScheduledRepaint) {
+        waitForEvents(-1);
+        return;
+    }
+    double wait = due - loopSeconds();
+    waitForEvents(wait > 0 ? wait + scheduleMargin : 0);
+}
+
 // Hidden: nothing is drawn and the sleep lasts until an event (being shown again is one). Shown: repaints at once,
 // idle turns on their schedule, and between them a sleep that any event cuts short.
 void loopTurn()
@@ -51,12 +65,13 @@ void loopTurn()
         waitForEvents(-1);
         return;
     }
+    serviceScheduledRepaint();
     serviceRepaint();
     int idle = idleWanted();
     double wait = idle ? paceIdleTurn() : 0;
     fflush(stdout);
     if (!idle)
-        waitForEvents(-1);
+        sleepUntilEventOrSchedule();
     else
         waitForEvents(wait > 0 ? wait : 0);
 }

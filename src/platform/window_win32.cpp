@@ -172,6 +172,7 @@ static void toggleFullscreen()
         leaveFullscreen();
     else
         enterFullscreen();
+    notifyFullscreen(fullscreenNowOn);
     requestRepaint();
 }
 
@@ -199,14 +200,31 @@ static int letterUnderModifier(WPARAM virtualKey)
     return upper ? (int)named : (int)named - 'A' + 'a';
 }
 
-// F11 and F12 act once per press, never on key repeat (bit 30: the key was already down), and stay outside the
+// Shift, Ctrl, Alt, the Windows keys and the locks pressed alone are not "a key" to the person at the window.
+static int isModifierKey(WPARAM virtualKey)
+{
+    switch (virtualKey) {
+    case VK_SHIFT: case VK_LSHIFT: case VK_RSHIFT: case VK_CONTROL: case VK_LCONTROL: case VK_RCONTROL:
+    case VK_MENU: case VK_LMENU: case VK_RMENU: case VK_LWIN: case VK_RWIN: case VK_CAPITAL: case VK_NUMLOCK:
+    case VK_SCROLL:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+// F1, F11 and F12 act once per press, never on key repeat (bit 30: the key was already down), and stay outside the
 // key table.
 static void onKeyDown(WPARAM virtualKey, LPARAM flags)
 {
-    int repeated = (flags & (1 << 30)) != 0;
-    if (!repeated && !escapeOn && virtualKey == VK_F11)
+    int pressed = (flags & (1 << 30)) == 0 && !escapeOn;
+    if (pressed && !isModifierKey(virtualKey))
+        notifyKeyPress();
+    if (pressed && virtualKey == VK_F1)
+        pressHelpKey();
+    if (pressed && virtualKey == VK_F11)
         toggleFullscreen();
-    if (!repeated && !escapeOn && virtualKey == VK_F12)
+    if (pressed && virtualKey == VK_F12)
         takeScreenshot();
     for (const KeyRoute &route : keyRoutes) {
         if (route.virtualKey == virtualKey)

@@ -1,6 +1,253 @@
-// On-screen overlay: the notices other subsystems post; drawn over the finished scene.
+// On-screen overlay: whether it is on, the help switch, the hint and the notices on the loop clock, the texture
+// problems until a key, and the pass that draws them over the finished frame.
+#include "render/overlay_text.h"
 #include "render/render.h"
 
-int overlayOn = 0;
+#include "app/messages.h"
+#include "platform/toolkit.h"
+#include "texture/texture.h"
 
-void showNotice(const std::string &) {}
+#include <GL/gl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+
+int overlayOn = 0;
+int helpOn = 0;
+
+namespace {
+
+struct Notice {
+    std::string text;
+    double endTime; // loop seconds
+};
+
+enum HintState { hintWaiting, hintRunning, hintOver };
+
+std::vector<Notice> notices;    // oldest first, at most maxNotices
+int hintState = hintWaiting;    // the hint starts with the first frame the overlay draws
+double hintEnd = 0;             // loop seconds, once running
+int textureProblemsOn = 0;      // 1 from start-up until the first key
+std::vector<std::string> textureProblemText; // its lines, told once at start-up
+
+// The last layout: most frames show what the one before showed, at the same size.
+struct LaidOut {
+    OverlayContent content;
+    int width = -1, height = -1;
+    OverlayQuads quads;
+};
+LaidOut laidOut;
+
+int isRegularFile(const std::string &path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::string joined(const std::vector<std::string> &places)
+{
+    std::string text;
+    for (const std::string &place : places)
+        text += (text.empty() ? "" : ", ") + place;
+    return text;
+}
+
+// The first font file found, loaded; else one line on stderr and 0.
+int loadFontFromSearch()
+{
+    std::vector<std::string> places = fontSearchPlaces(textureSearch);
+    for (const std::string &place : places) {
+        std::string path = place + "/" + overlayFontFile;
+        if (!isRegularFile(path))
+            continue;
+        std::string problem;
+        if (loadOverlayFont(path, problem))
+            return 1;
+        fflush(stdout);
+        fprintf(stderr, tr("vorlane: cannot use the overlay's font %s (%s); running without on-screen help.\n"),
+                path.c_str(), problem.c_str());
+        return 0;
+    }
+    fflush(stdout);
+    fprintf(stderr, tr("vorlane: the overlay's font %s was not found (looked in %s); running without on-screen help.\n"),
+            overlayFontFile, joined(places).c_str());
+    return 0;
+}
+
+// Ends what has had its time.
+void expireAt(double now)
+{
+    notices.erase(std::remove_if(notices.begin(), notices.end(), [now](const Notice &n) { return n.endTime <= now; }),
+                  notices.end());
+    if (hintState == hintRunning && hintEnd <= now)
+        hintState = hintOver;
+}
+
+// The wake-up that takes the next timed part away: the window sleeps until then, never polls.
+void scheduleNextChange()
+{
+    double next = noScheduledRepaint;
+    for (const Notice &n : notices)
+        next = next == noScheduledRepaint ? n.endTime : std::min(next, n.endTime);
+    if (hintState == hintRunning)
+        next = next == noScheduledRepaint ? hintEnd : std::min(next, hintEnd);
+    if (next == noScheduledRepaint)
+        cancelScheduledRepaint();
+    else
+        scheduleRepaint(next);
+}
+
+// Every state the overlay touches is saved and given back: the scene's next frame starts from what it left.
+void submitQuads(const OverlayQuads &quads, int width, int height)
+{
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+    glMatrixMode(GL_TEXTURE);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0, width, height, 0, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+
+    for (GLenum capability : {GL_LIGHTING, GL_FOG, GL_DEPTH_TEST, GL_STENCIL_TEST, GL_CULL_FACE, GL_ALPHA_TEST,
+                              GL_COLOR_MATERIAL, GL_SCISSOR_TEST, GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T,
+                              GL_COLOR_LOGIC_OP, GL_POLYGON_STIPPLE, GL_CLIP_PLANE0, GL_CLIP_PLANE1, GL_CLIP_PLANE2,
+                              GL_CLIP_PLANE3, GL_CLIP_PLANE4, GL_CLIP_PLANE5})
+        glDisable(capability);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    // Each quad has one colour: nothing to interpolate.
+    glShadeModel(GL_FLAT);
+    glBindTexture(GL_TEXTURE_2D, textureOverlayFont);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_INDEX_ARRAY);
+    glDisableClientState(GL_EDGE_FLAG_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    const OverlayVertex *v = quads.vertices.data();
+    glTexCoordPointer(2, GL_FLOAT, sizeof(OverlayVertex), &v->s);
+    glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(OverlayVertex), v->rgba);
+    glVertexPointer(2, GL_FLOAT, sizeof(OverlayVertex), &v->x);
+    for (const OverlayRun &run : quads.runs) {
+        if (run.textured)
+            glEnable(GL_TEXTURE_2D);
+        else
+            glDisable(GL_TEXTURE_2D);
+        glDrawArrays(GL_QUADS, run.first, run.count);
+    }
+
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_TEXTURE);
+    glPopMatrix();
+    glPopClientAttrib();
+    glPopAttrib();
+}
+
+} // namespace
+
+std::string fillPlaceholder(const std::string &format, const std::string &text)
+{
+    std::string filled = format;
+    size_t at = filled.find("%s");
+    return at == std::string::npos ? filled : filled.replace(at, 2, text);
+}
+
+void showNotice(const std::string &text)
+{
+    if (!overlayOn)
+        return;
+    double end = loopSeconds() + noticeSeconds;
+    // The same notice again (a held key against a wall) stays one line and lasts longer.
+    if (!notices.empty() && notices.back().text == text)
+        notices.pop_back();
+    notices.push_back({text, end});
+    if ((int)notices.size() > maxNotices)
+        notices.erase(notices.begin());
+    requestRepaint();
+}
+
+void initOverlay()
+{
+    if (!overlayOn)
+        return;
+    if (!overlayFontLoaded() && !loadFontFromSearch()) {
+        overlayOn = 0;
+        return;
+    }
+    textureProblemsOn = textureLoadSummary.failed > 0;
+    textureProblemText = textureProblemLines();
+}
+
+void drawOverlay()
+{
+    if (!overlayOn || !overlayFontLoaded())
+        return;
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    double now = loopSeconds();
+    if (hintState == hintWaiting) {
+        hintState = hintRunning;
+        hintEnd = now + hintSeconds;
+    }
+    expireAt(now);
+    OverlayContent content;
+    if (helpOn)
+        content.help = helpGroups();
+    content.hint = hintState == hintRunning;
+    if (textureProblemsOn)
+        content.textureProblems = textureProblemText;
+    for (const Notice &n : notices)
+        content.notices.push_back(n.text);
+    if (!(content == laidOut.content) || viewport[2] != laidOut.width || viewport[3] != laidOut.height)
+        laidOut = {content, viewport[2], viewport[3], layoutOverlay(content, viewport[2], viewport[3])};
+    if (!laidOut.quads.runs.empty() && viewport[2] > 0 && viewport[3] > 0)
+        submitQuads(laidOut.quads, viewport[2], viewport[3]);
+    scheduleNextChange();
+}
+
+void toggleHelp()
+{
+    if (!overlayOn)
+        return;
+    helpOn = 1 - helpOn;
+    // The hint pointed at F1: once F1 is found, it has done its work.
+    hintState = hintOver;
+    requestRepaint();
+}
+
+void dismissTextureProblems()
+{
+    if (!textureProblemsOn)
+        return;
+    textureProblemsOn = 0;
+    requestRepaint();
+}
+
+void noteFullscreen(int on) { showNotice(on ? tr("Fullscreen") : tr("Back to the window")); }
+
+int textureProblemsShown() { return overlayOn && textureProblemsOn; }
+
+int hintShown() { return overlayOn && hintState != hintOver && !(hintState == hintRunning && hintEnd <= loopSeconds()); }
+
+std::vector<std::string> noticesShown()
+{
+    std::vector<std::string> shown;
+    for (const Notice &n : notices) {
+        if (overlayOn && n.endTime > loopSeconds())
+            shown.push_back(n.text);
+    }
+    return shown;
+}

@@ -1,5 +1,6 @@
 // Key handlers for the render options, the light position and the ambient light.
 #include "render/render.h"
+#include "app/messages.h"
 
 #include <cstdio>
 
@@ -10,18 +11,21 @@ void toggleShadows()
 {
     shadowsOn = 1 - shadowsOn;
     printf("Ombre active ? : %d\n", shadowsOn);
+    showNotice(shadowsOn ? tr("Shadows on") : tr("Shadows off"));
 }
 
 void toggleUniformFloor()
 {
     uniformFloorOn = 1 - uniformFloorOn;
     printf("Sol_uniforme ? : %d\n", uniformFloorOn);
+    showNotice(uniformFloorOn ? tr("Uniform floor on") : tr("Uniform floor off"));
 }
 
 void toggleMirror()
 {
     mirrorOn = 1 - mirrorOn;
     printf("Miroir active ? : %d\n", mirrorOn);
+    showNotice(mirrorOn ? tr("Mirror on") : tr("Mirror off"));
 }
 
 void toggleFog()
@@ -34,6 +38,8 @@ void toggleFog()
     else
         disableFog();
     printf("Brouillard active ? : %d\tOmbre active ? : %d\n", fogOn, shadowsOn);
+    showNotice(fogOn ? tr("Fog on") : tr("Fog off"));
+    showNotice(shadowsOn ? tr("Shadows on") : tr("Shadows off"));
 }
 
 static void shiftAmbient(float delta)

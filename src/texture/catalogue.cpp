@@ -20,6 +20,8 @@ static const TextureEntry textureCatalogue[] = {
 #undef TEXTURE_FILE
 };
 
+static_assert(sizeof textureCatalogue / sizeof textureCatalogue[0] == textureFileCount, "one entry per texture file");
+
 TextureLoadSummary textureLoadSummary;
 
 void loadTextures()

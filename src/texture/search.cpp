@@ -3,6 +3,7 @@
 #include "texture/texture.h"
 #include "platform/toolkit.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -39,6 +40,22 @@ std::vector<std::string> textureSearchPlaces(const TextureSearch &search)
     }
     if (!search.installedFolder.empty())
         addPlace(places, search.installedFolder);
+    return places;
+}
+
+// The program's fonts sit beside its textures; a --textures folder holds the user's images, not the program's font,
+// so the usual places are searched whatever it says.
+std::vector<std::string> fontSearchPlaces(const TextureSearch &search)
+{
+    TextureSearch usual = search;
+    usual.option.clear();
+    std::vector<std::string> places;
+    for (const std::string &textures : textureSearchPlaces(usual)) {
+        // Either separator: Windows spells the places with backslashes.
+        std::string fonts = (std::filesystem::u8path(textures).parent_path() / "fonts").u8string();
+        if (std::find(places.begin(), places.end(), fonts) == places.end())
+            places.push_back(fonts);
+    }
     return places;
 }
 

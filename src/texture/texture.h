@@ -18,7 +18,10 @@ enum TextureNumber {
     texturePebbles = 4,
     texturePlanks = 5,
     textureMarble = 7, // four mipmap levels
+    textureOverlayFont = 8, // the overlay's glyphs, rasterised at start-up, not a file of the catalogue
 };
+
+const int textureFileCount = 13; // files in the catalogue, each loaded on its own
 
 // Where a run looks for its texture folder; empty fields are skipped.
 struct TextureSearch {
@@ -30,7 +33,7 @@ struct TextureSearch {
 
 // What the last loadTextures found, for whoever tells the user (the overlay).
 struct TextureLoadSummary {
-    int failed = 0;      // files of the catalogue that did not load, 0..13
+    int failed = 0;      // files of the catalogue that did not load, 0..textureFileCount
     std::string folder;  // the folder read, or the first place searched when none was found
     int folderFound = 0; // 1 when a texture folder was found
 };
@@ -88,6 +91,7 @@ std::vector<std::string> textureSearchPlaces(const TextureSearch &search); // in
 std::string findTextureFolder(const TextureSearch &search);     // the first place that is a folder; empty if none
 void reportNoTextureFolder(const TextureSearch &search);        // the stderr message naming every place searched
 std::string tgaProblemWords(const TgaProblem &problem, const std::string &folder, const std::string &fileName); // the message for one file that did not load (translated), without the program's name
+std::vector<std::string> fontSearchPlaces(const TextureSearch &search); // the fonts/ folder beside each usual texture place; never beside --textures DIR
 
 // What loadTgaTexture returns; the loading report prints the number.
 enum {

@@ -14,10 +14,11 @@ icon_sizes=${VORLANE_ICON_SIZES:?VORLANE_ICON_SIZES is set by ctest}
 package_dir=$build/package-test     # the .deb and its unpacked tree, made by test_package_contents.sh
 package_root=$package_dir/root
 
-expected_files() { # every file an install holds, relative to its prefix, sorted: the build's textures and catalogues
+expected_files() { # every file an install holds, relative to its prefix, sorted: the build's textures, font and catalogues
   local file size
   echo bin/vorlane
   for file in "$build"/textures/*.tga; do echo "share/vorlane/textures/${file##*/}"; done
+  for file in "$build"/fonts/*; do echo "share/vorlane/fonts/${file##*/}"; done
   for file in "$build"/locale/*/LC_MESSAGES/vorlane.mo; do echo "share/${file#"$build"/}"; done
   echo "share/applications/$app_id.desktop"
   echo "share/metainfo/$app_id.metainfo.xml"

@@ -19,8 +19,8 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = vorlane ] || fail "Package: $(field Package)"
 [ "$(field Version)" = "$version" ] || fail "Version: $(field Version), the program says $version"
 [[ "$(field Maintainer)" =~ ^[^\<]+\ \<[^@\>]+@[^\>]+\>$ ]] || fail "Maintainer: '$(field Maintainer)'"
-# Every library the program links reaches Depends through dpkg-shlibdeps.
-for library in libc6 'libstdc\+\+6' libglfw3 libx11-6 libopengl0; do
+# Every library the program links reaches Depends through dpkg-shlibdeps; the font package is named by hand.
+for library in libc6 'libstdc\+\+6' libglfw3 libx11-6 libopengl0 fonts-dejavu-core; do
   grep -qE "(^|[ ,|])$library( |,|$)" <<<"$(field Depends)" || fail "Depends lacks $library: $(field Depends)"
 done
 
@@ -31,6 +31,12 @@ extra=$(cd "$package_root" && find . -mindepth 1 -maxdepth 1 ! -name usr)
 check_install_tree "$package_root/usr"
 cmp -s <(zcat "$package_root/usr/share/man/man6/vorlane.6.gz") "$(dirname "$0")/../../data/vorlane.6" ||
   fail "the packaged manual page is not data/vorlane.6"
+# The font is a relative link to the file of fonts-dejavu-core, not a second copy.
+font_link=$(readlink "$package_root/usr/share/vorlane/fonts/DejaVuSans.ttf") || fail "the packaged font is not a link"
+[ "$(realpath -m "/usr/share/vorlane/fonts/$font_link")" = /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf ] ||
+  fail "the packaged font links to $font_link"
+dpkg -S /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf | grep -q '^fonts-dejavu-core:' ||
+  fail "fonts-dejavu-core does not own the font the package links to"
 [ "$(desktop_value "$package_root/usr/share/applications/$app_id.desktop" Exec)" = '"/usr/bin/vorlane"' ] ||
   fail "the desktop entry does not start /usr/bin/vorlane"
 echo "package: $(basename "$deb"), control fields and the files of an install under /usr"

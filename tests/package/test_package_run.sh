@@ -17,6 +17,13 @@ status=$?
 [ "$status" -eq 0 ] || fail "--version: status $status"
 [ "$version" = "$("$build_vorlane" --version)" ] || fail "--version of the package: '$version'"
 
+# The package links its font to fonts-dejavu-core's, which it depends on: give the unpacked tree that file too, so
+# the run finds its font (start_with_textures wants a silent standard error).
+font_link=$package_root/usr/share/vorlane/fonts/DejaVuSans.ttf
+[ -L "$font_link" ] || fail "the package's font is not a link to fonts-dejavu-core's"
+font_target=$(cd "$(dirname "$font_link")" && realpath -m "$(readlink "$font_link")")
+mkdir -p "$(dirname "$font_target")" && ln -sf /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf "$font_target"
+
 start_with_textures "$elsewhere" "$vorlane"
 
 # WM_CLASS(STRING) = "instance", "class": the class is what docks match against StartupWMClass.

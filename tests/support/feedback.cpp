@@ -79,7 +79,7 @@ std::vector<FeedbackPrimitive> captureFeedback(const FeedbackBox &box, const std
     GLint matrixMode;
     glGetIntegerv(GL_VIEWPORT, viewport);
     glGetIntegerv(GL_MATRIX_MODE, &matrixMode);
-    std::vector<float> buffer(1 << 20);
+    std::vector<float> buffer(1 << 14);
     for (;;) {
         setCaptureView(box);
         glFeedbackBuffer((GLsizei)buffer.size(), GL_3D_COLOR_TEXTURE, buffer.data());

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Started from a folder without textures/, the program finds the ones beside it (13 lines of 0); a --textures folder
 # that does not exist gives 13 lines of 13 and one standard error line naming it; an installed copy
-# (cmake --install into a temporary prefix) finds its own from any folder.
+# (cmake --install into a temporary prefix) finds its own, and its font, from any folder.
 set -u
 . "$(dirname "$0")/window_lib.sh"
 vorlane=${1:?usage: test_run_anywhere.sh path/to/vorlane}

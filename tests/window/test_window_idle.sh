@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A window left alone sleeps until an event: it wakes neither by itself nor to spin, keys still repaint at once,
-# and the tour, once started, runs by itself until it is stopped.
+# and the tour, once started, runs by itself until it is stopped. The overlay's hint and notices end with one timed
+# wake-up each; once they are gone, nothing wakes the loop.
 set -u
 . "$(dirname "$0")/window_lib.sh"
 vorlane=${1:?usage: test_window_idle.sh path/to/vorlane}
@@ -8,7 +9,8 @@ need_display
 start_vorlane "$vorlane"
 find_window
 wait_for_output '^-{55}$'
-wait_until_still # the first frame and the start-up are not idle time
+wait_until_asleep # the first frame, the start-up and the F1 hint are not idle time
+wait_until_still
 
 # A loop that woke on a timer would be scheduled hundreds of times here; an event wait, hardly ever.
 check_asleep() { # $1: what the window is doing
@@ -43,6 +45,7 @@ done
 # Stopped, it leaves the loop asleep again.
 press space
 barrier
+wait_until_asleep # the tour's and the switch's notices have gone
 wait_until_still
 check_asleep "visite arretee"
 

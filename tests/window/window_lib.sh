@@ -151,12 +151,77 @@ x11.XCloseDisplay(display)
 PY
 }
 
-view_sample() { # a fingerprint of the picture: the colours at a 6 x 6 grid of points across the drawing area
+view_points() { # a 6 x 6 grid of points across the drawing area, clear of the overlay's hint (top left) and of its
+                # notices (bottom) in a 500 x 500 window
+  local x y
+  for y in 40 120 200 280 360 400; do
+    for x in 40 120 200 280 360 440; do echo "$x $y"; done
+  done
+}
+
+view_sample() { # a fingerprint of the picture: the colours at the view_points
+  # shellcheck disable=SC2046
+  window_pixels $(view_points) | tr '\n' ' '
+}
+
+region_sample() { # a fingerprint of the rectangle $1,$2 to $3,$4 (window pixels, corners included): every 4th pixel
   local points=() x y
-  for y in 40 120 200 280 360 440; do
-    for x in 40 120 200 280 360 440; do points+=("$x" "$y"); done
+  for ((y = $2; y <= $4; y += 4)); do
+    for ((x = $1; x <= $3; x += 4)); do points+=("$x" "$y"); done
   done
   window_pixels "${points[@]}" | tr '\n' ' '
+}
+
+wait_for_region() { # waits at most 30 s until region_sample $1 (quoted "x0 y0 x1 y1") differs from $2 ($3 = "same": equals it)
+  local deadline=$((SECONDS + 30)) sample
+  while :; do
+    # shellcheck disable=SC2086
+    sample=$(region_sample $1)
+    if [ "${3:-}" = same ]; then [ "$sample" = "$2" ] && return; else [ "$sample" != "$2" ] && return; fi
+    [ $SECONDS -lt $deadline ] || fail "the region $1 did not change as expected within 30 s"
+    sleep 0.1
+  done
+}
+
+png_pixels() { # prints "r g b" of PNG file $1 at each pair of coordinates after it (x right, y down from the top-left)
+  python3 - "$@" <<'PY' || fail "cannot read the pixels of $1"
+import struct, sys, zlib
+data = open(sys.argv[1], "rb").read()
+assert data[:8] == b"\x89PNG\r\n\x1a\n"
+at, idat = 8, b""
+while at < len(data):
+    length, kind = struct.unpack(">I4s", data[at:at + 8])
+    body = data[at + 8:at + 8 + length]
+    if kind == b"IHDR":
+        width, height, depth, colour = struct.unpack(">IIBB", body[:10])
+        assert depth == 8 and colour == 2, "8-bit RGB only"
+    elif kind == b"IDAT":
+        idat += body
+    at += 12 + length
+raw, stride, rows, previous = zlib.decompress(idat), 3 * width, [], bytearray(3 * width)
+for y in range(height):
+    kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+    for i in range(stride):
+        left = line[i - 3] if i >= 3 else 0
+        up, corner = previous[i], previous[i - 3] if i >= 3 else 0
+        if kind == 1: line[i] = (line[i] + left) & 255
+        elif kind == 2: line[i] = (line[i] + up) & 255
+        elif kind == 3: line[i] = (line[i] + (left + up) // 2) & 255
+        elif kind == 4:
+            p = left + up - corner
+            pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+            line[i] = (line[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
+    rows.append(line)
+    previous = line
+points = [int(v) for v in sys.argv[2:]]
+for x, y in zip(points[0::2], points[1::2]):
+    print(*rows[y][3 * x:3 * x + 3])
+PY
+}
+
+png_view_sample() { # view_sample's fingerprint, read from the PNG file $1
+  # shellcheck disable=SC2046
+  png_pixels "$1" $(view_points) | tr '\n' ' '
 }
 
 wait_for_new_view() { # waits at most ${2:-30} seconds until the picture differs from the fingerprint $1
@@ -218,6 +283,20 @@ wait_until_still() { # waits at most 30 seconds until vorlane has used no CPU fo
     [ $SECONDS -lt $deadline ] || fail "vorlane consomme encore du CPU apres 30 s sans evenement"
     before=$(cpu_ticks)
     sleep 1
+  done
+}
+
+overlay_quiet_seconds=4 # longer than anything the overlay times: the F1 hint (3 s) and a notice (2 s)
+
+wait_until_asleep() { # waits at most 60 s until the loop has not woken for overlay_quiet_seconds: the hint and every
+                      # notice are gone, their repaints drawn, and no repaint is scheduled
+  local deadline=$((SECONDS + 60)) before
+  before=$(wake_ups)
+  sleep "$overlay_quiet_seconds"
+  until [ "$(wake_ups)" -eq "$before" ]; do
+    [ $SECONDS -lt $deadline ] || fail "the loop still wakes up after 60 s without an event"
+    before=$(wake_ups)
+    sleep "$overlay_quiet_seconds"
   done
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # vorlane.exe in its Win32 window under Wine: the banner and the texture report of a program started away from its
 # textures, standard output byte for byte as on Linux, the g, j and k lines, F12's PNG files in the user's Pictures
-# folder against the Linux references of the same views; then a run without textures.
+# folder against the Linux references of the same views, the overlay's notices and help panel; then a run without
+# textures, whose overlay panel goes at the first key.
 # Usage: WINE=COMMAND test_window_wine.sh PROGRAM (commands that start Wine and the program under it)
 set -u
 here=$(dirname "$0")
@@ -98,6 +99,21 @@ press k j
 wait_for_output '^Miroir active \? : 1$'
 press $(printf 'Right %.0s' $(seq 15)) $(printf 'Up %.0s' $(seq 14)) $(printf 'a %.0s' $(seq 17))
 capture_matches 3 mirror
+
+# The overlay: a switch's notice goes by itself (the loop sleeps until its time comes), F1 shows the help panel and
+# F1 again gives the picture back.
+wait_until_asleep
+calm_view=$(view_sample)
+notices="150 440 350 496"
+calm_notices=$(region_sample $notices)
+press f
+wait_for_output '^Collision activees\? : 0$'
+wait_for_region "$notices" "$calm_notices"
+wait_for_region "$notices" "$calm_notices" same
+press F1
+wait_for_new_view "$calm_view"
+press F1
+wait_for_view "$calm_view" "F1 again does not give the picture back"
 press Escape
 wait_for_exit 30
 [ "$(grep -c '^vorlane: screenshot saved: ' "$vorlane_out")" -eq 3 ] ||
@@ -111,8 +127,14 @@ trap cleanup EXIT
 find_window
 wait_for_output '^	texture water\.tga : [0-9]+$'
 [ "$(grep -cE '^	texture [a-z0-9]+\.tga : 13$' "$vorlane_out")" -eq 13 ] || fail "texture report without textures: $(cat "$vorlane_out")"
+# The overlay's panel saying so stays through a long sleep; the first key, bound or not, takes it away.
+wait_until_asleep
+centre="150 220 350 280"
+problems=$(region_sample $centre)
+press b
+wait_for_region "$centre" "$problems"
 press Escape
 wait_for_exit 30
 grep -qF "vorlane: no texture folder found (searched: $run_folder/absent)" "$vorlane_err" ||
   fail "no line about the missing folder: $(cat "$vorlane_err")"
-echo "vorlane.exe under Wine: banner and textures found beside it, g, j and k, three views as on Linux in Pictures\\Vorlane, none where none are"
+echo "vorlane.exe under Wine: banner and textures found beside it, g, j and k, three views as on Linux in Pictures\\Vorlane, a notice, F1, none where none are"

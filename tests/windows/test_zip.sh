@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The zip as a user gets it: cpack makes it, it holds one folder with the program and what it needs beside it, and
-# unpacked into a fresh folder the program runs from there as the build's does (the window test and the Wine window
-# test against it), its messages translated from the catalogue it carries.
+# The zip as a user gets it: cpack makes it, it holds one folder with the program and what it needs beside it (the
+# textures, the overlay's font, the catalogue), and unpacked into a fresh folder the program runs from there as the
+# build's does (the window test and the Wine window test against it), its messages translated from the catalogue it
+# carries.
 # Usage: WINE=COMMAND test_zip.sh CPACK CPACK_CONFIG ZIP_NAME (run in the build folder)
 set -u
 here=$(dirname "$0")
@@ -23,7 +24,7 @@ zip=$zip_work/package/$name.zip
 listing=$(python3 -c 'import sys, zipfile; print("\n".join(sorted(n for n in zipfile.ZipFile(sys.argv[1]).namelist() if not n.endswith("/"))))' "$zip")
 expected=$( (
   for file in vorlane.exe README.txt LICENSE.txt locale/fr/LC_MESSAGES/vorlane.mo; do echo "$name/$file"; done
-  for texture in textures/*.tga; do echo "$name/$texture"; done
+  for file in textures/*.tga fonts/*; do echo "$name/$file"; done
 ) | LC_ALL=C sort)
 [ "$listing" = "$expected" ] || fail "the zip holds:
 $listing

@@ -12,6 +12,7 @@
 #include <vector>
 
 const int idleCode = -1; // script code of one idle turn
+const int helpKeyCode = -2; // script code of F1, which goes outside the key table
 
 struct ScriptStep {
     int code;  // key code, or idleCode
@@ -26,7 +27,7 @@ struct NamedKey {
 // Escape has no name here: it would end the process.
 const NamedKey namedKeys[] = {
     {"Up", keyUp}, {"Down", keyDown}, {"Left", keyLeft}, {"Right", keyRight},
-    {"Return", keyReturn}, {"space", keySpace}, {"idle", idleCode},
+    {"Return", keyReturn}, {"space", keySpace}, {"idle", idleCode}, {"F1", helpKeyCode},
 };
 
 inline int scriptCode(const std::string &name) // key code, idleCode for "idle", 0 for an unknown name
@@ -77,8 +78,20 @@ inline void pressKeys(const std::string &keys) // each character as one pressKey
         pressKey(key);
 }
 
+inline void pressF1(int times = 1) // F1 as the window delivers it, each press followed by its repaint
+{
+    for (int i = 0; i < times; i++) {
+        injectHelpKey();
+        pumpEvents();
+    }
+}
+
 inline void playStep(const ScriptStep &step) // keys as pressKey plays them
 {
+    if (step.code == helpKeyCode) {
+        pressF1(step.count);
+        return;
+    }
     if (step.code != idleCode) {
         pressKey(step.code, step.count);
         return;
