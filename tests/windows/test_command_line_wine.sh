@@ -50,25 +50,11 @@ run LC_ALL=C.UTF-8 --size $'\u00e9\u6f22x32'
   fail "a UTF-8 argument came through as '$err'"
 
 # The language, as gettext chooses it on Linux: LANGUAGE, then LC_ALL, LC_MESSAGES, LANG; English without a catalogue.
-french="vorlane: option non reconnue « --bogus »
-Saisissez « vorlane --help » pour plus d'informations."
-english="vorlane: unrecognized option '--bogus'
-$try_help"
 while IFS='|' read -r language settings; do
   # shellcheck disable=SC2086 # the settings are split on purpose
   run $settings --bogus
-  expected=$english
-  [ "$language" = fr ] && expected=$french
-  [ "$err" = "$expected" ] || fail "$settings: '$err' instead of the $language message"
-done <<'CASES'
-fr|LC_ALL=fr_FR.UTF-8
-fr|LANG=fr_FR.UTF-8
-fr|LC_MESSAGES=fr_FR.UTF-8 LANG=de_DE.UTF-8
-fr|LC_ALL=de_DE.UTF-8 LANGUAGE=de:fr
-en|LC_ALL=C LANGUAGE=fr
-en|LC_ALL=de_DE.UTF-8
-en|LC_ALL=fr_FR.UTF-8 LANGUAGE=en
-CASES
+  [ "$err" = "$(bogus_option_error "$language")" ] || fail "$settings: '$err' instead of the $language message"
+done < <(language_cases)
 run LC_ALL=fr_FR.UTF-8 --help
 [ "$(head -n 1 <<<"$out")" = "Usage : vorlane [OPTION]..." ] || fail "--help is not in French: $(head -n 1 <<<"$out")"
 echo "vorlane.exe's command line under Wine: --help, --version, refused forms, a UTF-8 argument, French and English"

@@ -13,35 +13,12 @@ references=$here/../visual
 need_display
 
 frame_matches() { # 0 when the PNG frame $1 matches the PNG reference $2 as the visual tests judge it; else says why
-  python3 - "$1" "$2" <<'PY'
-import struct, sys, zlib
+  PYTHONPATH="$window_lib_folder" python3 - "$1" "$2" <<'PY'
+import sys
+from png_file import read_png
 
-def png(path):  # 8-bit RGB, not interlaced: what the references and the screenshots are
-    data = open(path, "rb").read()
-    at, idat, width, height = 8, b"", 0, 0
-    while at < len(data):
-        length, kind = struct.unpack(">I4s", data[at:at + 8])
-        body = data[at + 8:at + 8 + length]
-        if kind == b"IHDR":
-            width, height = struct.unpack(">II", body[:8])
-        elif kind == b"IDAT":
-            idat += body
-        at += 12 + length
-    raw, stride, rows, previous = zlib.decompress(idat), 3 * width, [], bytearray(3 * width)
-    for y in range(height):
-        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for x in range(stride):
-            left = line[x - 3] if x >= 3 else 0
-            up, corner = previous[x], previous[x - 3] if x >= 3 else 0
-            if kind == 1: line[x] = (line[x] + left) & 255
-            elif kind == 2: line[x] = (line[x] + up) & 255
-            elif kind == 3: line[x] = (line[x] + (left + up) // 2) & 255
-            elif kind == 4:
-                p = left + up - corner
-                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
-                line[x] = (line[x] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
-        rows.append(bytes(line))
-        previous = line
+def png(path):
+    width, height, rows = read_png(path)
     return width, height, b"".join(rows)
 
 actual, reference = png(sys.argv[1]), png(sys.argv[2])
