@@ -1,7 +1,7 @@
-# The icon: make_icons draws it at every size of tools/common/icon_sizes.h into icons/icon-N.png, and the window's
-# sizes as C++ arrays that vorlane_core links (the program needs no icon file at run time).
-add_executable(make_icons tools/make_icons.cpp)
-target_link_libraries(make_icons PRIVATE vorlane_tool_common PNG::PNG)
+# The icon: make_icons draws it at every size of tools/common/icon_sizes.h into icons/icon-N.png and icons/vorlane.ico
+# (every size, the Windows program's resource), and the window's sizes as C++ arrays that vorlane_core links (the
+# program needs no icon file at run time).
+add_generator(make_icons DEPENDS tools/common/icon_sizes.h LIBRARIES png)
 
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/common/icon_sizes.h)
 file(STRINGS tools/common/icon_sizes.h VORLANE_ICON_SIZES REGEX "^const int iconSizes\\[\\] = ")
@@ -22,13 +22,16 @@ set(VORLANE_ICON_FILES)
 foreach(size ${VORLANE_ICON_SIZES})
   list(APPEND VORLANE_ICON_FILES ${VORLANE_ICON_DIR}/icon-${size}.png)
 endforeach()
+file(STRINGS tools/common/icon_sizes.h ico_name REGEX "^const char windowsIconFile\\[\\] = ")
+string(REGEX REPLACE ".*= \"([^\"]*)\".*" "\\1" ico_name "${ico_name}")
+set(VORLANE_ICO ${VORLANE_ICON_DIR}/${ico_name})
 set(VORLANE_WINDOW_ICONS ${CMAKE_BINARY_DIR}/generated/program_icons.cpp)
-add_custom_command(OUTPUT ${VORLANE_ICON_FILES} ${VORLANE_WINDOW_ICONS}
+add_custom_command(OUTPUT ${VORLANE_ICON_FILES} ${VORLANE_ICO} ${VORLANE_WINDOW_ICONS}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${VORLANE_ICON_DIR} ${CMAKE_BINARY_DIR}/generated
-  COMMAND make_icons ${VORLANE_ICON_DIR} ${VORLANE_WINDOW_ICONS}
-  DEPENDS make_icons
+  COMMAND ${make_icons_COMMAND} ${VORLANE_ICON_DIR} ${VORLANE_WINDOW_ICONS}
+  DEPENDS ${make_icons_COMMAND}
   COMMENT "Drawing the icons")
-add_custom_target(icons ALL DEPENDS ${VORLANE_ICON_FILES} ${VORLANE_WINDOW_ICONS})
+add_custom_target(icons ALL DEPENDS ${VORLANE_ICON_FILES} ${VORLANE_ICO} ${VORLANE_WINDOW_ICONS})
 # The core compiles the generated file: it waits for the one target that makes it, so the command never runs twice.
 target_sources(vorlane_core PRIVATE ${VORLANE_WINDOW_ICONS})
 add_dependencies(vorlane_core icons)

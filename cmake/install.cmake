@@ -6,13 +6,6 @@ set(VORLANE_APP_ID org.vorlane.Vorlane)
 set(VORLANE_HOMEPAGE "https://vorlane.org" CACHE STRING "The project's web page (metainfo, package, copyright)")
 set(VORLANE_MAINTAINER "The Vorlane authors <authors@vorlane.org>" CACHE STRING "Name <address> of the packager")
 
-# The version and the window class are the program's own: read from its header.
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/app/app.h)
-file(STRINGS src/app/app.h VORLANE_VERSION REGEX "^const char programVersion\\[\\] = ")
-string(REGEX REPLACE ".*\"Vorlane v([0-9.]+)\".*" "\\1" VORLANE_VERSION "${VORLANE_VERSION}")
-file(STRINGS src/app/app.h VORLANE_WM_CLASS REGEX "^const char windowClassName\\[\\] = ")
-string(REGEX REPLACE ".*= \"([^\"]*)\".*" "\\1" VORLANE_WM_CLASS "${VORLANE_WM_CLASS}")
-
 set(VORLANE_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/vorlane)
 
 install(TARGETS vorlane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -2,7 +2,8 @@
 # Installs the Debian packages Vorlane needs, and for the tests the locales they run under; does nothing when all
 # are present.
 # Usage: setup.sh run   what building and running the program needs (the default)
-#        setup.sh test  that, plus what the tests, the sanitizer build and the fuzzer need
+#        setup.sh test  that, plus what the tests, the sanitizer build, the fuzzer and the Windows stage need
+#        setup.sh windows  what the Windows cross build and its tests under Wine need
 set -euo pipefail
 
 # The build tools, the libraries the program links, msgfmt for its message catalogues, and the overlay's font and stb headers.
@@ -20,13 +21,22 @@ test_packages=(
   clang libclang-rt-14-dev
   dpkg-dev file lintian appstream desktop-file-utils mandoc groff-base man-db
 )
+# The MinGW-w64 compiler with the posix thread model (the win32 one lacks std::mutex, which GoogleTest needs), the
+# GoogleTest sources it builds from, Wine to run what it builds; the build machine's compiler, GL header and libpng for
+# the texture and icon generators, msgfmt for the catalogues, stb's headers, the overlay's font; Xvfb, xdotool,
+# x11-utils and python3 for the window tests under Wine.
+windows_packages=(
+  cmake make g++ libgl-dev libpng-dev gettext libstb-dev fonts-dejavu-core g++-mingw-w64-x86-64-posix googletest
+  wine64 xvfb xdotool x11-utils python3
+)
 # The message tests run the program in French, and in a language it has no catalogue for.
 test_locales=(fr_FR.UTF-8 de_DE.UTF-8)
 
 case "${1:-run}" in
   run) packages=("${run_packages[@]}"); locales=() ;;
-  test) packages=("${run_packages[@]}" "${test_packages[@]}"); locales=("${test_locales[@]}") ;;
-  *) echo "Usage: setup.sh [run|test]" >&2; exit 2 ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}"); locales=("${test_locales[@]}") ;;
+  windows) packages=("${windows_packages[@]}"); locales=() ;;
+  *) echo "Usage: setup.sh [run|test|windows]" >&2; exit 2 ;;
 esac
 
 as_root=()
@@ -38,8 +48,10 @@ for package in "${packages[@]}"; do
 done
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing the missing packages: ${missing[*]}"
-  "${as_root[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  # Another installation may hold the package lock for a while: wait for it rather than fail.
+  wait_for_lock=(-o DPkg::Lock::Timeout=600)
+  "${as_root[@]}" apt-get "${wait_for_lock[@]}" update -qq
+  DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get "${wait_for_lock[@]}" install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
 # locale -a spells fr_FR.UTF-8 as fr_FR.utf8.

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds Vorlane and runs every test: unit, headless and window tests, the sanitizer build, and the TGA fuzzer.
+# Builds Vorlane and runs every test: unit, headless and window tests, the sanitizer build, the Windows build under
+# Wine, and the TGA fuzzer.
 set -uo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -47,6 +48,10 @@ if cmake -S "$top" -B "$top/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORL
 else
   failed=$((failed + 1))
 fi
+
+echo "== Windows build (MinGW-w64) and its tests under Wine =="
+bash "$top/scripts/build_windows.sh" test 2>&1 | tee "$logs/windows.log"
+count_ctest "$logs/windows.log"
 
 echo "== Fuzzing the TGA reader (${fuzz_seconds} s) =="
 if bash "$top/fuzz/run_fuzz.sh" "$fuzz_seconds"; then

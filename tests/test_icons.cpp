@@ -1,5 +1,6 @@
 // The icons the build drew: each size exists, is square at its size, transparent around a disc, shows the sky above
-// the grass with the temple in the middle; the window carries the same pixels for every size up to its largest.
+// the grass with the temple in the middle; the window carries the same pixels for every size up to its largest, and
+// the Windows icon file holds every size.
 #include "app/app.h"
 #include "icon_sizes.h"
 
@@ -7,6 +8,9 @@
 #include <png.h>
 
 #include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -140,6 +144,50 @@ TEST(WindowIcons, AreTheDrawnIconsUpToTheLargestWindowSize)
         std::vector<unsigned char> carried(windowIcon.rgba, windowIcon.rgba + drawn.rgba.size());
         EXPECT_EQ(carried, drawn.rgba) << "the window's " << expected[i] << " pixel icon differs from the drawn one";
     }
+}
+
+std::string fileBytes(const std::string &path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+unsigned littleEndian(const std::string &bytes, size_t at, int size)
+{
+    unsigned value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = value << 8 | (unsigned char)bytes.at(at + i);
+    return value;
+}
+
+// An icon file as Windows reads it: its directory names each size (256 written 0) and where its image lies, and
+// each image is the PNG file of that size, byte for byte.
+TEST(WindowsIconFile, HoldsEveryDrawnSizeAsItsPng)
+{
+    std::string ico = fileBytes(std::string("icons/") + windowsIconFile);
+    ASSERT_GE(ico.size(), 6u) << "icons/" << windowsIconFile << " missing or empty";
+    EXPECT_EQ(littleEndian(ico, 0, 2), 0u);
+    EXPECT_EQ(littleEndian(ico, 2, 2), 1u) << "an icon, not a cursor";
+    const size_t count = sizeof iconSizes / sizeof iconSizes[0];
+    ASSERT_EQ(littleEndian(ico, 4, 2), count);
+    size_t end = 6 + 16 * count;
+    for (size_t i = 0; i < count; ++i) {
+        SCOPED_TRACE(iconSizes[i]);
+        size_t entry = 6 + 16 * i;
+        unsigned side = iconSizes[i] == 256 ? 0 : iconSizes[i];
+        EXPECT_EQ(littleEndian(ico, entry, 1), side);
+        EXPECT_EQ(littleEndian(ico, entry + 1, 1), side);
+        EXPECT_EQ(littleEndian(ico, entry + 6, 2), 32u) << "bits per pixel";
+        size_t bytes = littleEndian(ico, entry + 8, 4);
+        size_t offset = littleEndian(ico, entry + 12, 4);
+        ASSERT_EQ(offset, end) << "images one after another, in directory order";
+        ASSERT_LE(offset + bytes, ico.size());
+        EXPECT_TRUE(ico.compare(offset, bytes, fileBytes(iconPath(iconSizes[i]))) == 0);
+        end = offset + bytes;
+    }
+    EXPECT_EQ(end, ico.size());
 }
 
 } // namespace

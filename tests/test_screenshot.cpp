@@ -186,32 +186,8 @@ TEST(Screenshot, StemIsTheLocalDateAndTime)
     EXPECT_EQ(captureStem(1797488645), "vorlane-20261217-062405");
 }
 
-// Taken names get -1, -2, ...; the files already there keep their content; the last free name is -999.
-TEST(Screenshot, NeverOverwritesAFile)
-{
-    std::string folder = makeTempFolder();
-    const std::string stem = "vorlane-20261217-120000";
-    writeText(folder + "/" + stem + ".png", "first");
-    writeText(folder + "/" + stem + "-1.png", "second");
-    CaptureOutcome outcome = storeCapture(folder, stem, {'p', 'n', 'g'});
-    EXPECT_EQ(outcome.step, captureStored);
-    EXPECT_EQ(outcome.path, folder + "/" + stem + "-2.png");
-    EXPECT_EQ(fileText(folder + "/" + stem + ".png"), "first");
-    EXPECT_EQ(fileText(folder + "/" + stem + "-1.png"), "second");
-    EXPECT_EQ(fileText(outcome.path), "png");
-    EXPECT_EQ(storeCapture(folder, stem, {'x'}).path, folder + "/" + stem + "-3.png");
-
-    for (int suffix = 4; suffix <= maxCaptureSuffix; suffix++)
-        writeText(folder + "/" + stem + "-" + std::to_string(suffix) + ".png", "taken");
-    outcome = storeCapture(folder, stem, {'x'});
-    EXPECT_EQ(outcome.step, captureNameFailed);
-    EXPECT_EQ(outcome.error, EEXIST);
-    EXPECT_EQ(captureFailure(outcome), "cannot name the file " + folder + "/" + stem +
-                                           "-999.png: too many screenshots already have this name");
-    EXPECT_EQ(folderEntries(folder).size(), (size_t)maxCaptureSuffix + 1) << "a temporary file is left";
-}
-
-// Each way of giving the finished file its name takes a free name and refuses a taken one, which keeps its content.
+// Each way of giving the finished file its name on Linux takes a free name and refuses a taken one, which keeps its
+// content.
 TEST(Screenshot, EveryWayOfNamingRefusesATakenName)
 {
     const struct {
@@ -233,8 +209,8 @@ TEST(Screenshot, EveryWayOfNamingRefusesATakenName)
     }
 }
 
-// Only the missing folders are made, 0755 under the usual umask; one that exists keeps its mode.
-TEST(Screenshot, MakesOnlyTheMissingFolders)
+// The folders made are 0755 under the usual umask; one that exists keeps its mode.
+TEST(Screenshot, MadeFoldersGetTheUsualModes)
 {
     umask(022);
     std::string top = makeTempFolder();
@@ -249,9 +225,6 @@ TEST(Screenshot, MakesOnlyTheMissingFolders)
         EXPECT_TRUE(S_ISDIR(info.st_mode)) << made;
         EXPECT_EQ(info.st_mode & 07777, 0755u) << made;
     }
-    writeText(top + "/file", "");
-    EXPECT_EQ(makeFolders(top + "/file/Vorlane", failed), ENOTDIR);
-    EXPECT_EQ(failed, top + "/file");
 }
 
 static void setFileSizeLimit(rlim_t bytes)

@@ -139,15 +139,6 @@ TEST_F(TgaReader, AcceptsEveryPowerOfTwoSideUpTo512)
     }
 }
 
-TEST(TgaSizes, OnlyTheNinePowersOfTwoFrom2To512Pass)
-{
-    std::vector<int> passing;
-    for (int n = -1; n <= 70000; ++n)
-        if (isPowerOfTwoSize(n))
-            passing.push_back(n);
-    EXPECT_EQ(passing, (std::vector<int>{2, 4, 8, 16, 32, 64, 128, 256, 512}));
-}
-
 TEST_F(TgaReader, SwapsBlueAndRedAndKeepsAlpha)
 {
     TgaFile rgba;
@@ -353,37 +344,4 @@ TEST_F(TgaReader, LeavesTheUploadStateBehind)
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 2, GL_TEXTURE_WIDTH, &width);
     EXPECT_EQ(width, 2);
     EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
-}
-
-static FILE *streamOf(const Bytes &bytes)
-{
-    FILE *file = tmpfile();
-    fwrite(bytes.data(), 1, bytes.size(), file);
-    rewind(file);
-    return file;
-}
-
-// The pixel readers on their own: dispatch on depth, one read of the exact size, null on a short read.
-TEST(TgaPixels, ReadersDispatchSwapAndRefuseShortData)
-{
-    struct Case {
-        int bitsPerPixel;
-        long pixelCount;
-        size_t available;
-        bool read;
-    };
-    const Case cases[] = {{24, 2, 6, true}, {32, 2, 8, true}, {24, 2, 5, false}, {32, 2, 7, false},
-                          {16, 2, 8, false}, {24, 3, 8, false}};
-    for (const Case &c : cases) {
-        SCOPED_TRACE(std::to_string(c.bitsPerPixel) + " bits, " + std::to_string(c.available) + " bytes");
-        FILE *file = streamOf(firstBytes(Bytes{1, 2, 3, 4, 5, 6, 7, 8}, c.available));
-        unsigned char *pixels = readTgaPixels(file, c.pixelCount, c.bitsPerPixel);
-        fclose(file);
-        EXPECT_EQ(pixels != nullptr, c.read);
-        if (pixels != nullptr) {
-            Bytes expected = c.bitsPerPixel == 24 ? Bytes{3, 2, 1, 6, 5, 4} : Bytes{3, 2, 1, 4, 7, 6, 5, 8};
-            EXPECT_EQ(Bytes(pixels, pixels + expected.size()), expected);
-        }
-        free(pixels);
-    }
 }

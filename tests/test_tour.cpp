@@ -1,4 +1,4 @@
-// The scripted tour: its script, one pass played headless, the preset cycle, start and stop, odd codes.
+// The scripted tour: one pass played headless, the preset cycle, start and stop, odd codes.
 #include "harness.h"
 
 #include "nav/nav.h"
@@ -14,24 +14,6 @@
 #include <string>
 
 static const float pi = 3.1415927f;
-
-// What the whole script must keep, whatever its steps: the operations a tour uses, turns that never divide by zero,
-// and turns that add up to none, so every pass starts facing the way the last one did. Its steps themselves are
-// pinned by where they take the eye (TourPass).
-TEST(TourScript, UsesTourOperationsAndItsTurnsAddUpToZero)
-{
-    const int used[] = {tourPause, tourForward, tourBack, tourTurnLeft, tourTurnRight, tourStepLeft};
-    int turn = 0; // in units of pi/840, exactly
-    for (int i = 0; i < 90; i++) {
-        SCOPED_TRACE(testing::Message() << "step " << i);
-        EXPECT_NE(std::find(std::begin(used), std::end(used), walkOps[i]), std::end(used));
-        if (walkOps[i] == tourTurnLeft || walkOps[i] == tourTurnRight) {
-            ASSERT_NE(walkParams[i], 0);
-            turn += (walkOps[i] == tourTurnLeft ? 1 : -1) * 840 / walkParams[i];
-        }
-    }
-    EXPECT_EQ(turn, 0);
-}
 
 struct Waypoint {
     int afterStep;

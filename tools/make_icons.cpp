@@ -1,5 +1,5 @@
 // Icon generator: draws the program's icon (the temple on the grass under a sky disc, transparent around) at every
-// size, writes the PNG files and a C++ source holding the window's icons.
+// size, writes the PNG files, the Windows icon file holding them all, and a C++ source holding the window's icons.
 #include "icon_sizes.h"
 
 #include <png.h>
@@ -270,14 +270,61 @@ static std::string iconSource(const std::vector<Icon> &icons)
 
 static bool writeText(const std::string &path, const std::string &text)
 {
-    FILE *file = fopen(path.c_str(), "w");
+    FILE *file = fopen(path.c_str(), "wb");
     if (file == nullptr)
         return false;
     bool written = fwrite(text.data(), 1, text.size(), file) == text.size();
     return fclose(file) == 0 && written;
 }
 
-// make_icons <folder> <source.cpp>: folder/icon-N.png for every size, and the window's icons as C++.
+static bool readFile(const std::string &path, std::string &bytes)
+{
+    FILE *file = fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return false;
+    char chunk[4096];
+    size_t got;
+    while ((got = fread(chunk, 1, sizeof chunk, file)) > 0)
+        bytes.append(chunk, got);
+    bool read = !ferror(file);
+    fclose(file);
+    return read;
+}
+
+static void appendLittleEndian(std::string &bytes, unsigned value, int size)
+{
+    for (int i = 0; i < size; ++i)
+        bytes += (char)(value >> (8 * i) & 255);
+}
+
+// A Windows icon file holding the PNG files as they are (an .ico may hold PNG images since Windows Vista): a header,
+// one directory entry per size, then the images. A side of 256 is written 0.
+static bool writeIco(const std::string &path, const std::vector<std::string> &pngFiles, const std::vector<int> &sizes)
+{
+    std::string header;
+    std::string images;
+    appendLittleEndian(header, 0, 2); // reserved
+    appendLittleEndian(header, 1, 2); // an icon, not a cursor
+    appendLittleEndian(header, (unsigned)pngFiles.size(), 2);
+    size_t offset = 6 + 16 * pngFiles.size();
+    for (size_t i = 0; i < pngFiles.size(); ++i) {
+        std::string png;
+        if (!readFile(pngFiles[i], png))
+            return false;
+        header += (char)(sizes[i] & 255); // width
+        header += (char)(sizes[i] & 255); // height
+        appendLittleEndian(header, 0, 2);  // no palette, reserved
+        appendLittleEndian(header, 1, 2);  // colour planes
+        appendLittleEndian(header, 32, 2); // bits per pixel
+        appendLittleEndian(header, (unsigned)png.size(), 4);
+        appendLittleEndian(header, (unsigned)(offset + images.size()), 4);
+        images += png;
+    }
+    return writeText(path, header + images);
+}
+
+// make_icons <folder> <source.cpp>: folder/icon-N.png for every size, folder/vorlane.ico, and the window's icons
+// as C++.
 int main(int argc, char **argv)
 {
     if (argc != 3) {
@@ -285,6 +332,8 @@ int main(int argc, char **argv)
         return 2;
     }
     std::vector<Icon> windowIcons;
+    std::vector<std::string> pngFiles;
+    std::vector<int> sizes;
     for (int size : iconSizes) {
         Icon icon = drawIcon(size);
         std::string path = std::string(argv[1]) + "/icon-" + std::to_string(size) + ".png";
@@ -292,8 +341,15 @@ int main(int argc, char **argv)
             fprintf(stderr, "make_icons: cannot write %s (%s)\n", path.c_str(), strerror(errno));
             return 1;
         }
+        pngFiles.push_back(path);
+        sizes.push_back(size);
         if (size <= windowIconLargest)
             windowIcons.push_back(icon);
+    }
+    std::string ico = std::string(argv[1]) + "/" + windowsIconFile;
+    if (!writeIco(ico, pngFiles, sizes)) {
+        fprintf(stderr, "make_icons: cannot write %s (%s)\n", ico.c_str(), strerror(errno));
+        return 1;
     }
     if (!writeText(argv[2], iconSource(windowIcons))) {
         fprintf(stderr, "make_icons: cannot write %s (%s)\n", argv[2], strerror(errno));

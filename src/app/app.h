@@ -24,7 +24,6 @@ void initWorld();     // needs a current GL context; fixed render state, scene, 
 void initScene();     // called by initWorld only
 void reshape(int width, int height); // viewport and projection; leaves the modelview matrix selected and identity
 void addKeyTable();   // the 23 key bindings in their fixed order
-std::string executableFolder(); // folder of the running program; empty if it cannot be told
 
 // Screenshots (F12); the files and the folder are in screenshot.h.
 extern std::string screenshotFolderOption; // --screenshot-dir DIR; empty: the user's pictures folder

@@ -46,6 +46,14 @@ static std::string longName(int code)
     return "";
 }
 
+static int takesValue(int code)
+{
+    for (const option *o = longOptions; o->name != nullptr; o++)
+        if (o->val == code)
+            return o->has_arg != no_argument;
+    return 0;
+}
+
 static std::string folderValue(int code, const char *value, std::string &folder)
 {
     if (value[0] == '\0')
@@ -98,7 +106,8 @@ static std::string invalidShortOption(int argc, char *const *arguments)
 // What getopt refused, from its answer and the option code it left in optopt.
 static std::string refusedOption(int answer, int argc, char *const *arguments)
 {
-    if (answer == ':')
+    // A value given to an option that takes none: glibc answers '?', MinGW's getopt ':'.
+    if (answer == ':' && takesValue(optopt))
         return formatMessage(tr("option '%s' requires an argument"), longName(optopt).c_str());
     if (optopt >= optionTextures || optopt == 'h' || optopt == 'V')
         return formatMessage(tr("option '%s' doesn't allow an argument"), longName(optopt).c_str());

@@ -7,7 +7,9 @@
 
 int main(int argc, char **argv)
 {
+    prepareConsole();
     initMessages(executableFolder());
+    argv = utf8Arguments(&argc, argv);
     applyCommandLine(readCommandLine(argc, argv));
     startProgram();
     runEventLoop(display);

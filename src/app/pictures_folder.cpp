@@ -1,7 +1,8 @@
-// Where screenshots go: --screenshot-dir, else the user's XDG pictures folder (user-dirs.dirs) with a Vorlane
-// subfolder, else the working folder when there is no home.
+// Where screenshots go: --screenshot-dir, else the user's pictures folder (Windows's own, or XDG's user-dirs.dirs)
+// with a Vorlane subfolder, else the working folder when there is no home.
 #include "app/app.h"
 #include "app/screenshot.h"
+#include "platform/toolkit.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -93,6 +94,9 @@ static std::string environment(const char *name)
 
 std::string defaultScreenshotFolder()
 {
+    std::string known = picturesFolder();
+    if (!known.empty())
+        return known + "/" + captureSubfolder;
     std::string home = withoutTrailingSlashes(environment("HOME"));
     if (home.empty())
         return "";

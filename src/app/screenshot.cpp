@@ -29,8 +29,7 @@ int pendingScreenshots() { return screenshotsPending; }
 std::string captureStem(time_t when)
 {
     char stem[64];
-    struct tm local;
-    localtime_r(&when, &local);
+    struct tm local = localTime(when);
     strftime(stem, sizeof stem, "vorlane-%Y%m%d-%H%M%S", &local);
     return stem;
 }
@@ -47,7 +46,9 @@ static const ErrorWords errorWords[] = {
     {ENOTDIR, trNoop("a part of the path is not a folder")},
     {EROFS, trNoop("read-only file system")},
     {ENOSPC, trNoop("no space left on the device")},
+#ifdef EDQUOT // Windows has none
     {EDQUOT, trNoop("disk quota exceeded")},
+#endif
     {EFBIG, trNoop("the file size limit was reached")},
     {EEXIST, trNoop("too many screenshots already have this name")},
     {EMFILE, trNoop("too many open files")},

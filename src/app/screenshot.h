@@ -24,22 +24,14 @@ struct CaptureOutcome {
     std::string path; // see CaptureStep
 };
 
-// Operating-system calls (capture_files.cpp).
-void ignoreFileSizeSignal(); // once at start-up: past the file-size limit a write then fails with EFBIG instead of killing us
+// The files (capture_files.cpp, over the platform layer's system calls).
 int makeFolders(const std::string &folder, std::string &failed); // mkdir -p, 0755 for what is missing; 0 or errno (failed: that path)
 // Folder made, bytes written to a temporary file and flushed, which then takes the first free name stem[-N].png.
 CaptureOutcome storeCapture(const std::string &folder, const std::string &stem, const std::vector<unsigned char> &bytes); // never overwrites; on failure nothing is left
-std::string absolutePath(const std::string &path); // a relative path under the working folder; as given if that is unknown
-
-// The ways a finished temporary file takes its final name; each refuses (EEXIST) a name that is taken and leaves
-// the temporary file in place on failure. storeCapture tries them in this order, as the file system allows.
-int placeByRename(const std::string &temporary, const std::string &name);      // renameat2 RENAME_NOREPLACE; 0 or errno
-int placeByLink(const std::string &temporary, const std::string &name);        // link, then unlink; 0 or errno
-int placeByReservation(const std::string &temporary, const std::string &name); // O_EXCL empty file, then rename over it
 
 // Where pictures go (pictures_folder.cpp).
 std::string picturesFolderFromUserDirs(const std::string &text, const std::string &home); // XDG_PICTURES_DIR of a user-dirs.dirs text; "" when none is valid
-std::string defaultScreenshotFolder(); // pictures folder + /Vorlane from HOME, XDG_CONFIG_HOME; "" (the working folder) without HOME
+std::string defaultScreenshotFolder(); // pictures folder + /Vorlane: Windows's own, or from HOME, XDG_CONFIG_HOME; "" (the working folder) without either
 std::string screenshotFolder();        // --screenshot-dir when given, else the default; absolute when it can be told
 
 // Names and words (screenshot.cpp).

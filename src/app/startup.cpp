@@ -9,29 +9,13 @@
 #include "texture/texture.h"
 
 #include <GL/gl.h>
-#include <malloc.h>
-#include <unistd.h>
 
-#include <climits>
 #include <cstdio>
-#include <cstring>
 
 float fovY = 0;
 int windowWidth = defaultWindowWidth;
 int windowHeight = defaultWindowHeight;
 int fullscreenOn = 0;
-
-static const int keptFreeBytes = 64 << 20;   // freed heap memory kept for reuse before any goes back
-static const int mmapThresholdBytes = 32 << 20; // blocks below this come from the heap
-
-// The software rasteriser frees and allocates its per-frame buffers again every frame. With glibc's sliding
-// defaults that memory went back to the kernel and came back as fresh zeroed pages, some 300 page faults a
-// frame; kept in the heap it is simply reused.
-static void keepFreedMemory()
-{
-    mallopt(M_TRIM_THRESHOLD, keptFreeBytes);
-    mallopt(M_MMAP_THRESHOLD, mmapThresholdBytes);
-}
 
 // Each finished frame: F12's picture is taken first, so it holds the scene without the overlay drawn over it next.
 static void finishFrame()
@@ -64,20 +48,6 @@ void startProgram()
     setHelpHandler(toggleHelp);
     setKeyPressHandler(dismissTextureProblems);
     setFullscreenHandler(noteFullscreen);
-}
-
-std::string executableFolder()
-{
-    char path[PATH_MAX];
-    ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (length <= 0)
-        return "";
-    path[length] = '\0';
-    char *slash = strrchr(path, '/');
-    if (slash == nullptr)
-        return "";
-    *slash = '\0';
-    return path;
 }
 
 void applyCommandLine(const CommandLine &commandLine)

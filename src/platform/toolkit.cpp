@@ -1,13 +1,11 @@
-// Toolkit parts shared by both backends: handlers, key table, repaint requests, idle turns, mouse, the sphere, the
-// stencil check, the failure path and the libraries kept loaded at teardown.
+// Toolkit parts shared by the backends: handlers, key table, repaint requests, idle turns, mouse, the sphere, the
+// stencil check and the failure path.
 #include "platform/toolkit.h"
 
 #include "app/messages.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
-#include <dlfcn.h>
-#include <link.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -211,16 +209,3 @@ void failWindow(const char *what, const char *detail, Handler teardown)
         teardown();
     exit(exitFailure);
 }
-
-static int keepLibraryLoaded(struct dl_phdr_info *library, size_t, void *)
-{
-    if (library->dlpi_name != nullptr && library->dlpi_name[0] != '\0')
-        dlopen(library->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
-    return 0;
-}
-
-// Ending the context unloads Mesa's driver, yet the driver keeps allocations until the process ends, reachable
-// only from its own globals. Unmapped, those globals no longer count as roots, so the leak check at exit reports
-// the blocks, from code it can no longer name (the addresses may even fall in whatever is mapped there next),
-// and no suppression can match. Kept mapped, the blocks stay reachable and any report names the library.
-void keepLibrariesLoaded() { dl_iterate_phdr(keepLibraryLoaded, nullptr); }

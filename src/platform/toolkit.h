@@ -1,10 +1,18 @@
-// Window toolkit: one OpenGL window, its event loop, key table, repaint requests and solid sphere.
-// Two backends implement it: a GLFW window for the program and a headless EGL context for tests and tools.
-// Three audiences, in three sections: the program's API; what the backends share (toolkit.cpp), which tests may
-// also probe; what only the headless backend offers.
+// Window toolkit: one OpenGL window, its event loop, key table, repaint requests and solid sphere; and the few
+// operating-system calls the rest of the program needs.
+// Three backends implement the window: a GLFW window for the program on Linux, a Win32 window with WGL for it on
+// Windows (the two share their loop's turn), and a headless EGL context for tests and tools. The system calls have
+// a POSIX and a Win32 form.
+// Four audiences, in four sections: the program's API; what the backends share (toolkit.cpp), which tests may
+// also probe; what only the headless backend offers; the operating system.
 // Owns: the key table, every handler, the pending-repaint flag, the scheduled repaint, the idle query and the mouse
 // state (toolkit.cpp).
 #pragma once
+
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <vector>
 
 // ---------------------------------------------------------------------------------------------------------------
 // Program API
@@ -106,8 +114,14 @@ void notifyLeftButton(int down);     // left button pressed (1) or released (0) 
 void notifyCursor(double x);         // pointer at window x; while dragging, calls the handler and asks a repaint
 void notifyScroll(double offset);    // wheel travel; every whole notch calls the handler and asks a repaint
 int stencilTooShallow(unsigned mode); // 1 when mode asks for a stencil and the current context has fewer than minStencilBits
-void keepLibrariesLoaded();          // before a backend ends its context: every library loaded so far stays mapped until exit
 [[noreturn]] void failWindow(const char *what, const char *detail, Handler teardown); // "vorlane: what (detail)" on stderr (what already translated; no brackets for an empty detail), teardown if not null, exit 1
+
+// The real windows' loop turn (window_loop.cpp), and what each real window gives it.
+void setDisplayRate(double hertz);   // idle turns at the display's rate when swaps wait for it; 60 a second otherwise
+void loopTurn();                     // one turn of runEventLoop: repaint, idle turn when due, then a sleep until the next
+double steadySeconds();               // window backend: seconds on a steady clock
+int windowShown();                   // window backend: 1 while the window is mapped and not minimised
+void waitForEvents(double seconds);  // window backend: sleeps until an event or at most seconds (negative: no limit), then handles every event
 
 // ---------------------------------------------------------------------------------------------------------------
 // Headless backend only: tests and tools drive the loop by hand
@@ -126,3 +140,51 @@ int surfaceHeight();                              // pixels
 void setLoopSeconds(double seconds);              // the loop clock the tour and the overlay read; 0 at start, never advances by itself
 void injectDrag(double fromX, double toX);        // pointer to fromX, left button down, one move to toX, up there
 void injectWheel(double offset);                  // wheel travel, as the window would report it
+
+// ---------------------------------------------------------------------------------------------------------------
+// The operating system (system_posix.cpp or system_win32.cpp); paths are UTF-8 on both systems
+// ---------------------------------------------------------------------------------------------------------------
+
+// Why openRegularFile gave no file.
+enum {
+    fileNotFound = 1, // no such file or folder on the way
+    fileNoPermission, // the open was refused
+    fileNotRegular,   // a folder, a device, a pipe, a socket
+    fileOpenFailed,   // anything else: see error
+};
+struct FileRefusal {
+    int kind = 0;  // one of the above
+    int error = 0; // errno value of a failed open (Windows errors mapped to the nearest), 0 when there is none
+};
+
+void prepareConsole();                   // first thing in main: standard output and error usable and byte for byte, UTF-8 in a console
+char **utf8Arguments(int *argc, char **argv); // main's arguments in UTF-8: argv itself on POSIX, the wide command line on Windows (kept until exit)
+std::string executableFolder();          // folder of the running program; empty if it cannot be told
+int folderExists(const std::string &path); // 1 when path names a folder (or a link to one)
+FILE *openRegularFile(const char *path, FileRefusal *refusal); // binary, read-only; null at once, without waiting, for anything but a regular file, and why in refusal (may be null)
+long long openFileBytes(FILE *file);     // size of an open regular file; 0 if it cannot be told
+void keepFreedMemory();                  // before the context opens: freed heap memory is kept for reuse
+void keepLibrariesLoaded();              // before a backend ends its context: every library loaded so far stays mapped until exit
+
+// Files the screenshots write: 0 or an errno value on both systems (Windows errors mapped to the nearest).
+std::string absolutePath(const std::string &path); // a relative path under the working folder; as given if that is unknown
+int folderState(const std::string &path);          // 0 for a folder, ENOENT when nothing is there, ENOTDIR for anything else, or why it cannot be told
+int makeFolder(const std::string &path);           // one folder, its parent existing; EEXIST when the name is taken
+int writeNewFile(const std::string &path, const std::vector<unsigned char> &bytes); // EEXIST when the name is taken; else written, on the disk and closed, or removed again on failure
+int renameWithoutReplacing(const std::string &from, const std::string &to); // EEXIST when to is taken; from is kept on any failure
+void removeFile(const std::string &path);
+int processNumber();                               // the running program's process id
+void ignoreFileSizeSignal();                       // once at start-up: past the file-size limit a write then fails with EFBIG instead of killing us (POSIX)
+struct tm localTime(time_t when);                  // the local calendar time
+std::string picturesFolder();                      // Windows: the user's Pictures folder; POSIX: "" (the desktop's own files say: pictures_folder.cpp)
+
+// POSIX only (system_posix.cpp): the ways renameWithoutReplacing tries in turn, as the file system allows; each
+// refuses (EEXIST) a name that is taken and leaves the temporary file in place on failure.
+int placeByRename(const std::string &temporary, const std::string &name);      // renameat2 RENAME_NOREPLACE; 0 or errno
+int placeByLink(const std::string &temporary, const std::string &name);        // link, then unlink; 0 or errno
+int placeByReservation(const std::string &temporary, const std::string &name); // O_EXCL empty file, then rename over it
+
+// Windows only (system_win32.cpp): UTF-8 text at the boundary of the wide-character API, and the user's language.
+std::wstring widen(const std::string &utf8);   // UTF-16 for a Win32 call; bytes that are not UTF-8 become U+FFFD
+std::string narrow(const std::wstring &utf16); // UTF-8 for the rest of the program
+std::string userLanguage();                    // the language of the system's own texts, as a locale name ("fr_FR"); "" if unknown

@@ -2,8 +2,6 @@
 #include "app/messages.h"
 #include "platform/toolkit.h"
 
-#include "app/messages.h"
-
 #include <GLFW/glfw3.h>
 #include <X11/Xlib.h>
 #include <unistd.h>
@@ -12,9 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
-
-static const double unsyncedFrameRate = 60; // frames per second of idle turns when swaps do not wait for the display
-static const double scheduleMargin = 0.001; // seconds slept past a scheduled repaint, so one wake-up finds it due
 
 static unsigned displayMode = 0;
 static int windowX = defaultWindowX;           // screen pixels
@@ -25,10 +20,6 @@ static GLFWwindow *window = nullptr;
 static int escapeOn = 0;               // 1 once Escape ran: the loop ends the process after this event batch
 static int fullscreenStartOn = 0;      // 1: the window opens fullscreen
 static char glfwReason[256] = "";      // GLFW's last error text, for our own messages
-static double frameInterval = 1 / unsyncedFrameRate; // seconds between idle turns; the display's period with sync
-static double nextFrameTime = 0;       // glfwGetTime when the next idle turn is due
-static double pausedSeconds = 0;       // time the loop clock lost while the window was hidden
-static double hiddenSince = -1;        // glfwGetTime when the window was found hidden; -1 while it is shown
 static const char *instanceName = nullptr; // X WM_CLASS instance; null: GLFW names the window after its title
 static const char *className = nullptr;    // X WM_CLASS class
 static const IconImage *icons = nullptr;    // the window's icon at several sizes
@@ -275,7 +266,7 @@ static void chooseFrameInterval()
 {
     const GLFWvidmode *mode = glfwGetVideoMode(glfwGetPrimaryMonitor());
     if (swapWaitsForDisplay() && mode != nullptr && mode->refreshRate > 0)
-        frameInterval = 1.0 / mode->refreshRate;
+        setDisplayRate(mode->refreshRate);
 }
 
 void setDisplayMode(unsigned mode) { displayMode = mode; }
@@ -361,71 +352,16 @@ void openWindow(const char *title)
     addKeyBinding(keyEscape, escapeKey);
 }
 
-static int windowShown()
-{
-    return glfwGetWindowAttrib(window, GLFW_VISIBLE) && !glfwGetWindowAttrib(window, GLFW_ICONIFIED);
-}
+int windowShown() { return glfwGetWindowAttrib(window, GLFW_VISIBLE) && !glfwGetWindowAttrib(window, GLFW_ICONIFIED); }
 
-// The loop clock leaves out the time the window spends hidden, so whatever it paces resumes where it stopped.
-static void noteShown(int shown)
-{
-    double now = glfwGetTime();
-    if (!shown && hiddenSince < 0)
-        hiddenSince = now;
-    if (shown && hiddenSince >= 0) {
-        pausedSeconds += now - hiddenSince;
-        hiddenSince = -1;
-    }
-}
+double steadySeconds() { return glfwGetTime(); }
 
-double loopSeconds() { return (hiddenSince >= 0 ? hiddenSince : glfwGetTime()) - pausedSeconds; }
-
-// One idle turn when it is due; returns the seconds until the next one.
-static double paceIdleTurn()
+void waitForEvents(double seconds)
 {
-    double now = glfwGetTime();
-    if (now >= nextFrameTime) {
-        idleTurn();
-        nextFrameTime += frameInterval;
-        // Late by a whole frame (slow frames, or the first turn): keep no backlog.
-        if (nextFrameTime < now)
-            nextFrameTime = now + frameInterval;
-    }
-    return nextFrameTime - glfwGetTime();
-}
-
-// Nothing to animate: sleep until an event, or until the scheduled repaint is due.
-static void sleepUntilEventOrSchedule()
-{
-    double due = scheduledRepaint();
-    if (due == noScheduledRepaint) {
+    if (seconds < 0)
         glfwWaitEvents();
-        return;
-    }
-    double wait = due - loopSeconds();
-    if (wait > 0)
-        glfwWaitEventsTimeout(wait + scheduleMargin);
-}
-
-// Hidden: nothing is drawn and the sleep lasts until an event (being shown again is one). Shown: repaints at once,
-// idle turns on their schedule, and between them a sleep that any event cuts short.
-static void loopTurn()
-{
-    int shown = windowShown();
-    noteShown(shown);
-    if (!shown) {
-        glfwWaitEvents();
-        return;
-    }
-    serviceScheduledRepaint();
-    serviceRepaint();
-    int idle = idleWanted();
-    double wait = idle ? paceIdleTurn() : 0;
-    fflush(stdout);
-    if (!idle)
-        sleepUntilEventOrSchedule();
-    else if (wait > 0)
-        glfwWaitEventsTimeout(wait);
+    else if (seconds > 0)
+        glfwWaitEventsTimeout(seconds);
     else
         glfwPollEvents();
 }

@@ -3,15 +3,12 @@
 #include "render/overlay_text.h"
 
 #include "app/messages.h"
+#include "platform/toolkit.h"
 #include "texture/texture.h"
 
 #include <GL/gl.h>
 #include <stb_rect_pack.h>
 #include <stb_truetype.h>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -106,29 +103,27 @@ void addQuad(OverlayQuads &out, int textured, Corners atlas, Corners window, Ove
     out.runs.back().count += 4;
 }
 
-// The whole file, or empty with problem set. A fifo or a device is no font: opened without waiting, it is refused.
+// The whole file, or empty with problem set. A fifo or a device is no font: refused before any read, without
+// waiting.
 std::vector<unsigned char> readFontFile(const std::string &path, std::string &problem)
 {
     std::vector<unsigned char> bytes;
-    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    struct stat info;
-    if (fd < 0 || fstat(fd, &info) != 0) {
-        problem = strerror(errno);
-    } else if (!S_ISREG(info.st_mode)) {
-        problem = tr("not a regular file");
-    } else {
-        unsigned char block[65536];
-        ssize_t got = 0;
-        // One block past the limit is enough to tell the file is too large.
-        while (bytes.size() <= maxFontFileBytes && (got = read(fd, block, sizeof block)) > 0)
-            bytes.insert(bytes.end(), block, block + got);
-        if (got < 0)
-            problem = strerror(errno);
+    FileRefusal refusal;
+    FILE *file = openRegularFile(path.c_str(), &refusal);
+    if (file == nullptr) {
+        problem = refusal.kind == fileNotRegular ? tr("not a regular file") : strerror(refusal.error);
+        return bytes;
     }
-    if (fd >= 0)
-        close(fd);
-    if (!problem.empty())
+    unsigned char block[65536];
+    size_t got = 0;
+    // One block past the limit is enough to tell the file is too large.
+    while (bytes.size() <= maxFontFileBytes && (got = fread(block, 1, sizeof block, file)) > 0)
+        bytes.insert(bytes.end(), block, block + got);
+    if (ferror(file)) {
+        problem = strerror(errno);
         bytes.clear();
+    }
+    fclose(file);
     return bytes;
 }
 

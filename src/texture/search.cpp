@@ -1,8 +1,7 @@
 // Texture folder search: the places a run looks in, in order, and the first one that exists.
 #include "app/messages.h"
 #include "texture/texture.h"
-
-#include <sys/stat.h>
+#include "platform/toolkit.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -12,17 +11,12 @@ TextureSearch textureSearch;
 
 static const char workingFolderTextures[] = "./textures"; // what the program always read
 
-static int isFolder(const std::string &path)
-{
-    struct stat info;
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 static void addPlace(std::vector<std::string> &places, const std::string &path)
 {
-    // The installed folder reached from bin/ is often the baked one under another spelling.
-    std::string place = std::filesystem::path(path).lexically_normal().string();
-    if (place.size() > 1 && place.back() == '/')
+    // The installed folder reached from bin/ is often the baked one under another spelling. Paths are UTF-8, which
+    // a plain path would read in the Windows code page.
+    std::string place = std::filesystem::u8path(path).lexically_normal().u8string();
+    if (place.size() > 1 && place.back() == std::filesystem::path::preferred_separator)
         place.pop_back();
     for (const std::string &known : places) {
         if (known == place)
@@ -57,7 +51,8 @@ std::vector<std::string> fontSearchPlaces(const TextureSearch &search)
     usual.option.clear();
     std::vector<std::string> places;
     for (const std::string &textures : textureSearchPlaces(usual)) {
-        std::string fonts = textures.substr(0, textures.rfind('/') + 1) + "fonts";
+        // Either separator: Windows spells the places with backslashes.
+        std::string fonts = (std::filesystem::u8path(textures).parent_path() / "fonts").u8string();
         if (std::find(places.begin(), places.end(), fonts) == places.end())
             places.push_back(fonts);
     }
@@ -67,7 +62,7 @@ std::vector<std::string> fontSearchPlaces(const TextureSearch &search)
 std::string findTextureFolder(const TextureSearch &search)
 {
     for (const std::string &place : textureSearchPlaces(search)) {
-        if (isFolder(place))
+        if (folderExists(place))
             return place;
     }
     return "";

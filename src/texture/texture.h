@@ -69,11 +69,20 @@ struct TgaProblem {
 };
 
 extern GLenum tgaFormat;            // GL_RGB or GL_RGBA of the last successful pixel read
-extern TgaProblem tgaProblem;       // why the last loadTgaTexture failed; reason tgaReasonNone after a success
+extern TgaProblem tgaProblem;       // why the last readTgaFile failed; reason tgaReasonNone after a success
 extern TextureSearch textureSearch; // all empty at load: only ./textures is searched
 extern TextureLoadSummary textureLoadSummary; // filled by loadTextures
 
-int loadTgaTexture(const char *path, unsigned textureNumber, int level); // tgaOk or one of the tga codes below; needs a GL context; leaves texturing disabled
+// An image as read from its file: pixels bottom row first, R, G, B (, A), tightly packed.
+struct TgaPicture {
+    int width = 0;                   // pixels
+    int height = 0;                  // pixels
+    GLenum format = 0;               // GL_RGB or GL_RGBA
+    unsigned char *pixels = nullptr; // width x height pixels; the caller frees
+};
+
+int readTgaFile(const char *path, TgaPicture *image); // tgaOk and the image, or one of the tga codes below (why in tgaProblem) and image untouched; no GL call
+int loadTgaTexture(const char *path, unsigned textureNumber, int level); // readTgaFile, then the upload; needs a GL context; leaves texturing disabled
 int isPowerOfTwoSize(int n);                                     // 1 for minTextureSide, twice that, ..., maxTextureSide; else 0
 unsigned char *readTgaPixels(FILE *file, long pixelCount, int bitsPerPixel); // caller frees; null on failure
 unsigned char *readTgaPixels32(FILE *file, long pixelCount);     // RGBA, caller frees; null on short read

@@ -1,13 +1,9 @@
 // TGA reader: header tests, one-read pixel loads with the channel swap, the upload into one texture level, and
 // why a file was refused.
 #include "texture/texture.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/toolkit.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <utility>
@@ -115,7 +111,7 @@ static void flipTgaRows(unsigned char *pixels, const TgaHeader &header)
         std::swap_ranges(pixels + top * rowBytes, pixels + (top + 1) * rowBytes, pixels + bottom * rowBytes);
 }
 
-static void uploadTgaPixels(const unsigned char *pixels, const TgaHeader &header, unsigned textureNumber, int level)
+static void uploadTgaPixels(const TgaPicture &image, unsigned textureNumber, int level)
 {
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, textureNumber);
@@ -128,78 +124,50 @@ static void uploadTgaPixels(const unsigned char *pixels, const TgaHeader &header
     GLint unpackAlignment = 4;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpackAlignment);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, level, (GLint)tgaFormat, header.width, header.height, 0, tgaFormat,
-                 GL_UNSIGNED_BYTE, pixels);
+    glTexImage2D(GL_TEXTURE_2D, level, (GLint)image.format, image.width, image.height, 0, image.format,
+                 GL_UNSIGNED_BYTE, image.pixels);
     glPixelStorei(GL_UNPACK_ALIGNMENT, unpackAlignment);
     glDisable(GL_TEXTURE_2D);
 }
 
-// A socket refuses the open with ENXIO, not as a missing file: it is named for what it is.
-static void noteOpenFailure(const char *path, int error)
+// A refused open, in the reader's own terms.
+static void noteOpenFailure(const FileRefusal &refusal)
 {
-    struct stat info;
-    if (error == ENOENT || error == ENOTDIR)
-        tgaProblem.reason = tgaReasonNotFound;
-    else if (error == EACCES || error == EPERM)
-        tgaProblem.reason = tgaReasonNoPermission;
-    else if (stat(path, &info) == 0 && !S_ISREG(info.st_mode))
-        tgaProblem.reason = tgaReasonNotRegular;
-    else
-        tgaProblem.reason = tgaReasonOpenFailed;
-    tgaProblem.error = error;
-}
-
-// Read-only: the program never writes its images, and read-only installs must load. The open never waits (a FIFO
-// named like a texture would freeze start-up for good) and only a regular file is taken; null otherwise. Reads of a
-// regular file never block, so the non-blocking flag can stay.
-static FILE *openImageFile(const char *path)
-{
-    int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        noteOpenFailure(path, errno);
-        return nullptr;
+    switch (refusal.kind) {
+    case fileNotFound: tgaProblem.reason = tgaReasonNotFound; break;
+    case fileNoPermission: tgaProblem.reason = tgaReasonNoPermission; break;
+    case fileNotRegular: tgaProblem.reason = tgaReasonNotRegular; break;
+    default: tgaProblem.reason = tgaReasonOpenFailed; break;
     }
-    struct stat info;
-    FILE *file = nullptr;
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
-        file = fdopen(fd, "rb");
-    else
-        tgaProblem.reason = tgaReasonNotRegular;
-    if (file == nullptr) {
-        if (tgaProblem.reason == tgaReasonNone)
-            noteOpenFailure(path, errno);
-        close(fd);
-    }
-    return file;
-}
-
-static long long fileBytes(FILE *file)
-{
-    struct stat info;
-    return fstat(fileno(file), &info) == 0 ? (long long)info.st_size : 0;
+    tgaProblem.error = refusal.error;
 }
 
 // Why a header could not be read: nothing there at all, or less than a header.
 static int refuseShortHeader(FILE *file)
 {
-    return refuse(tgaBadType, fileBytes(file) == 0 ? tgaReasonEmpty : tgaReasonHeaderCut);
+    return refuse(tgaBadType, openFileBytes(file) == 0 ? tgaReasonEmpty : tgaReasonHeaderCut);
 }
 
 // Fewer bytes than the header announces, or (with enough bytes) no memory for them.
 static int refuseMissingPixels(FILE *file, const TgaHeader &header)
 {
     tgaProblem.expectedBytes = (long long)header.width * header.height * (header.bitsPerPixel / 8);
-    tgaProblem.pixelBytes = std::max(0LL, fileBytes(file) - tgaHeaderSize - header.idLength);
+    tgaProblem.pixelBytes = std::max(0LL, openFileBytes(file) - tgaHeaderSize - header.idLength);
     return refuse(tgaShortPixels,
                   tgaProblem.pixelBytes < tgaProblem.expectedBytes ? tgaReasonPixelsCut : tgaReasonNoMemory);
 }
 
-int loadTgaTexture(const char *path, unsigned textureNumber, int level)
+// Read-only: the program never writes its images, and read-only installs must load. Anything but a regular file
+// is refused at the open, without waiting on it.
+int readTgaFile(const char *path, TgaPicture *image)
 {
     tgaProblem = TgaProblem();
-    FILE *file = openImageFile(path);
-    if (file == nullptr)
+    FileRefusal refusal;
+    FILE *file = openRegularFile(path, &refusal);
+    if (file == nullptr) {
+        noteOpenFailure(refusal);
         return tgaCannotOpen;
+    }
     TgaHeader header;
     int code = readTgaHeader(file, &header) ? checkTgaHeader(header) : refuseShortHeader(file);
     unsigned char *pixels = code == tgaOk ? readTgaImage(file, header) : nullptr;
@@ -210,8 +178,21 @@ int loadTgaTexture(const char *path, unsigned textureNumber, int level)
         return code;
     if (header.descriptor & tgaTopDownBit)
         flipTgaRows(pixels, header);
-    uploadTgaPixels(pixels, header, textureNumber, level);
-    free(pixels);
+    image->width = header.width;
+    image->height = header.height;
+    image->format = header.bitsPerPixel == 32 ? GL_RGBA : GL_RGB;
+    image->pixels = pixels;
+    return tgaOk;
+}
+
+int loadTgaTexture(const char *path, unsigned textureNumber, int level)
+{
+    TgaPicture image;
+    int code = readTgaFile(path, &image);
+    if (code != tgaOk)
+        return code;
+    uploadTgaPixels(image, textureNumber, level);
+    free(image.pixels);
     return tgaOk;
 }
 

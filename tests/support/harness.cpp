@@ -1,5 +1,4 @@
-// Test harness: the program's real start-up in the headless backend, key presses, read-backs, list replacement and
-// captured output.
+// Test harness: the program's real start-up in the headless backend, key presses, read-backs and list replacement.
 #include "harness.h"
 
 #include "app/app.h"
@@ -8,10 +7,7 @@
 #include "render/render.h"
 
 #include <GL/gl.h>
-#include <gtest/gtest.h>
 #include <png.h>
-
-#include <cstdio>
 
 void startHeadless()
 {
@@ -64,15 +60,6 @@ void recompileList(int list, const std::function<void()> &contents)
 void emptyList(int list)
 {
     recompileList(list, [] {});
-}
-
-std::string captureStdout(const std::function<void()> &action)
-{
-    fflush(stdout);
-    testing::internal::CaptureStdout();
-    action();
-    fflush(stdout);
-    return testing::internal::GetCapturedStdout();
 }
 
 bool writePng(const std::string &path, int width, int height, const std::vector<unsigned char> &rgb)

@@ -2,6 +2,7 @@
 // captured output.
 #pragma once
 
+#include "capture.h"
 #include "key_script.h"
 
 #include <functional>
@@ -31,8 +32,6 @@ Frame frameAfterKeys(const std::string &keys); // pressKeys, then grabFrame
 
 void recompileList(int list, const std::function<void()> &contents); // replaces a display list with what contents draws
 void emptyList(int list);                                            // replaces a display list with nothing
-
-std::string captureStdout(const std::function<void()> &action); // what action printed with printf
 
 bool writePng(const std::string &path, int width, int height, const std::vector<unsigned char> &rgb); // bottom row first
 bool readPng(const std::string &path, int &width, int &height, std::vector<unsigned char> &rgb);      // bottom row first

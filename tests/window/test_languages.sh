@@ -20,27 +20,11 @@ in_locale() { # runs the command after the locale variables given, with every ot
 }
 
 # A command-line error and a window failure, in each way of choosing the language.
-english="vorlane: unrecognized option '--bogus'
-Try 'vorlane --help' for more information."
-french="vorlane: option non reconnue « --bogus »
-Saisissez « vorlane --help » pour plus d'informations."
 while IFS='|' read -r language settings; do
   # shellcheck disable=SC2086 # the settings are split on purpose
   err=$(in_locale $settings timeout 60 "$vorlane" --bogus 2>&1 >/dev/null)
-  expected=$english
-  [ "$language" = fr ] && expected=$french
-  [ "$err" = "$expected" ] || fail "$settings: '$err' instead of the $language message"
-done <<'CASES'
-fr|LC_ALL=fr_FR.UTF-8
-fr|LANG=fr_FR.UTF-8
-fr|LC_MESSAGES=fr_FR.UTF-8 LANG=de_DE.UTF-8
-fr|LC_ALL=de_DE.UTF-8 LANGUAGE=de:fr
-en|LC_ALL=C
-en|LC_ALL=C LANGUAGE=fr
-en|LC_ALL=de_DE.UTF-8
-en|LANG=de_DE.UTF-8 LANGUAGE=de
-en|LC_ALL=fr_FR.UTF-8 LANGUAGE=en
-CASES
+  [ "$err" = "$(bogus_option_error "$language")" ] || fail "$settings: '$err' instead of the $language message"
+done < <(language_cases)
 # The French help and version texts: French, and no line past 79 characters.
 for option in --help --version; do
   text=$(in_locale LC_ALL=fr_FR.UTF-8 timeout 60 "$vorlane" "$option")

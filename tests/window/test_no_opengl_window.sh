@@ -13,6 +13,6 @@ trap 'stop_xvfb; rm -rf "$work"' EXIT
 timeout 60 "$vorlane" >"$work/out" 2>"$work/err"
 status=$?
 [ "$status" -eq 1 ] || fail "statut $status au lieu de 1 : $(cat "$work/err")"
-grep -q "^vorlane: cannot create the OpenGL window (GLFW: " "$work/err" || fail "message d'erreur absent : $(cat "$work/err")"
+grep -qE "^vorlane: cannot create the OpenGL window \((GLFW|Win32): " "$work/err" || fail "message d'erreur absent : $(cat "$work/err")"
 [ ! -s "$work/out" ] || fail "la sortie standard n'est pas vide : $(head -n 3 "$work/out")"
 echo "serveur X sans OpenGL : message et statut 1"

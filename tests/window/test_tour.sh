@@ -15,22 +15,8 @@ preset_lines() { # the preset changes printed so far
   grep -c "^${tab}Changement d'animation : [0-3]$" "$vorlane_out"
 }
 
-now() { date +%s.%N; }
-
-# The clock starts before the key is sent, so the pass measured is never shorter than the pass played; start-up
-# is over by now.
-started=$(now)
-press space
-wait_for_output "^${tab}Changement d'animation : 0$" 30
-
-# No key is pressed from here on: the idle handler alone must play a whole pass of 90 steps, at 8 a second.
-wait_for_output "^${tab}Changement d'animation : 1$" 120
-pass_seconds=$(awk -v a="$started" -v b="$(now)" 'BEGIN { print b - a }')
+time_tour_pass
 echo "un tour de visite en $pass_seconds s"
-# Paced by a clock that takes every due step, a pass cannot be much quicker than 11.25 s; a slow machine only
-# makes it late, hence the wide upper bound.
-awk -v p="$pass_seconds" 'BEGIN { exit !(p >= 6 && p <= 60) }' ||
-  fail "un tour de visite a dure $pass_seconds s au lieu d'environ 11"
 grep -q "Fin de l'animation" "$vorlane_out" && fail "le script a rencontre un code de fin"
 grep -q '^Collision !!!' "$vorlane_out" && fail "un pas de la visite a ete refuse : $(grep '^Collision' "$vorlane_out")"
 

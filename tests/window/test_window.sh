@@ -10,9 +10,7 @@ find_window
 [ "$(xdotool getwindowname "$window_id")" = "Vorlane" ] || fail "titre de fenetre inattendu : $(xdotool getwindowname "$window_id")"
 
 # No window manager under a bare X server: the drawing area sits exactly where it was asked for.
-info=$(xwininfo -id "$window_id")
-field() { sed -nE "s/^ *$1: *(-?[0-9]+).*/\1/p" <<<"$info"; }
-geometry="$(field 'Absolute upper-left X') $(field 'Absolute upper-left Y') $(field Width) $(field Height)"
+geometry=$(drawing_area)
 [ "$geometry" = "100 100 500 500" ] || fail "position et taille de la zone de dessin : $geometry au lieu de 100 100 500 500"
 
 # The banner comes first, before the texture report: its ten lines end with 55 dashes.

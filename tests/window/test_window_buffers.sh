@@ -25,37 +25,10 @@ wait_for_output '^Miroir active \? : 1$'
 barrier
 wait_until_still
 
-python3 - "$window_id" "$work/headless.png" <<'PY' || fail "the window does not show the headless rendering's picture"
-import ctypes, struct, sys, zlib
+PYTHONPATH="$window_lib_folder" python3 - "$window_id" "$work/headless.png" <<'PY' || fail "the window does not show the headless rendering's picture"
+import ctypes, sys
 
-def read_png(path):  # 8-bit RGB, not interlaced, as render_frames writes it; rows top first
-    data = open(path, "rb").read()
-    at, chunks = 8, b""
-    while at < len(data):
-        length, kind = struct.unpack(">I4s", data[at:at + 8])
-        body = data[at + 8:at + 8 + length]
-        if kind == b"IHDR":
-            width, height = struct.unpack(">II", body[:8])
-        elif kind == b"IDAT":
-            chunks += body
-        at += 12 + length
-    raw, stride, rows, previous, offset = zlib.decompress(chunks), width * 3, [], bytearray(width * 3), 0
-    for _ in range(height):
-        kind, line = raw[offset], bytearray(raw[offset + 1:offset + 1 + stride])
-        offset += 1 + stride
-        for x in range(stride):
-            a = line[x - 3] if x >= 3 else 0
-            b = previous[x]
-            c = previous[x - 3] if x >= 3 else 0
-            if kind == 1: line[x] = (line[x] + a) & 255
-            elif kind == 2: line[x] = (line[x] + b) & 255
-            elif kind == 3: line[x] = (line[x] + (a + b) // 2) & 255
-            elif kind == 4:
-                p = a + b - c
-                line[x] = (line[x] + min((abs(p - a), 0, a), (abs(p - b), 1, b), (abs(p - c), 2, c))[2]) & 255
-        rows.append(line)
-        previous = line
-    return width, height, rows
+from png_file import read_png
 
 class XImage(ctypes.Structure):
     _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),

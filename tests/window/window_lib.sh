@@ -1,6 +1,8 @@
 # Shared steps of the window tests: the X display, a running vorlane, its window, its output and its end.
 # Sourced by tests/window/test_*.sh; each script gets the vorlane binary as argument 1 and runs in the build folder.
 
+window_lib_folder=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd) # also holds png_file.py, the scripts' PNG reader
+
 fail() { # prints the reason and ends the test as failed
   echo "ECHEC : $*" >&2
   [ -n "${vorlane_pid:-}" ] && kill "$vorlane_pid" 2>/dev/null
@@ -46,6 +48,13 @@ find_window() { # waits for the mapped "Vorlane" window of vorlane_pid; sets win
     window_id=$(xdotool search --onlyvisible --pid "$vorlane_pid" --name '^Vorlane$' 2>/dev/null | head -n 1)
     [ -n "$window_id" ] || sleep 0.1
   done
+}
+
+drawing_area() { # prints "X Y WIDTH HEIGHT" of the window's drawing area on the screen
+  local info
+  info=$(xwininfo -id "$window_id")
+  field() { sed -nE "s/^ *$1: *(-?[0-9]+).*/\1/p" <<<"$info"; }
+  echo "$(field 'Absolute upper-left X') $(field 'Absolute upper-left Y') $(field Width) $(field Height)"
 }
 
 wait_for_output() { # waits at most ${2:-30} seconds until standard output holds a line matching the extended regex $1
@@ -177,35 +186,10 @@ wait_for_region() { # waits at most 30 s until region_sample $1 (quoted "x0 y0 x
 }
 
 png_pixels() { # prints "r g b" of PNG file $1 at each pair of coordinates after it (x right, y down from the top-left)
-  python3 - "$@" <<'PY' || fail "cannot read the pixels of $1"
-import struct, sys, zlib
-data = open(sys.argv[1], "rb").read()
-assert data[:8] == b"\x89PNG\r\n\x1a\n"
-at, idat = 8, b""
-while at < len(data):
-    length, kind = struct.unpack(">I4s", data[at:at + 8])
-    body = data[at + 8:at + 8 + length]
-    if kind == b"IHDR":
-        width, height, depth, colour = struct.unpack(">IIBB", body[:10])
-        assert depth == 8 and colour == 2, "8-bit RGB only"
-    elif kind == b"IDAT":
-        idat += body
-    at += 12 + length
-raw, stride, rows, previous = zlib.decompress(idat), 3 * width, [], bytearray(3 * width)
-for y in range(height):
-    kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-    for i in range(stride):
-        left = line[i - 3] if i >= 3 else 0
-        up, corner = previous[i], previous[i - 3] if i >= 3 else 0
-        if kind == 1: line[i] = (line[i] + left) & 255
-        elif kind == 2: line[i] = (line[i] + up) & 255
-        elif kind == 3: line[i] = (line[i] + (left + up) // 2) & 255
-        elif kind == 4:
-            p = left + up - corner
-            pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
-            line[i] = (line[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
-    rows.append(line)
-    previous = line
+  PYTHONPATH="$window_lib_folder" python3 - "$@" <<'PY' || fail "cannot read the pixels of $1"
+import sys
+from png_file import read_png
+width, height, rows = read_png(sys.argv[1])
 points = [int(v) for v in sys.argv[2:]]
 for x, y in zip(points[0::2], points[1::2]):
     print(*rows[y][3 * x:3 * x + 3])
@@ -231,6 +215,21 @@ wait_for_view() { # waits at most 30 seconds until the picture is the fingerprin
     [ $SECONDS -lt $deadline ] || fail "$2"
     sleep 0.1
   done
+}
+
+time_tour_pass() { # space starts the tour; waits for its first whole pass, sets pass_seconds, fails when far from 11 s
+  local tab=$'\t' started
+  # The clock starts before the key is sent, so the pass measured is never shorter than the pass played.
+  started=$(date +%s.%N)
+  press space
+  wait_for_output "^${tab}Changement d'animation : 0$" 30
+  # No key is pressed from here on: the idle handler alone must play a whole pass of 90 steps, at 8 a second.
+  wait_for_output "^${tab}Changement d'animation : 1$" 120
+  pass_seconds=$(awk -v a="$started" -v b="$(date +%s.%N)" 'BEGIN { print b - a }')
+  # Paced by a clock that takes every due step, a pass cannot be much quicker than 11.25 s; a slow machine only
+  # makes it late, hence the wide upper bound.
+  awk -v p="$pass_seconds" 'BEGIN { exit !(p >= 6 && p <= 60) }' ||
+    fail "un tour de visite a dure $pass_seconds s au lieu d'environ 11"
 }
 
 toggle_lines() { # the collision switch lines printed so far
@@ -281,4 +280,28 @@ wait_until_asleep() { # waits at most 60 s until the loop has not woken for over
 wake_ups() { # how many times the event loop's thread has gone to sleep so far: one per wake-up
   # Only the main thread's voluntary switches: other threads and preemption by a busy machine do not count.
   awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$vorlane_pid/status"
+}
+
+language_cases() { # "LANGUAGE|SETTINGS" lines: the locale settings given, the language the program's own messages
+                   # must then be in, as gettext chooses (LANGUAGE, then LC_ALL, LC_MESSAGES, LANG; English where no
+                   # catalogue matches)
+  cat <<'CASES'
+fr|LC_ALL=fr_FR.UTF-8
+fr|LANG=fr_FR.UTF-8
+fr|LC_MESSAGES=fr_FR.UTF-8 LANG=de_DE.UTF-8
+fr|LC_ALL=de_DE.UTF-8 LANGUAGE=de:fr
+en|LC_ALL=C
+en|LC_ALL=C LANGUAGE=fr
+en|LC_ALL=de_DE.UTF-8
+en|LANG=de_DE.UTF-8 LANGUAGE=de
+en|LC_ALL=fr_FR.UTF-8 LANGUAGE=en
+CASES
+}
+
+bogus_option_error() { # what standard error must hold after --bogus, in language $1 (fr or en)
+  if [ "$1" = fr ]; then
+    printf '%s\n%s' "vorlane: option non reconnue « --bogus »" "Saisissez « vorlane --help » pour plus d'informations."
+  else
+    printf '%s\n%s' "vorlane: unrecognized option '--bogus'" "Try 'vorlane --help' for more information."
+  fi
 }

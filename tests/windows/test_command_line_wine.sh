@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# vorlane.exe's command line under Wine, before any window: --help and --version, refused forms as on Linux (MinGW's
+# getopt answers some of them otherwise than glibc's), an argument outside every Windows code page read whole, and
+# its messages in the language the environment asks for, read from the catalogue beside the program.
+# Usage: test_command_line_wine.sh PROGRAM (a command that starts the program under Wine)
+set -u
+. "$(dirname "$0")/../window/window_lib.sh"
+vorlane=${1:?usage: test_command_line_wine.sh PROGRAM}
+need_display
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+try_help="Try 'vorlane --help' for more information."
+
+run() { # runs vorlane with the locale settings (NAME=VALUE) then the options given; sets status, out, err
+  local settings=()
+  while [ $# -gt 0 ] && [[ "$1" =~ ^[A-Z_]+= ]]; do settings+=("$1"); shift; done
+  timeout 60 env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LANG "${settings[@]}" "$vorlane" "$@" >"$work/out" 2>"$work/err"
+  status=$?
+  out=$(cat "$work/out")
+  err=$(cat "$work/err")
+}
+
+run LC_ALL=C --help
+[ "$status" -eq 0 ] && [ -z "$err" ] && [ "$(head -n 1 <<<"$out")" = "Usage: vorlane [OPTION]..." ] ||
+  fail "--help: status $status, '$(head -n 1 <<<"$out")', '$err'"
+run LC_ALL=C --vers
+[ "$status" -eq 0 ] && [ "$(head -n 1 <<<"$out")" = "Vorlane v1.0" ] || fail "--vers: status $status, '$out'"
+
+# Refused forms: status 2, nothing on standard output, the line given and the pointer to --help.
+while IFS='|' read -r options reason; do
+  # shellcheck disable=SC2086 # the options are split on purpose
+  run LC_ALL=C $options
+  [ "$status" -eq 2 ] && [ -z "$out" ] && [ "$err" = "vorlane: $reason"$'\n'"$try_help" ] ||
+    fail "'$options': status $status, standard error '$err', expected 'vorlane: $reason'"
+done <<'CASES'
+--bogus|unrecognized option '--bogus'
+-x|invalid option -- 'x'
+--s|option '--s' is ambiguous; possibilities: --size, --screenshot-dir
+--size|option '--size' requires an argument
+--fullscreen=yes|option '--fullscreen' doesn't allow an argument
+--help=1|option '--help' doesn't allow an argument
+-- --fullscreen|extra operand '--fullscreen'
+--tour-speed 0.09|tour speed '0.09' out of range: 0, or from 0.1 to 1000 steps per second
+CASES
+
+# The runtime's own argv would hold '?' for a character of no Windows code page; the program reads the wide command
+# line. (Wine itself reads its arguments as UTF-8 only in a UTF-8 locale.)
+run LC_ALL=C.UTF-8 --size $'\u00e9\u6f22x32'
+[ "$err" = "vorlane: invalid size '"$'\u00e9\u6f22'"x32': expected WIDTHxHEIGHT, for example 800x600"$'\n'"$try_help" ] ||
+  fail "a UTF-8 argument came through as '$err'"
+
+# The language, as gettext chooses it on Linux: LANGUAGE, then LC_ALL, LC_MESSAGES, LANG; English without a catalogue.
+while IFS='|' read -r language settings; do
+  # shellcheck disable=SC2086 # the settings are split on purpose
+  run $settings --bogus
+  [ "$err" = "$(bogus_option_error "$language")" ] || fail "$settings: '$err' instead of the $language message"
+done < <(language_cases)
+run LC_ALL=fr_FR.UTF-8 --help
+[ "$(head -n 1 <<<"$out")" = "Usage : vorlane [OPTION]..." ] || fail "--help is not in French: $(head -n 1 <<<"$out")"
+echo "vorlane.exe's command line under Wine: --help, --version, refused forms, a UTF-8 argument, French and English"
