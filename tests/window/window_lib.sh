@@ -4,14 +4,14 @@
 window_lib_folder=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd) # also holds png_file.py, the scripts' PNG reader
 
 fail() { # prints the reason and ends the test as failed
-  echo "ECHEC : $*" >&2
+  echo "FAILED: $*" >&2
   [ -n "${vorlane_pid:-}" ] && kill "$vorlane_pid" 2>/dev/null
   exit 1
 }
 
 need_display() { # the window tests run only on the X display they are given
-  [ -n "${DISPLAY:-}" ] || fail "DISPLAY n'est pas definie : lancez un serveur X (par exemple Xvfb :99) et exportez DISPLAY"
-  xdpyinfo >/dev/null 2>&1 || fail "l'affichage X $DISPLAY ne repond pas"
+  [ -n "${DISPLAY:-}" ] || fail "DISPLAY is not set: start an X server (for example Xvfb :99) and export DISPLAY"
+  xdpyinfo >/dev/null 2>&1 || fail "the X display $DISPLAY does not answer"
 }
 
 start_vorlane() { # starts $1 with the options after it in the background; sets vorlane_pid, vorlane_out, vorlane_err
@@ -25,17 +25,17 @@ start_vorlane() { # starts $1 with the options after it in the background; sets 
 
 start_vorlane_in() { # start_vorlane with folder $1 as vorlane's working folder; the script stays where it is
   local here=$PWD
-  cd "$1" || fail "dossier $1 introuvable"
+  cd "$1" || fail "folder $1 not found"
   shift
   start_vorlane "$@"
-  cd "$here" || fail "dossier $here introuvable"
+  cd "$here" || fail "folder $here not found"
 }
 
-png_size() { # prints WIDTHxHEIGHT of the PNG file $1, or "pas un PNG"
+png_size() { # prints WIDTHxHEIGHT of the PNG file $1, or "not a PNG"
   python3 - "$1" <<'PY'
 import struct, sys
 head = open(sys.argv[1], "rb").read(24)
-print("%dx%d" % struct.unpack(">II", head[16:24]) if head[:8] == b"\x89PNG\r\n\x1a\n" else "pas un PNG")
+print("%dx%d" % struct.unpack(">II", head[16:24]) if head[:8] == b"\x89PNG\r\n\x1a\n" else "not a PNG")
 PY
 }
 
@@ -43,8 +43,8 @@ find_window() { # waits for the mapped "Vorlane" window of vorlane_pid; sets win
   local deadline=$((SECONDS + 30))
   window_id=""
   while [ -z "$window_id" ]; do
-    kill -0 "$vorlane_pid" 2>/dev/null || fail "vorlane s'est arrete avant d'ouvrir sa fenetre : $(cat "$vorlane_err")"
-    [ $SECONDS -lt $deadline ] || fail "aucune fenetre \"Vorlane\" visible apres 30 s"
+    kill -0 "$vorlane_pid" 2>/dev/null || fail "vorlane ended before opening its window: $(cat "$vorlane_err")"
+    [ $SECONDS -lt $deadline ] || fail "no \"Vorlane\" window visible after 30 s"
     window_id=$(xdotool search --onlyvisible --pid "$vorlane_pid" --name '^Vorlane$' 2>/dev/null | head -n 1)
     [ -n "$window_id" ] || sleep 0.1
   done
@@ -60,7 +60,7 @@ drawing_area() { # prints "X Y WIDTH HEIGHT" of the window's drawing area on the
 wait_for_output() { # waits at most ${2:-30} seconds until standard output holds a line matching the extended regex $1
   local deadline=$((SECONDS + ${2:-30}))
   until grep -qE "$1" "$vorlane_out"; do
-    [ $SECONDS -lt $deadline ] || fail "la ligne /$1/ n'est pas apparue sur la sortie standard"
+    [ $SECONDS -lt $deadline ] || fail "the line /$1/ did not appear on standard output"
     sleep 0.1
   done
 }
@@ -68,7 +68,7 @@ wait_for_output() { # waits at most ${2:-30} seconds until standard output holds
 wait_for_exit() { # waits at most ${1:-30} seconds for vorlane to end; sets exit_status
   local deadline=$((SECONDS + ${1:-30}))
   while kill -0 "$vorlane_pid" 2>/dev/null; do
-    [ $SECONDS -lt $deadline ] || fail "vorlane tourne encore apres ${1:-30} s"
+    [ $SECONDS -lt $deadline ] || fail "vorlane still running after ${1:-30} s"
     sleep 0.1
   done
   wait "$vorlane_pid"
@@ -77,12 +77,12 @@ wait_for_exit() { # waits at most ${1:-30} seconds for vorlane to end; sets exit
 }
 
 press() { # types the xdotool key names given, to the focused vorlane window
-  xdotool windowfocus --sync "$window_id" || fail "impossible de donner le focus a la fenetre"
+  xdotool windowfocus --sync "$window_id" || fail "cannot give the window the focus"
   xdotool key --delay 50 "$@"
 }
 
 close_window() { # asks the window to close as a window manager would: WM_DELETE_WINDOW
-  python3 - "$window_id" <<'PY' || fail "impossible d'envoyer WM_DELETE_WINDOW"
+  python3 - "$window_id" <<'PY' || fail "cannot send WM_DELETE_WINDOW"
 import ctypes, sys
 x11 = ctypes.CDLL("libX11.so.6")
 x11.XOpenDisplay.restype = ctypes.c_void_p
@@ -124,7 +124,7 @@ cpu_ticks() { # user plus system CPU time of vorlane so far, in clock ticks
 }
 
 window_pixels() { # prints "r g b" for each pair of window coordinates given (x right, y down from the top-left)
-  python3 - "$window_id" "$@" <<'PY' || fail "impossible de lire les pixels de la fenetre"
+  python3 - "$window_id" "$@" <<'PY' || fail "cannot read the window's pixels"
 import ctypes, sys
 x11 = ctypes.CDLL("libX11.so.6")
 x11.XOpenDisplay.restype = ctypes.c_void_p
@@ -204,7 +204,7 @@ png_view_sample() { # view_sample's fingerprint, read from the PNG file $1
 wait_for_new_view() { # waits at most ${2:-30} seconds until the picture differs from the fingerprint $1
   local deadline=$((SECONDS + ${2:-30}))
   until [ "$(view_sample)" != "$1" ]; do
-    [ $SECONDS -lt $deadline ] || fail "l'image n'a pas change en ${2:-30} s"
+    [ $SECONDS -lt $deadline ] || fail "the picture did not change in ${2:-30} s"
     sleep 0.1
   done
 }
@@ -229,7 +229,7 @@ time_tour_pass() { # space starts the tour; waits for its first whole pass, sets
   # Paced by a clock that takes every due step, a pass cannot be much quicker than 11.25 s; a slow machine only
   # makes it late, hence the wide upper bound.
   awk -v p="$pass_seconds" 'BEGIN { exit !(p >= 6 && p <= 60) }' ||
-    fail "un tour de visite a dure $pass_seconds s au lieu d'environ 11"
+    fail "a tour pass took $pass_seconds s instead of about 11"
 }
 
 toggle_lines() { # the collision switch lines printed so far
@@ -257,7 +257,7 @@ wait_until_still() { # waits at most 30 seconds until vorlane has used no CPU fo
   before=$(cpu_ticks)
   sleep 1
   until [ "$(cpu_ticks)" -eq "$before" ]; do
-    [ $SECONDS -lt $deadline ] || fail "vorlane consomme encore du CPU apres 30 s sans evenement"
+    [ $SECONDS -lt $deadline ] || fail "vorlane still uses the processor after 30 s without an event"
     before=$(cpu_ticks)
     sleep 1
   done
