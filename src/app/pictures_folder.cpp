@@ -100,7 +100,7 @@ std::string defaultScreenshotFolder()
     std::string home = withoutTrailingSlashes(environment("HOME"));
     if (home.empty())
         return "";
-    // The base directory specification ignores a relative XDG_CONFIG_HOME.
+    // XDG ignores a relative XDG_CONFIG_HOME, and so do the desktops that follow it.
     std::string config = environment("XDG_CONFIG_HOME");
     if (config.empty() || config[0] != '/')
         config = home + "/.config";
