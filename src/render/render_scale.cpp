@@ -22,22 +22,23 @@ static int powerOfTwoAbove(int size)
 static int scaledSide(int side) { return std::max(1, (int)std::lround(side * renderScale)); }
 
 // GL 1.1 wants power-of-two sides; one texel more on each side holds a copy of the scene's border, so linear
-// filtering at the window's edges repeats the edge instead of reading texels the scene never filled.
+// filtering at the window's edges repeats the edge instead of reading texels the scene never filled. The texture is
+// made again only when the window's size asks for other sides.
 static int prepareSceneTexture(int width, int height)
 {
     int textureWidth = powerOfTwoAbove(width + 2), textureHeight = powerOfTwoAbove(height + 2);
+    if (textureWidth == sceneTextureWidth && textureHeight == sceneTextureHeight)
+        return 1;
     GLint maxSide = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
     if (textureWidth > maxSide || textureHeight > maxSide)
         return 0;
     glBindTexture(GL_TEXTURE_2D, textureScene);
-    if (textureWidth != sceneTextureWidth || textureHeight != sceneTextureHeight) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, textureWidth, textureHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        sceneTextureWidth = textureWidth;
-        sceneTextureHeight = textureHeight;
-    }
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, textureWidth, textureHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    sceneTextureWidth = textureWidth;
+    sceneTextureHeight = textureHeight;
     return 1;
 }
 
