@@ -3,7 +3,8 @@
 #include "harness.h"
 #include "odd_files.h"
 
-#include "render/overlay_text.h"
+#include "overlay/overlay_text.h"
+#include "overlay/overlay.h"
 #include "render/render.h"
 #include "texture/texture.h"
 

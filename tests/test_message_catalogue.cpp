@@ -1,6 +1,6 @@
 // Compiled message catalogues read without gettext: well-formed files in either byte order, every malformed one
 // refused whole, the build's own French catalogue, and the catalogue names a language setting asks for. No GL.
-#include "app/messages.h"
+#include "messages/messages.h"
 
 #include <gtest/gtest.h>
 

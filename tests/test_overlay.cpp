@@ -5,7 +5,8 @@
 #include "app/app.h"
 #include "nav/nav.h"
 #include "platform/toolkit.h"
-#include "render/overlay_text.h"
+#include "overlay/overlay_text.h"
+#include "overlay/overlay.h"
 #include "render/render.h"
 #include "texture/texture.h"
 

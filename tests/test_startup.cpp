@@ -6,6 +6,7 @@
 #include "texture/texture.h"
 #include "nav/nav.h"
 #include "platform/toolkit.h"
+#include "overlay/overlay.h"
 #include "render/render.h"
 
 #include <GL/gl.h>

@@ -3,8 +3,9 @@
 #pragma once
 
 #include "app/app.h"
-#include "app/messages.h"
+#include "messages/messages.h"
 #include "platform/toolkit.h"
+#include "overlay/overlay.h"
 #include "render/render.h"
 #include "texture/texture.h"
 

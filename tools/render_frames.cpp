@@ -3,6 +3,7 @@
 #include "app/command_line.h"
 #include "nav/nav.h"
 #include "platform/toolkit.h"
+#include "overlay/overlay.h"
 #include "render/render.h"
 #include "texture/texture.h"
 

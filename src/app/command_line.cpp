@@ -1,7 +1,7 @@
 // Command line: the option table read with getopt_long, one message for what is refused, and the exits for
 // --help, --version and errors.
 #include "app/command_line.h"
-#include "app/messages.h"
+#include "messages/messages.h"
 
 #include <getopt.h>
 

@@ -1,7 +1,7 @@
 // Program entry: read the command line, open the window, set everything up, hand control to the event loop.
 #include "app/app.h"
 #include "app/command_line.h"
-#include "app/messages.h"
+#include "messages/messages.h"
 #include "platform/toolkit.h"
 #include "render/render.h"
 

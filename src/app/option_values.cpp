@@ -1,7 +1,7 @@
 // Option values: the window size and the tour speed read strictly, as a person types them, and checked against
 // their limits exactly.
 #include "app/command_line.h"
-#include "app/messages.h"
+#include "messages/messages.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,9 +1,10 @@
 // Screenshots: every F12 press saves the next finished frame as a PNG in the screenshot folder, each under a new
 // name; the outcome is printed and shown on screen.
 #include "app/app.h"
-#include "app/messages.h"
+#include "messages/messages.h"
 #include "app/screenshot.h"
 #include "platform/toolkit.h"
+#include "overlay/overlay.h"
 #include "render/render.h"
 
 #define STB_IMAGE_WRITE_STATIC

@@ -4,6 +4,7 @@
 #include "app/screenshot.h"
 #include "nav/nav.h"
 #include "platform/toolkit.h"
+#include "overlay/overlay.h"
 #include "render/render.h"
 #include "scene/scene.h"
 #include "texture/texture.h"

@@ -1,6 +1,6 @@
 // The --help and --version texts, in the user's language; the numbers come from the limits the parser checks.
 #include "app/command_line.h"
-#include "app/messages.h"
+#include "messages/messages.h"
 
 std::string usageText()
 {

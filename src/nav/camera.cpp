@@ -1,6 +1,7 @@
 // Camera: the eye, heading and head bob, the one movement primitive, the movement key and mouse handlers, the view.
 #include "nav/nav.h"
-#include "app/messages.h"
+#include "messages/messages.h"
+#include "overlay/overlay.h"
 #include "render/render.h"
 
 #include <cmath>

@@ -1,6 +1,7 @@
 // Height grid and collision stepping: the floor heights of the temple, stairs and house, and the sub-stepped move.
 #include "nav/nav.h"
-#include "app/messages.h"
+#include "messages/messages.h"
+#include "overlay/overlay.h"
 #include "render/render.h"
 
 #include <cstdio>

@@ -1,7 +1,8 @@
 // Scripted tour: the 90-step script replayed from the idle handler, and the four ambiance presets.
 #include "nav/nav.h"
-#include "app/messages.h"
+#include "messages/messages.h"
 #include "platform/toolkit.h"
+#include "overlay/overlay.h"
 #include "render/render.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // Headless toolkit backend: a Mesa surfaceless EGL pbuffer with depth and stencil, driven by the caller.
 #include "platform/toolkit.h"
 
-#include "app/messages.h"
+#include "messages/messages.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>

@@ -2,7 +2,7 @@
 // stencil check and the failure path.
 #include "platform/toolkit.h"
 
-#include "app/messages.h"
+#include "messages/messages.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

@@ -1,5 +1,5 @@
 // Window toolkit backend on GLFW 3: the X window with a legacy OpenGL context, fullscreen, key delivery and the event loop.
-#include "app/messages.h"
+#include "messages/messages.h"
 #include "platform/toolkit.h"
 
 #include <GLFW/glfw3.h>

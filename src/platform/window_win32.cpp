@@ -1,6 +1,6 @@
 // Window toolkit backend on Win32 and WGL: the window with a legacy OpenGL context, fullscreen, key delivery and the
 // event loop's Win32 side (messages, clock, sleep).
-#include "app/messages.h"
+#include "messages/messages.h"
 #include "platform/toolkit.h"
 
 #include <windows.h>

@@ -1,6 +1,6 @@
-// Frame rendering: frame driver, world pass, mirror, shadows, render scale, the light, fog and option state, and the
-// overlay. Owns: the option flags and light values (state.cpp), renderScale (render_scale.cpp), shadowPlanePoints and
-// shadowMat (shadows.cpp), overlayOn, helpOn and the overlay's notices (overlay.cpp).
+// Frame rendering: frame driver, world pass, mirror, shadows, render scale, the light, fog and option state.
+// Owns: the option flags and light values (state.cpp), renderScale (render_scale.cpp), shadowPlanePoints and
+// shadowMat (shadows.cpp).
 #pragma once
 
 #include <string>
@@ -17,8 +17,6 @@ extern float lightSpecular[4];   // RGBA
 extern float materialSpecular[4]; // RGBA
 extern unsigned char materialShininess; // specular exponent 0..128
 extern float fogColor[4];        // RGBA (unclamped)
-extern int overlayOn;            // 0 or 1; 0 at load (tools, tests), 1 in the window unless --no-overlay; 0 without a font
-extern int helpOn;               // 0 or 1; F1's help panel is shown
 extern float shadowPlanePoints[3][3]; // three points of the ground plane y = 0
 extern float shadowMat[16];      // column-major projection onto the ground
 extern float renderScale;         // 0.25 to 1: the scene's size over the window's; 1 at load, where no scaling runs
@@ -61,28 +59,6 @@ void enableFog();             // linear fog 20..80 in fogColor
 void disableFog();            // GL_FOG off
 void enableBlend();           // alpha blending on
 void disableBlend();          // blending off
-
-// On-screen overlay (overlay*.cpp): help panel, start-up hint, short notices and the texture problems, drawn over the
-// finished scene in window pixels.
-const double noticeSeconds = 2;  // loop-clock seconds a notice stays
-const double hintSeconds = 3;    // loop-clock seconds the F1 hint stays after the first frame
-const int maxNotices = 3;        // shown at once, newest at the bottom; an older one makes room
-
-struct OverlayRect {
-    int left, top, right, bottom; // window pixels, y down from the top edge; right and bottom excluded
-};
-
-void showNotice(const std::string &text); // shows text (UTF-8) for noticeSeconds and asks a repaint; any subsystem may call it
-std::string fillPlaceholder(const std::string &format, const std::string &text); // the first "%s" of format replaced by text
-void initOverlay();       // after initWorld, needs a GL context: when overlayOn, the font, the hint and any texture problems; without a usable font one stderr line and overlayOn = 0
-void drawOverlay();       // needs a GL context; over the finished frame when overlayOn; every GL state left as found; schedules the repaint that ends the next notice
-void toggleHelp();        // F1: help panel shown or hidden, the hint ended; a repaint asked
-void dismissTextureProblems(); // key-press handler: the texture problems go at the first key; a repaint asked if they were shown
-void noteFullscreen(int on); // fullscreen handler: its notice
-int textureProblemsShown(); // 1 while the texture problems are on screen
-int hintShown();            // 1 until the hint's time is over or F1 is pressed
-std::vector<std::string> noticesShown(); // the notices on screen, oldest first
-OverlayRect helpPanelRect(int width, int height); // where the help panel goes in a drawing area of that size; needs the font
 
 // Key handlers.
 void toggleShadows();      // g

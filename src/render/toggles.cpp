@@ -1,6 +1,7 @@
 // Key handlers for the render options, the light position and the ambient light.
+#include "overlay/overlay.h"
 #include "render/render.h"
-#include "app/messages.h"
+#include "messages/messages.h"
 
 #include <cstdio>
 

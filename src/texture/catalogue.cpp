@@ -1,6 +1,6 @@
 // Texture catalogue: the 13 image files, the texture number and level each fills, the loading report, and why
 // a file did not load.
-#include "app/messages.h"
+#include "messages/messages.h"
 #include "texture/texture.h"
 
 #include <cstdio>

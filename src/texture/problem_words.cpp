@@ -1,5 +1,5 @@
 // Texture problems in words: why one file of the catalogue did not load, as the user reads it.
-#include "app/messages.h"
+#include "messages/messages.h"
 #include "texture/texture.h"
 
 #include <cstring>

@@ -1,5 +1,5 @@
 // Texture folder search: the places a run looks in, in order, and the first one that exists.
-#include "app/messages.h"
+#include "messages/messages.h"
 #include "texture/texture.h"
 #include "platform/toolkit.h"
 

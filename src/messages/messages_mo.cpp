@@ -1,5 +1,5 @@
 // Message translation without gettext (Windows): the compiled catalogue of the user's language, read once at start.
-#include "app/messages.h"
+#include "messages/messages.h"
 #include "platform/toolkit.h"
 
 #include <cstdlib>

@@ -1,6 +1,7 @@
 // Where the overlay's parts go: the hint at the top left, the notices at the bottom, the help panel and the texture
 // problems in the middle, each on a translucent backing, all in window pixels.
-#include "render/overlay_text.h"
+#include "overlay/overlay_text.h"
+#include "overlay/overlay.h"
 #include "render/render.h"
 
 #include <algorithm>

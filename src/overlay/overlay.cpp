@@ -1,9 +1,10 @@
 // On-screen overlay: whether it is on, the help switch, the hint and the notices on the loop clock, the texture
 // problems until a key, and the pass that draws them over the finished frame.
-#include "render/overlay_text.h"
+#include "overlay/overlay_text.h"
+#include "overlay/overlay.h"
 #include "render/render.h"
 
-#include "app/messages.h"
+#include "messages/messages.h"
 #include "platform/toolkit.h"
 #include "texture/texture.h"
 

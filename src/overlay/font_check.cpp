@@ -1,9 +1,9 @@
 // Font file checks: stb_truetype trusts every offset in a font, so a damaged or foreign file is refused here first.
 // Each table, the glyph locations, the character map stb will use and the outline of every glyph the atlas takes
 // must lie inside the file, and composite glyphs must not nest deeper than stb can follow.
-#include "render/overlay_text.h"
+#include "overlay/overlay_text.h"
 
-#include "app/messages.h"
+#include "messages/messages.h"
 
 #include <stb_truetype.h>
 

@@ -1,6 +1,6 @@
 // Messages on either system: the folder the compiled catalogues are read from, and how a message reaches standard
 // error.
-#include "app/messages.h"
+#include "messages/messages.h"
 #include "platform/toolkit.h"
 
 #include <cerrno>

@@ -1,8 +1,8 @@
 // The overlay's font: the file read and checked, both sizes rasterised into one alpha texture, and text measured
 // and laid out as quads from it.
-#include "render/overlay_text.h"
+#include "overlay/overlay_text.h"
 
-#include "app/messages.h"
+#include "messages/messages.h"
 #include "platform/toolkit.h"
 #include "texture/texture.h"
 

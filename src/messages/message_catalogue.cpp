@@ -1,5 +1,5 @@
 // Compiled message catalogues (.mo files) read without gettext, and the catalogue names a language setting asks for.
-#include "app/messages.h"
+#include "messages/messages.h"
 #include "platform/toolkit.h"
 
 #include <cctype>

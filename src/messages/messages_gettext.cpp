@@ -1,5 +1,5 @@
 // Message translation on Linux: gettext, with the locale taken from the environment.
-#include "app/messages.h"
+#include "messages/messages.h"
 
 #include <libintl.h>
 

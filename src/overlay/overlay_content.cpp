@@ -1,8 +1,9 @@
 // What the overlay says: the help panel's groups with the state of each switch, the hint, the texture problems.
-#include "render/overlay_text.h"
+#include "overlay/overlay_text.h"
+#include "overlay/overlay.h"
 #include "render/render.h"
 
-#include "app/messages.h"
+#include "messages/messages.h"
 #include "nav/nav.h"
 #include "texture/texture.h"
 
