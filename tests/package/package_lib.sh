@@ -67,5 +67,6 @@ addresses_in() { # every web and mail address in the files under folder $1 (comp
   local file
   find "$1" -type f ! -name '*.png' ! -name vorlane ! -path '*/fonts/*' -print0 | while IFS= read -r -d '' file; do
     case $file in *.gz) zcat "$file" ;; *) cat "$file" ;; esac
-  done | grep -aoE 'https?://[^] <>")]+|[A-Za-z0-9._+-]+@[A-Za-z0-9.-]+\.[A-Za-z]+' | sed 's/[.,;:]$//' | LC_ALL=C sort -u
+  done | grep -aoE 'https?://[^] <>")]+|[A-Za-z0-9._+-]+@[A-Za-z0-9.-]+\.[A-Za-z]+' | sed 's/[.,;:]$//' |
+    LC_ALL=C sort -u
 }

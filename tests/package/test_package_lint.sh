@@ -39,8 +39,9 @@ lint=$(MANWIDTH=80 man --warnings -l "$share/man/man6/vorlane.6.gz" 2>&1 >/dev/n
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 published=$package_dir/published
 cmake -S "$source_dir" -B "$published" -DBUILD_TESTING=OFF -DVORLANE_HOMEPAGE=https://example.org/vorlane \
-  -DVORLANE_SCREENSHOT_URL=https://example.org/vorlane/shot.png "-DVORLANE_MAINTAINER=A Packager <packager@example.org>" \
-  >"$package_dir/published.log" 2>&1 || fail "configuring with a publisher's values: $(tail -n 20 "$package_dir/published.log")"
+  -DVORLANE_SCREENSHOT_URL=https://example.org/vorlane/shot.png \
+  "-DVORLANE_MAINTAINER=A Packager <packager@example.org>" >"$package_dir/published.log" 2>&1 ||
+  fail "configuring with a publisher's values: $(tail -n 20 "$package_dir/published.log")"
 published_metainfo=$published/$app_id.metainfo.xml
 appstreamcli validate --no-net --pedantic "$published_metainfo" >"$package_dir/appstream.log" 2>&1 ||
   fail "appstreamcli validate, publisher's values: $(cat "$package_dir/appstream.log")"
