@@ -336,6 +336,20 @@ TEST(TextWrap, LongPathsAndOptionsStayWholeWhereTheyMatter)
     EXPECT_EQ(both.substr(both.size() - file.size() - 9), "/Vorlane/" + file);
 }
 
+// Where the overlay changed the picture: the box around every changed pixel, y down from the top.
+static OverlayRect changedArea(const Frame &shown, const Frame &plain)
+{
+    OverlayRect area = {shown.width, shown.height, -1, -1};
+    for (int y = 0; y < shown.height; y++)
+        for (int x = 0; x < shown.width; x++)
+            if (!std::equal(shown.at(x, y), shown.at(x, y) + 3, plain.at(x, y))) {
+                int fromTop = shown.height - 1 - y;
+                area = {std::min(area.left, x), std::min(area.top, fromTop), std::max(area.right, x + 1),
+                        std::max(area.bottom, fromTop + 1)};
+            }
+    return area;
+}
+
 // A long notice at the smallest size the issue names: wrapped onto lines of its own backing, all of it in the window.
 TEST(TextWrap, LongNoticeWrapsInsideTheWindow)
 {
@@ -344,22 +358,42 @@ TEST(TextWrap, LongNoticeWrapsInsideTheWindow)
     Frame plain = frameWithoutOverlay();
     showNotice("Screenshot saved: /home/someone/Pictures/Vorlane/vorlane-2026-12-17-22-04-28.png");
     pumpEvents();
-    Frame shown = grabFrame();
-    int firstRow = shown.height, lastRow = -1, leftmost = shown.width, rightmost = -1;
-    for (int y = 0; y < shown.height; y++)
-        for (int x = 0; x < shown.width; x++)
-            if (!std::equal(shown.at(x, y), shown.at(x, y) + 3, plain.at(x, y))) {
-                int fromTop = shown.height - 1 - y;
-                firstRow = std::min(firstRow, fromTop);
-                lastRow = std::max(lastRow, fromTop);
-                leftmost = std::min(leftmost, x);
-                rightmost = std::max(rightmost, x);
-            }
+    OverlayRect area = changedArea(grabFrame(), plain);
     Spacing s = spacingFor(320, 240);
-    EXPECT_GE(lastRow - firstRow + 1, 2 * s.line) << "more than one line";
-    EXPECT_GE(leftmost, s.margin);
-    EXPECT_LT(rightmost, 320 - s.margin);
-    EXPECT_LE(lastRow, 240 - s.margin);
+    EXPECT_GE(area.bottom - area.top, 2 * s.line) << "more than one line";
+    EXPECT_GE(area.left, s.margin);
+    EXPECT_LE(area.right, 320 - s.margin);
+    EXPECT_LE(area.bottom, 240 - s.margin);
+}
+
+// The texture problems in French at 320 x 240, with a folder that does not exist: every line wraps whole inside
+// the window (the way out alone is wider than the window).
+TEST(TextWrap, TextureProblemsWrapInsideASmallWindow)
+{
+    useLanguage("fr");
+    textureSearch.option = "/no/such/vorlane/textures/in/a/rather/deep/folder/that/goes/on";
+    testing::internal::CaptureStderr();
+    captureStdout([] { startAt(320, 240); });
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(textureProblemsShown(), 1);
+    Frame shown = grabFrame();
+    OverlayRect area = changedArea(shown, frameWithoutOverlay());
+    Spacing s = spacingFor(320, 240);
+    EXPECT_GE(area.left, s.margin);
+    EXPECT_LE(area.right, 320 - s.margin);
+    EXPECT_GE(area.top, 0);
+    EXPECT_LE(area.bottom, 240);
+    std::vector<std::string> lines = textureProblemLines();
+    float room = 320 - 2 * s.margin - 2 * s.pad;
+    size_t wrappedLines = 0;
+    for (const std::string &line : lines)
+        wrappedLines += wrapToWidth(line, room, s.size, 10).size();
+    EXPECT_GE(area.bottom - area.top, wrappedLines * s.line) << "every line whole, on as many lines as it needs";
+    EXPECT_GT(textWidth(lines[2], s.size), room) << "the way out alone takes more than a line";
+    if (getenv("VORLANE_PANEL_PICTURES"))
+        writePng(std::string(getenv("VORLANE_PANEL_PICTURES")) + "/textures_fr_320x240.png", shown.width,
+                 shown.height, shown.rgb);
+    useLanguage("");
 }
 
 // A Japanese folder name: one replacement mark a character, the same as U+FFFD's, never a question mark.
