@@ -282,7 +282,8 @@ TEST(TextWrap, LongPathsAndOptionsStayWholeWhereTheyMatter)
     useLanguage("");
     startAt(320, 240);
     const std::string file = "vorlane-2026-12-17-22-04-28.png";
-    const std::string saved = "Screenshot saved: /home/someone/Pictures/a/rather/long/folder/of/pictures/Vorlane/" + file;
+    const std::string saved =
+        "Screenshot saved: /home/someone/Pictures/a/rather/long/folder/of/pictures/Vorlane/" + file;
     const std::string option = "Start with --textures DIR to name the folder that holds them.";
     const std::string windows = "Screenshot saved: C:\\users\\NAME\\Pictures\\Vorlane\\" + file;
     const std::string looked = "No texture folder found; looked in: ./textures, /home/someone/vorlane/textures, "

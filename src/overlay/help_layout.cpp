@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -59,6 +58,8 @@ Widths measure(const std::vector<HelpGroup> &groups, const Column &column, const
 // Lines of one row: its action wraps when the column is narrower than it.
 size_t rowLines(const HelpRow &row, float actionWidth, const Spacing &s)
 {
+    if (textWidth(row.action, s.size) <= actionWidth)
+        return 1;
     return wrapToWidth(row.action, actionWidth, s.size, maxActionLines).size();
 }
 
@@ -79,7 +80,10 @@ float columnHeight(const std::vector<HelpGroup> &groups, const Column &column, f
     return height;
 }
 
-float headingWidth(const Spacing &s) { return textWidth(helpTitle(), s.size) + s.gap + textWidth(helpCloseText(), s.size); }
+float headingWidth(const Spacing &s)
+{
+    return textWidth(helpTitle(), s.size) + s.gap + textWidth(helpCloseText(), s.size);
+}
 
 float pageSignWidth(int pages, const Spacing &s)
 {

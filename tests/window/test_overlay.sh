@@ -99,4 +99,5 @@ else
   grep -q "^vorlane: the overlay's font DejaVuSans.ttf was not found (looked in ./fonts, $scratch/bin/fonts" \
     "$vorlane_err" || fail "without a font, standard error says: $(cat "$vorlane_err")"
 fi
-echo "overlay: notices go by themselves, F1 shows and hides the help, Tab turns its pages, F12 saves the scene alone, texture problems stay until a key"
+echo "overlay: notices go by themselves, F1 shows and hides the help, Tab turns its pages, F12 saves the scene alone," \
+  "texture problems stay until a key"
