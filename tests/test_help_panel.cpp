@@ -281,6 +281,9 @@ TEST(TextWrap, LongPathsAndOptionsStayWholeWhereTheyMatter)
 {
     useLanguage("");
     startAt(320, 240);
+    // The room a line of a notice or of the texture panel has in a 320 x 240 window.
+    Spacing s = spacingFor(320, 240);
+    const float room = 320 - 2 * s.margin - 2 * s.pad;
     const std::string file = "vorlane-2026-12-17-22-04-28.png";
     const std::string saved =
         "Screenshot saved: /home/someone/Pictures/a/rather/long/folder/of/pictures/Vorlane/" + file;
@@ -296,22 +299,22 @@ TEST(TextWrap, LongPathsAndOptionsStayWholeWhereTheyMatter)
         bool complete;                  // every character kept
     };
     const Case cases[] = {
-        {saved, 290, 3, {"Screenshot saved:", file}, true},
-        {saved, 290, 2, {"Screenshot saved:", file}, false},
+        {saved, room, 3, {"Screenshot saved:", file}, true},
+        {saved, room, 2, {"Screenshot saved:", file}, false},
         {saved, 200, 1, {}, false},
         {windows, 240, 3, {file, "C:\\"}, true},
         {option, 120, 4, {"--textures"}, true},
-        {option, 290, 3, {"--textures DIR"}, true},
-        {looked, 290, 4, {"./textures,", "/usr/share/vorlane/textures"}, true},
-        {"Shadows off", 290, 1, {"Shadows off"}, true},
+        {option, room, 3, {"--textures DIR"}, true},
+        {looked, room, 4, {"./textures,", "/usr/share/vorlane/textures"}, true},
+        {"Shadows off", room, 1, {"Shadows off"}, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text + " in " + std::to_string((int)c.width) + " px, " + std::to_string(c.maxLines) + " lines");
-        std::vector<std::string> lines = wrapToWidth(c.text, c.width, fontSmall, c.maxLines);
+        std::vector<std::string> lines = wrapToWidth(c.text, c.width, s.size, c.maxLines);
         EXPECT_LE((int)lines.size(), c.maxLines);
         std::string joined;
         for (const std::string &line : lines) {
-            EXPECT_LE(textWidth(line, fontSmall), c.width) << line;
+            EXPECT_LE(textWidth(line, s.size), c.width) << line;
             EXPECT_TRUE(line.empty() || (line.front() != ' ' && line.back() != ' ')) << "\"" << line << "\"";
             joined += line;
         }
@@ -329,7 +332,7 @@ TEST(TextWrap, LongPathsAndOptionsStayWholeWhereTheyMatter)
             EXPECT_NE(joined.find("…"), std::string::npos) << "a cut shows its mark";
     }
     // Two lines: the middle folders go first, the path keeps its start and its file name.
-    std::vector<std::string> two = wrapToWidth(saved, 290, fontSmall, 2);
+    std::vector<std::string> two = wrapToWidth(saved, room, s.size, 2);
     ASSERT_EQ(two.size(), 2u);
     std::string both = two[0] + two[1];
     EXPECT_EQ(both.find("Screenshot saved: /home/"), 0u);
