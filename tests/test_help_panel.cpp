@@ -291,6 +291,10 @@ TEST(TextWrap, LongPathsAndOptionsStayWholeWhereTheyMatter)
     const std::string windows = "Screenshot saved: C:\\users\\NAME\\Pictures\\Vorlane\\" + file;
     const std::string looked = "No texture folder found; looked in: ./textures, /home/someone/vorlane/textures, "
                                "/usr/share/vorlane/textures";
+    std::string deep = "Screenshot saved: /";
+    for (int i = 0; i < 1000; i++)
+        deep += "folder/";
+    deep += file;
     struct Case {
         std::string text;
         float width;
@@ -301,6 +305,7 @@ TEST(TextWrap, LongPathsAndOptionsStayWholeWhereTheyMatter)
     const Case cases[] = {
         {saved, room, 3, {"Screenshot saved:", file}, true},
         {saved, room, 2, {"Screenshot saved:", file}, false},
+        {deep, room, 3, {"Screenshot saved:", file}, false},
         {saved, 200, 1, {}, false},
         {windows, 240, 3, {file, "C:\\"}, true},
         {option, 120, 4, {"--textures"}, true},

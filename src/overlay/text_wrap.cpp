@@ -116,22 +116,40 @@ std::string joinWords(const std::vector<PathWord> &all)
     return text;
 }
 
+// The words once the path with the most folders left has given up its middle one, steps times over.
+std::vector<PathWord> shortened(std::vector<PathWord> all, size_t steps)
+{
+    for (; steps > 0; steps--) {
+        auto longest = std::max_element(all.begin(), all.end(), [](const PathWord &a, const PathWord &b) {
+            return a.droppable() < b.droppable();
+        });
+        longest->dropped++;
+    }
+    return all;
+}
+
 } // namespace
 
 std::vector<std::string> wrapToWidth(const std::string &text, float width, FontSize size, int maxLines)
 {
     maxLines = std::max(1, maxLines);
-    std::vector<PathWord> all = words(text);
     std::vector<std::string> lines = greedyLines(text, width, size);
-    // The path with the most folders left gives up its middle one, until the text fits its lines.
-    while ((int)lines.size() > maxLines) {
-        auto longest = std::max_element(all.begin(), all.end(), [](const PathWord &a, const PathWord &b) {
-            return a.droppable() < b.droppable();
-        });
-        if (longest == all.end() || longest->droppable() == 0)
-            break;
-        longest->dropped++;
-        lines = greedyLines(joinWords(all), width, size);
+    std::vector<PathWord> all = words(text);
+    size_t droppable = 0;
+    for (const PathWord &word : all)
+        droppable += word.droppable();
+    if ((int)lines.size() > maxLines && droppable > 0) {
+        // The fewest folders dropped that let the text fit, found by halving: a path of a thousand folders costs
+        // ten wraps, not a thousand.
+        size_t fewest = 1, most = droppable;
+        while (fewest < most) {
+            size_t middle = (fewest + most) / 2;
+            if ((int)greedyLines(joinWords(shortened(all, middle)), width, size).size() <= maxLines)
+                most = middle;
+            else
+                fewest = middle + 1;
+        }
+        lines = greedyLines(joinWords(shortened(all, fewest)), width, size);
     }
     if ((int)lines.size() > maxLines) {
         // Past all that, the last line holds the rest, its middle shortened: it keeps the end of the text.
