@@ -23,7 +23,7 @@ void printCredits();  // the credits banner on standard output
 void initWorld();     // needs a current GL context; fixed render state, scene, grid, start pose, fovY = 60
 void initScene();     // called by initWorld only
 void reshape(int width, int height); // viewport and projection; leaves the modelview matrix selected and identity
-void addKeyTable();   // the 23 key bindings in their fixed order
+void addKeyTable();   // the 24 key bindings in their fixed order
 
 // Screenshots (F12); the files and the folder are in screenshot.h.
 extern std::string screenshotFolderOption; // --screenshot-dir DIR; empty: the user's pictures folder

@@ -16,6 +16,7 @@
 
 int overlayOn = 0;
 int helpOn = 0;
+int helpPage = 0;
 
 namespace {
 
@@ -207,6 +208,7 @@ void drawOverlay()
     OverlayContent content;
     if (helpOn)
         content.help = helpGroups();
+    content.helpPage = helpPage;
     content.hint = hintState == hintRunning;
     if (textureProblemsOn)
         content.textureProblems = textureProblemText;
@@ -224,10 +226,24 @@ void toggleHelp()
     if (!overlayOn)
         return;
     helpOn = 1 - helpOn;
+    helpPage = 0;
     // The hint pointed at F1: once F1 is found, it has done its work.
     hintState = hintOver;
     requestRepaint();
 }
+
+void nextHelpPage()
+{
+    if (!overlayOn || !helpOn)
+        return;
+    // The pages of the size last drawn: the one the person is looking at.
+    helpPage = (helpPage + 1) % helpPageCount(laidOut.width, laidOut.height);
+    requestRepaint();
+}
+
+OverlayRect helpPanelRect(int width, int height) { return layoutHelpPanel(helpGroups(), width, height, helpPage).rect; }
+
+int helpPageCount(int width, int height) { return layoutHelpPanel(helpGroups(), width, height, 0).pages; }
 
 void dismissTextureProblems()
 {

@@ -23,6 +23,7 @@ typedef void (*ReshapeHandler)(int width, int height);
 
 // Key codes delivered to the key table besides the characters 0-9, a-z, A-Z.
 enum {
+    keyTab = 9,
     keyReturn = 13,
     keyEscape = 27,
     keySpace = 32,
