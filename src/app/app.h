@@ -7,6 +7,7 @@
 #include <string>
 
 const char programVersion[] = "Vorlane v1.0"; // first banner line and --version
+const char copyrightYear[] = "2026";          // --version's copyright line; the manual page's says the same (a test compares)
 const char windowClassName[] = "Vorlane";    // X window class (WM_CLASS); the desktop entry's StartupWMClass
 const char windowInstanceName[] = "vorlane"; // X instance name (WM_CLASS): the program's name
 

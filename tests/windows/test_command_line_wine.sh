@@ -57,4 +57,19 @@ while IFS='|' read -r language settings; do
 done < <(language_cases)
 run LC_ALL=fr_FR.UTF-8 --help
 [ "$(head -n 1 <<<"$out")" = "Usage : vorlane [OPTION]..." ] || fail "--help is not in French: $(head -n 1 <<<"$out")"
-echo "vorlane.exe's command line under Wine: --help, --version, refused forms, a UTF-8 argument, French and English"
+
+# --help names the Windows places, in either language: the Pictures folder and the two texture folders searched,
+# nothing of Linux's.
+while IFS='|' read -r settings pictures; do
+  run "$settings" --help
+  for word in "$pictures" '.\textures, ' 'textures\ '; do
+    grep -qF -- "$word" <<<"$out" || fail "$settings --help does not say '$word'"
+  done
+  for word in XDG_PICTURES_DIR '~/Pictures' share/vorlane ./textures; do
+    grep -qF -- "$word" <<<"$out" && fail "$settings --help names the Linux place '$word'"
+  done
+done <<'CASES'
+LC_ALL=C|PNG file in Pictures\Vorlane
+LC_ALL=fr_FR.UTF-8|PNG dans Images\Vorlane
+CASES
+echo "vorlane.exe's command line under Wine: --help and its places, --version, refused forms, a UTF-8 argument, French and English"
