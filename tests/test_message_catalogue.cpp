@@ -243,3 +243,21 @@ TEST(CatalogueNames, TheLanguageListLosesItsPathsOnly)
     for (const auto &c : cases)
         EXPECT_EQ(usableLanguageList(c.first), c.second) << c.first;
 }
+
+// Paths in messages: a Windows user reads backslashes only, whatever separators the program joined them with.
+TEST(ShownPaths, UseTheSystemsOwnSeparator)
+{
+#ifdef _WIN32
+    const std::pair<const char *, const char *> cases[] = {
+        {"./textures/ciel.tga", ".\\textures\\ciel.tga"},
+        {"C:\\Users\\\u00e9/Pictures/Vorlane", "C:\\Users\\\u00e9\\Pictures\\Vorlane"},
+    };
+#else
+    const std::pair<const char *, const char *> cases[] = {
+        {"./textures/ciel.tga", "./textures/ciel.tga"},
+        {"/home/a\\b/\u00e9", "/home/a\\b/\u00e9"},
+    };
+#endif
+    for (const auto &c : cases)
+        EXPECT_EQ(shownPath(c.first), c.second);
+}
