@@ -21,8 +21,6 @@ extern int fullscreenOn;  // 0 or 1; 1 opens the window fullscreen (--fullscreen
 
 // The program's messages (language.cpp).
 void startMessages(); // first thing in main, before any message: the user's language and its catalogue
-std::string localeFolder(const std::string &programFolder); // locale/ beside the program (a build, the Windows zip), else the installed one
-std::string catalogueBytes(const std::string &path); // a catalogue file's bytes: "" unless a regular file of at most maxCatalogueBytes read whole; never waits on a pipe
 
 void startProgram();  // main's steps up to the event loop: window, banner, initWorld, the overlay, handlers; exits 1 if no window
 void printCredits();  // the credits banner on standard output

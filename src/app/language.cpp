@@ -5,7 +5,8 @@
 
 #include <filesystem>
 
-std::string localeFolder(const std::string &programFolder)
+// locale/ beside the program (a build, the Windows zip), else the installed one.
+static std::string localeFolder(const std::string &programFolder)
 {
     if (!programFolder.empty()) {
         std::string beside = programFolder + "/locale";
@@ -19,7 +20,9 @@ std::string localeFolder(const std::string &programFolder)
     return VORLANE_INSTALLED_LOCALE;
 }
 
-std::string catalogueBytes(const std::string &path)
+// A catalogue file's bytes: none unless a regular file of at most maxCatalogueBytes, read whole; a pipe is never
+// waited on.
+static std::string catalogueBytes(const std::string &path)
 {
     FILE *file = openRegularFile(path.c_str(), nullptr);
     if (file == nullptr)
