@@ -7,6 +7,7 @@
 #include <string>
 
 const char programVersion[] = "Vorlane v1.0"; // first banner line and --version
+const char copyrightYear[] = "2026";          // --version's copyright line; the manual page's says the same (a test compares)
 const char windowClassName[] = "Vorlane";    // X window class (WM_CLASS); the desktop entry's StartupWMClass
 const char windowInstanceName[] = "vorlane"; // X instance name (WM_CLASS): the program's name
 
@@ -17,6 +18,9 @@ extern float fovY;        // degrees; 0 at load, 60 after initWorld
 extern int windowWidth;   // drawing-area pixels asked for by startProgram; 500 unless --size
 extern int windowHeight;  // drawing-area pixels asked for by startProgram; 500 unless --size
 extern int fullscreenOn;  // 0 or 1; 1 opens the window fullscreen (--fullscreen)
+
+// The program's messages (language.cpp).
+void startMessages(); // first thing in main, before any message: the user's language and its catalogue
 
 void startProgram();  // main's steps up to the event loop: window, banner, initWorld, the overlay, handlers; exits 1 if no window
 void printCredits();  // the credits banner on standard output

@@ -72,11 +72,11 @@ std::string captureFailure(const CaptureOutcome &outcome)
     std::string reason = errorReason(outcome.error);
     switch (outcome.step) {
     case captureFolderFailed:
-        return formatMessage(tr("cannot create the folder %s: %s"), outcome.path.c_str(), reason.c_str());
+        return formatMessage(tr("cannot create the folder %s: %s"), shownPath(outcome.path).c_str(), reason.c_str());
     case captureWriteFailed:
-        return formatMessage(tr("cannot write in %s: %s"), outcome.path.c_str(), reason.c_str());
+        return formatMessage(tr("cannot write in %s: %s"), shownPath(outcome.path).c_str(), reason.c_str());
     case captureNameFailed:
-        return formatMessage(tr("cannot name the file %s: %s"), outcome.path.c_str(), reason.c_str());
+        return formatMessage(tr("cannot name the file %s: %s"), shownPath(outcome.path).c_str(), reason.c_str());
     case captureEncodeFailed:
         return tr("the PNG image could not be encoded");
     default:
@@ -119,8 +119,8 @@ static std::vector<unsigned char> encodePng(int width, int height, const std::ve
 static void reportCapture(const CaptureOutcome &outcome)
 {
     if (outcome.step == captureStored) {
-        printf("%s: %s\n", programName, formatMessage(tr("screenshot saved: %s"), outcome.path.c_str()).c_str());
-        showNotice(formatMessage(tr("Screenshot saved: %s"), outcome.path.c_str()));
+        printf("%s: %s\n", programName, formatMessage(tr("screenshot saved: %s"), shownPath(outcome.path).c_str()).c_str());
+        showNotice(formatMessage(tr("Screenshot saved: %s"), shownPath(outcome.path).c_str()));
         return;
     }
     std::string failure = captureFailure(outcome);

@@ -31,7 +31,7 @@ std::string placesSearched()
 {
     std::string places;
     for (const std::string &place : textureSearchPlaces(textureSearch))
-        places += (places.empty() ? "" : ", ") + place;
+        places += (places.empty() ? "" : ", ") + shownPath(place);
     return places;
 }
 

@@ -202,6 +202,8 @@ struct tm localTime(time_t when)
 // The desktop's own files name it (XDG user-dirs, read by the caller).
 std::string picturesFolder() { return ""; }
 
+std::string userLanguage() { return ""; }
+
 // The software rasteriser frees and allocates its per-frame buffers again every frame. With glibc's sliding
 // defaults that memory went back to the kernel and came back as fresh zeroed pages, some 300 page faults a
 // frame; kept in the heap it is simply reused.

@@ -178,6 +178,7 @@ int processNumber();                               // the running program's proc
 void ignoreFileSizeSignal();                       // once at start-up: past the file-size limit a write then fails with EFBIG instead of killing us (POSIX)
 struct tm localTime(time_t when);                  // the local calendar time
 std::string picturesFolder();                      // Windows: the user's Pictures folder; POSIX: "" (the desktop's own files say: pictures_folder.cpp)
+std::string userLanguage();                        // Windows: the language of the system's own texts, as a locale name ("fr_FR"), "" if unknown; POSIX: "" (the locale variables say it)
 
 // POSIX only (system_posix.cpp): the ways renameWithoutReplacing tries in turn, as the file system allows; each
 // refuses (EEXIST) a name that is taken and leaves the temporary file in place on failure.
@@ -185,7 +186,6 @@ int placeByRename(const std::string &temporary, const std::string &name);      /
 int placeByLink(const std::string &temporary, const std::string &name);        // link, then unlink; 0 or errno
 int placeByReservation(const std::string &temporary, const std::string &name); // O_EXCL empty file, then rename over it
 
-// Windows only (system_win32.cpp): UTF-8 text at the boundary of the wide-character API, and the user's language.
+// Windows only (system_win32.cpp): UTF-8 text at the boundary of the wide-character API.
 std::wstring widen(const std::string &utf8);   // UTF-16 for a Win32 call; bytes that are not UTF-8 become U+FFFD
 std::string narrow(const std::wstring &utf16); // UTF-8 for the rest of the program
-std::string userLanguage();                    // the language of the system's own texts, as a locale name ("fr_FR"); "" if unknown
