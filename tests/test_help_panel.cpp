@@ -33,7 +33,7 @@ static void useLanguage(const std::string &language)
 {
     setenv("LC_ALL", language.empty() ? "C" : "fr_FR.UTF-8", 1);
     setenv("LANGUAGE", language.c_str(), 1);
-    initMessages(buildFolder);
+    initMessages(buildFolder + "/locale", "");
 }
 
 static void startAt(int width, int height)
