@@ -37,6 +37,8 @@ std::string executableFolder()
     return path;
 }
 
+std::string systemFontFolder() { return "/usr/share/fonts/truetype/dejavu"; }
+
 int folderExists(const std::string &path)
 {
     struct stat info;

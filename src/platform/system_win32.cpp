@@ -117,6 +117,9 @@ std::string executableFolder()
     return narrow(path.substr(0, separator));
 }
 
+// Windows ships no DejaVu Sans: the zip carries its own copy.
+std::string systemFontFolder() { return ""; }
+
 int folderExists(const std::string &path)
 {
     DWORD attributes = GetFileAttributesW(widen(path).c_str());

@@ -161,6 +161,7 @@ void prepareConsole();                   // first thing in main: standard output
 char **utf8Arguments(int *argc, char **argv); // main's arguments in UTF-8: argv itself on POSIX, the wide command line on Windows (kept until exit)
 std::string executableFolder();          // folder of the running program; empty if it cannot be told
 int folderExists(const std::string &path); // 1 when path names a folder (or a link to one)
+std::string systemFontFolder();          // where the system keeps DejaVu Sans (Debian's fonts-dejavu-core); empty where it has none (Windows)
 FILE *openRegularFile(const char *path, FileRefusal *refusal); // binary, read-only; null at once, without waiting, for anything but a regular file, and why in refusal (may be null)
 long long openFileBytes(FILE *file);     // size of an open regular file; 0 if it cannot be told
 void keepFreedMemory();                  // before the context opens: freed heap memory is kept for reuse
