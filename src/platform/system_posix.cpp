@@ -190,6 +190,12 @@ int renameWithoutReplacing(const std::string &from, const std::string &to)
 
 void removeFile(const std::string &path) { unlink(path.c_str()); }
 
+void removeFolder(const std::string &path) { rmdir(path.c_str()); }
+
+size_t longestPath() { return PATH_MAX - 1; } // the terminating zero aside
+
+size_t longestName() { return NAME_MAX; }
+
 int processNumber() { return (int)getpid(); }
 
 void ignoreFileSizeSignal() { signal(SIGXFSZ, SIG_IGN); }

@@ -271,6 +271,13 @@ int renameWithoutReplacing(const std::string &from, const std::string &to)
 
 void removeFile(const std::string &path) { DeleteFileW(widen(path).c_str()); }
 
+void removeFolder(const std::string &path) { RemoveDirectoryW(widen(path).c_str()); }
+
+// Without the long-path prefix the wide calls stop at MAX_PATH characters; UTF-8 bytes are never fewer.
+size_t longestPath() { return MAX_PATH - 1; }
+
+size_t longestName() { return 255; }
+
 int processNumber() { return (int)GetCurrentProcessId(); }
 
 // Windows has no file-size limit signal: a write past a quota simply fails.

@@ -174,6 +174,9 @@ int makeFolder(const std::string &path);           // one folder, its parent exi
 int writeNewFile(const std::string &path, const std::vector<unsigned char> &bytes); // EEXIST when the name is taken; else written, on the disk and closed, or removed again on failure
 int renameWithoutReplacing(const std::string &from, const std::string &to); // EEXIST when to is taken; from is kept on any failure
 void removeFile(const std::string &path);
+void removeFolder(const std::string &path);         // an empty folder; nothing when it is not one
+size_t longestPath();                               // bytes a whole path may hold on this system
+size_t longestName();                               // bytes one component of a path may hold
 int processNumber();                               // the running program's process id
 void ignoreFileSizeSignal();                       // once at start-up: past the file-size limit a write then fails with EFBIG instead of killing us (POSIX)
 struct tm localTime(time_t when);                  // the local calendar time
