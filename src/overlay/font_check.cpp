@@ -16,7 +16,7 @@
 namespace {
 
 const int maxCompositeDepth = 8;        // components of components ... that stb follows by recursion
-const double maxGlyphVertices = 1 << 18; // stb's vertices for one glyph, components included: far above any letter
+const double maxGlyphVertices = 1 << 14; // stb's vertices for one glyph, components included: far above any letter
 const double vertexLimit = 32767 - 1;   // font units: stb stores composed points in shorts; one unit for float rounding
 
 struct Span {
