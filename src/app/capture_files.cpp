@@ -64,6 +64,8 @@ static int makeMissingFolders(const std::string &folder, std::string &failed, st
             error = makeFolder(failed);
             if (error == 0)
                 created.push_back(failed);
+            else if (error == EEXIST) // made meanwhile by another program: used when it is a folder
+                error = folderState(failed);
             // Its parent is a folder that was just looked at: a file system that takes nothing new there (/proc)
             // answers as if it were missing.
             else if (error == ENOENT)
