@@ -15,9 +15,9 @@
 
 namespace {
 
-const int maxCompositeDepth = 8;        // components of components ... that stb follows by recursion
+const int maxCompositeDepth = 8;         // components of components ... that stb follows by recursion
 const double maxGlyphVertices = 1 << 14; // stb's vertices for one glyph, components included: far above any letter
-const double vertexLimit = 32767 - 1;   // font units: stb stores composed points in shorts; one unit for float rounding
+const double vertexLimit = 32767 - 1;    // font units: stb keeps composed points in shorts; one unit for rounding
 
 struct Span {
     size_t offset = 0;
@@ -45,8 +45,8 @@ struct FontView {
     Span cmap, head, hhea, hmtx, loca, glyf, maxp;
     unsigned glyphCount = 0;
     int longLoca = 0;
-    std::vector<int> nesting;     // per glyph: glyphNesting's answer once known
-    std::vector<Box> boxes;       // per glyph, once its nesting is known: where stb's vertices for it lie
+    std::vector<int> nesting; // per glyph: glyphNesting's answer once known
+    std::vector<Box> boxes;   // per glyph, once its nesting is known: where stb's vertices for it lie
 };
 
 const int nestingUnknown = -2;
@@ -65,6 +65,7 @@ bool inside(const Span &span, size_t offset, size_t length)
     return offset <= span.length && length <= span.length - offset;
 }
 
+// The tables stb reads, each inside the file; the directory itself is known to fit.
 bool findTables(FontView &font)
 {
     const std::vector<unsigned char> &b = font.bytes;
