@@ -160,6 +160,31 @@ TEST(CraftedFont, EachIsRefusedWithItsReasonBeforeStbReadsIt)
     }
 }
 
+// Bytes this process has read so far, as the kernel counts them.
+static long long bytesRead()
+{
+    std::ifstream io("/proc/self/io");
+    std::string name;
+    long long value = -1;
+    while (io >> name >> value && name != "rchar:")
+        value = -1;
+    return value;
+}
+
+// The size is known before a byte is read: a sparse file far larger than any font costs nothing to refuse.
+TEST(FontFile, AFileLargerThanAnyFontIsRefusedUnread)
+{
+    std::string path = tempFolder() + "/huge.ttf";
+    fclose(fopen(path.c_str(), "w"));
+    ASSERT_EQ(truncate(path.c_str(), 10LL << 30), 0);
+    long long before = bytesRead();
+    ASSERT_GE(before, 0);
+    std::string problem;
+    EXPECT_EQ(loadOverlayFont(path, problem), 0);
+    EXPECT_EQ(problem, "the file is too large for a font");
+    EXPECT_LT(bytesRead() - before, 4096);
+}
+
 // A place to search, holding fonts/DejaVuSans.ttf made by make (nothing when make is null).
 static std::string placeWithFont(const std::function<void(const std::string &)> &make)
 {
