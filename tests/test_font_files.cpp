@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -45,10 +46,23 @@ static void writeBytes(const std::string &path, const Bytes &bytes)
     std::ofstream(path, std::ios::binary).write((const char *)bytes.data(), bytes.size());
 }
 
+// Folders made by the tests, removed when the tests end (a 10 GB sparse file among them).
+static std::vector<std::string> madeFolders;
+
+class RemoveMadeFolders : public testing::Environment {
+    void TearDown() override
+    {
+        for (const std::string &folder : madeFolders)
+            std::filesystem::remove_all(folder);
+    }
+};
+static testing::Environment *const removeMadeFolders = testing::AddGlobalTestEnvironment(new RemoveMadeFolders);
+
 static std::string tempFolder()
 {
     char pattern[] = "/tmp/vorlane_font_files_XXXXXX";
-    return mkdtemp(pattern);
+    madeFolders.push_back(mkdtemp(pattern));
+    return madeFolders.back();
 }
 
 static unsigned get16(const Bytes &b, size_t at) { return b[at] << 8 | b[at + 1]; }
