@@ -67,8 +67,20 @@ std::string errorReason(int error)
     return formatMessage(tr("system error %d (%s)"), error, strerror(error));
 }
 
+// The folder a path names its last part in: "/proc" for "/proc/shots".
+static std::string parentFolder(const std::string &path)
+{
+    size_t last = path.find_last_of("/\\");
+    return last == std::string::npos ? "." : last == 0 ? path.substr(0, 1) : path.substr(0, last);
+}
+
 std::string captureFailure(const CaptureOutcome &outcome)
 {
+    if (outcome.error == captureNothingNew && outcome.step == captureFolderFailed)
+        return formatMessage(tr("cannot create the folder %s: nothing new can be made in %s"), outcome.path.c_str(),
+                             parentFolder(outcome.path).c_str());
+    if (outcome.error == captureNothingNew)
+        return formatMessage(tr("cannot write in %s: nothing new can be made in this folder"), outcome.path.c_str());
     std::string reason = errorReason(outcome.error);
     switch (outcome.step) {
     case captureFolderFailed:

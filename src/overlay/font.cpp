@@ -103,8 +103,8 @@ void addQuad(OverlayQuads &out, int textured, Corners atlas, Corners window, Ove
     out.runs.back().count += 4;
 }
 
-// The whole file, or empty with problem set. A fifo or a device is no font: refused before any read, without
-// waiting.
+// The whole file, or empty with problem set. A fifo or a device is no font, nor a file larger than any font (a
+// sparse one costs nothing to make): both are refused before any read, without waiting.
 std::vector<unsigned char> readFontFile(const std::string &path, std::string &problem)
 {
     std::vector<unsigned char> bytes;
@@ -112,6 +112,11 @@ std::vector<unsigned char> readFontFile(const std::string &path, std::string &pr
     FILE *file = openRegularFile(path.c_str(), &refusal);
     if (file == nullptr) {
         problem = refusal.kind == fileNotRegular ? tr("not a regular file") : strerror(refusal.error);
+        return bytes;
+    }
+    if (openFileBytes(file) > (long long)maxFontFileBytes) {
+        problem = tr("the file is too large for a font");
+        fclose(file);
         return bytes;
     }
     unsigned char block[65536];

@@ -1,6 +1,6 @@
 // On-screen overlay: help panel, start-up hint, short notices and the texture problems, drawn over the finished
 // scene in window pixels. Any subsystem may show a notice.
-// Owns: overlayOn, helpOn, helpPage and the notices (overlay.cpp).
+// Owns: overlayOn, helpOn, helpPage, systemFontPlace and the notices (overlay.cpp).
 #pragma once
 
 #include <string>
@@ -9,6 +9,7 @@
 extern int overlayOn; // 0 or 1; 0 at load (tools, tests), 1 in the window unless --no-overlay; 0 without a font
 extern int helpOn;    // 0 or 1; F1's help panel is shown
 extern int helpPage;  // 0 up to the panel's pages less one: the page shown; 0 whenever F1 opens the panel
+extern std::string systemFontPlace; // folder of the system's DejaVu Sans, searched after the program's own; "" for none
 
 const double noticeSeconds = 2;  // loop-clock seconds a notice stays
 const double hintSeconds = 3;    // loop-clock seconds the F1 hint stays after the first frame

@@ -37,6 +37,8 @@ std::string executableFolder()
     return path;
 }
 
+std::string systemFontFolder() { return "/usr/share/fonts/truetype/dejavu"; }
+
 int folderExists(const std::string &path)
 {
     struct stat info;
@@ -187,6 +189,12 @@ int renameWithoutReplacing(const std::string &from, const std::string &to)
 }
 
 void removeFile(const std::string &path) { unlink(path.c_str()); }
+
+void removeFolder(const std::string &path) { rmdir(path.c_str()); }
+
+size_t longestPath() { return PATH_MAX - 1; } // the terminating zero aside
+
+size_t longestName() { return NAME_MAX; }
 
 int processNumber() { return (int)getpid(); }
 

@@ -162,6 +162,7 @@ void prepareConsole();                   // first thing in main: standard output
 char **utf8Arguments(int *argc, char **argv); // main's arguments in UTF-8: argv itself on POSIX, the wide command line on Windows (kept until exit)
 std::string executableFolder();          // folder of the running program; empty if it cannot be told
 int folderExists(const std::string &path); // 1 when path names a folder (or a link to one)
+std::string systemFontFolder();          // where the system keeps DejaVu Sans (Debian's fonts-dejavu-core); empty where it has none (Windows)
 FILE *openRegularFile(const char *path, FileRefusal *refusal); // binary, read-only; null at once, without waiting, for anything but a regular file, and why in refusal (may be null)
 long long openFileBytes(FILE *file);     // size of an open regular file; 0 if it cannot be told
 void keepFreedMemory();                  // before the context opens: freed heap memory is kept for reuse
@@ -174,6 +175,9 @@ int makeFolder(const std::string &path);           // one folder, its parent exi
 int writeNewFile(const std::string &path, const std::vector<unsigned char> &bytes); // EEXIST when the name is taken; else written, on the disk and closed, or removed again on failure
 int renameWithoutReplacing(const std::string &from, const std::string &to); // EEXIST when to is taken; from is kept on any failure
 void removeFile(const std::string &path);
+void removeFolder(const std::string &path);         // an empty folder; nothing when it is not one
+size_t longestPath();                               // bytes a whole path may hold on this system
+size_t longestName();                               // bytes one component of a path may hold
 int processNumber();                               // the running program's process id
 void ignoreFileSizeSignal();                       // once at start-up: past the file-size limit a write then fails with EFBIG instead of killing us (POSIX)
 struct tm localTime(time_t when);                  // the local calendar time

@@ -83,8 +83,11 @@ wait_for_exit 30
 
 # No font anywhere the program looks: one line on standard error, and the program runs as before.
 installed_fonts=$(strings "$vorlane" | grep -m 1 '/share/vorlane/textures$' | sed 's|/textures$|/fonts|')
+system_font=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 if [ -n "$installed_fonts" ] && [ -e "$installed_fonts" ]; then
   echo "the font installed in $installed_fonts would be found: the case without a font is left out"
+elif [ -e "$system_font" ]; then
+  echo "the system's $system_font would be found: the case without a font is left out (the unit tests have it)"
 else
   mkdir -p "$scratch/bin" "$scratch/work"
   cp "$vorlane" "$scratch/bin/vorlane"
@@ -96,7 +99,7 @@ else
   wait_for_exit 30
   [ "$exit_status" -eq 0 ] || fail "without a font, Escape ended with status $exit_status"
   [ "$(wc -l <"$vorlane_err")" -eq 1 ] || fail "without a font, standard error holds: $(cat "$vorlane_err")"
-  grep -q "^vorlane: the overlay's font DejaVuSans.ttf was not found (looked in ./fonts, $scratch/bin/fonts" \
+  grep -q "^vorlane: the overlay's font DejaVuSans.ttf was not found (looked in $scratch/bin/fonts" \
     "$vorlane_err" || fail "without a font, standard error says: $(cat "$vorlane_err")"
 fi
 echo "overlay: notices go by themselves, F1 shows and hides the help, Tab turns its pages, F12 saves the scene alone," \
