@@ -268,6 +268,9 @@ int renameWithoutReplacing(const std::string &from, const std::string &to)
 
 void removeFile(const std::string &path) { DeleteFileW(widen(path).c_str()); }
 
+// The file stays where it was written.
+void offerFile(const std::string &) {}
+
 int processNumber() { return (int)GetCurrentProcessId(); }
 
 // Windows has no file-size limit signal: a write past a quota simply fails.

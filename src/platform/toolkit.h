@@ -173,6 +173,7 @@ int makeFolder(const std::string &path);           // one folder, its parent exi
 int writeNewFile(const std::string &path, const std::vector<unsigned char> &bytes); // EEXIST when the name is taken; else written, on the disk and closed, or removed again on failure
 int renameWithoutReplacing(const std::string &from, const std::string &to); // EEXIST when to is taken; from is kept on any failure
 void removeFile(const std::string &path);
+void offerFile(const std::string &path);           // a file just stored: the browser downloads it and the page's copy goes; the desktop keeps it in place
 int processNumber();                               // the running program's process id
 void ignoreFileSizeSignal();                       // once at start-up: past the file-size limit a write then fails with EFBIG instead of killing us (POSIX)
 struct tm localTime(time_t when);                  // the local calendar time
@@ -184,7 +185,7 @@ int placeByRename(const std::string &temporary, const std::string &name);      /
 int placeByLink(const std::string &temporary, const std::string &name);        // link, then unlink; 0 or errno
 int placeByReservation(const std::string &temporary, const std::string &name); // O_EXCL empty file, then rename over it
 
-// Windows only (system_win32.cpp): UTF-8 text at the boundary of the wide-character API, and the user's language.
+// Windows only (system_win32.cpp; userLanguage also in a browser): UTF-8 text at the boundary of the wide-character API, and the user's language.
 std::wstring widen(const std::string &utf8);   // UTF-16 for a Win32 call; bytes that are not UTF-8 become U+FFFD
 std::string narrow(const std::wstring &utf16); // UTF-8 for the rest of the program
-std::string userLanguage();                    // the language of the system's own texts, as a locale name ("fr_FR"); "" if unknown
+std::string userLanguage();                    // the language of the system's own texts, as a locale name ("fr_FR"); "" if unknown (always in a browser: LANG says it there)
