@@ -68,11 +68,11 @@ class Browser:
             time.sleep(0.05)
         self.port = int(open(port_file).read().split('\n')[0])
 
-    def open_page(self, url, downloads=None):
+    def open_page(self, url, downloads=None, viewport=None):
         import urllib.request
         targets = json.load(urllib.request.urlopen('http://127.0.0.1:%d/json' % self.port))
         page = [t for t in targets if t['type'] == 'page'][0]
-        return Page(page['webSocketDebuggerUrl'], url, downloads)
+        return Page(page['webSocketDebuggerUrl'], url, downloads, viewport)
 
     def close(self):
         if self.process.poll() is None:
@@ -88,7 +88,7 @@ class Browser:
 class Page:
     """One tab: its console lines, exceptions, script, keys, mouse and pixels."""
 
-    def __init__(self, socket_url, url, downloads):
+    def __init__(self, socket_url, url, downloads, viewport):
         self.socket = websocket.create_connection(socket_url, timeout=60, suppress_origin=True)
         self.next_id = 0
         self.console = []     # (level, text) in order
@@ -96,9 +96,15 @@ class Page:
         self.downloads = []   # suggested file names of finished downloads
         self.call('Runtime.enable')
         self.call('Page.enable')
+        if viewport is not None:
+            self.call('Emulation.setDeviceMetricsOverride', width=viewport[0], height=viewport[1],
+                      deviceScaleFactor=1, mobile=False)
         if downloads is not None:
             self.call('Browser.setDownloadBehavior', behavior='allow', downloadPath=downloads, eventsEnabled=True)
         self.call('Page.navigate', url=url)
+        # Enabling the runtime replayed the previous page's console.
+        self.console = []
+        self.exceptions = []
 
     def handle(self, message):
         method = message.get('method')
@@ -145,6 +151,10 @@ class Page:
                 return value
             time.sleep(0.05)
         raise AssertionError('the page never gave %s' % expression)
+
+    def status(self):
+        """The page's status line or message; empty while the page is not there yet."""
+        return self.evaluate("(document.getElementById('status') || {textContent: ''}).textContent")
 
     def log_lines(self):
         """The console.log lines: the program's standard output."""

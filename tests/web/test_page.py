@@ -1,0 +1,359 @@
+"""Vorlane's page end to end in headless Chromium, against the desktop program: the console transcript for a table of
+key sequences equals render_frames' for the same keys, the pictures match within the subset's tolerance, F12
+downloads the frame without the overlay, Escape stops the program and the page says so, a hidden page pauses the
+tour, an idle page draws nothing, a browser without WebGL gets the page's message, and the unpacked zip works.
+Usage: test_page.py SITE DESKTOP_BUILD [ZIP]   (SITE: build-web/site; DESKTOP_BUILD: holds render_frames, textures/)
+Runs with Debian's python3 (python3-websocket). The last line counts the checks passed and failed."""
+import os
+import subprocess
+import sys
+import tempfile
+import zipfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, '..', 'window'))
+import page_session  # noqa: E402
+from png_file import read_png  # noqa: E402
+
+SIDE = 500  # the page's window and the desktop's default window, pixels
+STOPPED = 'Vorlane has stopped. Reload the page to start it again.'
+NO_WEBGL = 'Vorlane needs WebGL'
+TAB = '\t'
+
+# Pictures: the share of pixels whose channels differ by more than EDGE_DIFFERENCE (rasterisation at edges), and the
+# mean difference over all channels (precision). The subset's conformance table holds the same bounds for the start
+# view.
+EDGE_DIFFERENCE = 48
+MAX_EDGE_SHARE = 0.02
+MAX_MEAN_DIFFERENCE = 3.0
+
+# name, keys typed (render_frames' step names), whether the picture is compared too.
+KEY_SEQUENCES = [
+    ('walking', ['Up', 'Up', 'Up', 'Down'], True),
+    ('turning', ['Left', 'Left', 'Right', 'Left'], True),
+    ('sidesteps', ['a', 'a', 'z'], True),
+    ('circling', ['q', 'q', 's', 'q'], True),
+    ('refused move', ['Up'] * 14, True),
+    ('g h f j k', ['g', 'h', 'f', 'j', 'k'], True),
+    ('toggles twice', ['g', 'g', 'k', 'k', 'j', 'j'], True),
+    ('light keys', ['7', '1', '2', '8', '4', '6', '9', '3', '9', '9'], True),
+    ('Return', ['Up', 'Up', 'Left', 'q', 'Return'], True),
+    ('tour start', ['space'], False),
+    ('unbound keys', ['b', 'G', '5', 'Z'], True),
+    ('F1 on and off', ['F1', 'F1', 'g'], True),
+]
+
+# Keys typed with Ctrl act as the letter alone, as on the desktop: (name, key, modifiers bit, desktop step).
+MODIFIED_KEYS = [
+    ('Ctrl+g', 'g', 2, 'g'),
+    ('Alt+k', 'k', 1, 'k'),
+]
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def desktop_run(desktop, steps, image=None):
+    """render_frames' standard output lines (the desktop's transcript) for steps, and its final frame if asked."""
+    command = [os.path.join(desktop, 'render_frames'), '-C', desktop, '-s', '%dx%d' % (SIDE, SIDE)]
+    if image:
+        command += ['-o', image]
+    result = subprocess.run(command + list(steps), stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120)
+    check(result.returncode == 0, 'render_frames failed: %s' % result.stderr.decode(errors='replace'))
+    return result.stdout.decode('utf-8').split('\n')[:-1]
+
+
+def picture_difference(png_path, width, height, rgb):
+    """(share of pixels off by more than EDGE_DIFFERENCE, mean channel difference) of the canvas against a PNG."""
+    png_width, png_height, rows = read_png(png_path)
+    check((png_width, png_height) == (width, height),
+          'sizes differ: page %dx%d, desktop %dx%d' % (width, height, png_width, png_height))
+    far = 0
+    total = 0
+    stride = 3 * width
+    for y in range(height):
+        page_row = rgb[y * stride:(y + 1) * stride]
+        desk_row = rows[y]
+        for x in range(0, stride, 3):
+            d = max(abs(page_row[x] - desk_row[x]), abs(page_row[x + 1] - desk_row[x + 1]),
+                    abs(page_row[x + 2] - desk_row[x + 2]))
+            far += d > EDGE_DIFFERENCE
+            total += abs(page_row[x] - desk_row[x]) + abs(page_row[x + 1] - desk_row[x + 1]) + \
+                abs(page_row[x + 2] - desk_row[x + 2])
+    return far / float(width * height), total / float(stride * height)
+
+
+def check_picture(page, png_path, what, scratch):
+    width, height, rgb = page.canvas_rgb()
+    share, mean = picture_difference(png_path, width, height, rgb)
+    if share > MAX_EDGE_SHARE or mean > MAX_MEAN_DIFFERENCE:
+        saved = os.path.join(scratch, what.replace(' ', '-') + '-page.ppm')
+        with open(saved, 'wb') as out:
+            out.write(b'P6\n%d %d\n255\n' % (width, height) + rgb)
+        raise Failure('%s: %.2f%% of pixels off, mean difference %.2f (page frame in %s, desktop in %s)' %
+                      (what, 100 * share, mean, saved, png_path))
+
+
+class Run:
+    """One browser and one server for the whole run; each check loads the page afresh."""
+
+    def __init__(self, site, desktop, zip_path):
+        self.site = site
+        self.desktop = desktop
+        self.zip_path = zip_path
+        self.scratch = tempfile.mkdtemp(prefix='vorlane-page-test-')
+        self.server, self.base = page_session.serve(site)
+        self.browser = page_session.Browser()
+        self.page = None
+
+    def load(self, query='', base=None):
+        if self.page is not None:
+            self.page.close()
+        self.downloads = tempfile.mkdtemp(prefix='downloads-', dir=self.scratch)
+        self.page = self.browser.open_page((base or self.base) + 'index.html' + query, downloads=self.downloads,
+                                           viewport=(SIDE, SIDE))
+        self.page.wait_for("typeof Module === 'object' && Module.vorlaneRunning === 1 && Module._pageFrameCount() > 0")
+        return self.page
+
+    def close(self):
+        if self.page is not None:
+            self.page.close()
+        self.browser.close()
+        self.server.shutdown()
+
+
+def test_start(run):
+    """The banner and the texture report as the desktop prints them; the first frame is the desktop's start view."""
+    page = run.load('?no-overlay')
+    start_png = os.path.join(run.scratch, 'start.png')
+    expected = desktop_run(run.desktop, [], start_png)
+    check(page.log_lines() == expected, 'transcript differs:\npage:    %r\ndesktop: %r' % (page.log_lines(), expected))
+    check(page.exceptions == [], 'exceptions: %r' % page.exceptions)
+    check_picture(page, start_png, 'start view', run.scratch)
+
+
+def key_sequence_test(name, keys, with_picture):
+    def test(run):
+        page = run.load('?no-overlay')
+        for key in keys:
+            page.key(key)
+        page.settle()
+        image = os.path.join(run.scratch, name.replace(' ', '-') + '.png') if with_picture else None
+        expected = desktop_run(run.desktop, keys, image)
+        check(page.log_lines() == expected,
+              'transcript differs:\npage:    %r\ndesktop: %r' % (page.log_lines()[-8:], expected[-8:]))
+        if with_picture:
+            check_picture(page, image, name, run.scratch)
+    test.__name__ = 'keys: ' + name
+    return test
+
+
+def modified_key_test(name, key, modifiers, desktop_key):
+    def test(run):
+        page = run.load('?no-overlay')
+        page.key(key, modifiers)
+        page.settle()
+        expected = desktop_run(run.desktop, [desktop_key])
+        check(page.log_lines() == expected,
+              'transcript differs:\npage:    %r\ndesktop: %r' % (page.log_lines()[-3:], expected[-3:]))
+    test.__name__ = 'keys: ' + name
+    return test
+
+
+def test_tour_first_preset(run):
+    """A fast tour on the page prints the same start and first preset change as the desktop's tour."""
+    page = run.load('?no-overlay&tour-speed=1000')
+    page.key('space')
+    marker = TAB + "Changement d'animation : 1"
+    deadline_lines = None
+    for _ in range(200):
+        page.settle()
+        if marker in page.log_lines():
+            deadline_lines = page.log_lines()
+            break
+    check(deadline_lines is not None, 'no first preset change on the page: %r' % page.log_lines()[-4:])
+    page.key('space')
+    page.settle()
+    expected = desktop_run(run.desktop, ['space', 'idle*200'])
+    page_tour = [line for line in page.log_lines() if line.startswith(TAB + "Changement")][:2]
+    desktop_tour = [line for line in expected if line.startswith(TAB + "Changement")][:2]
+    check(page_tour == desktop_tour, 'tour lines differ: page %r, desktop %r' % (page_tour, desktop_tour))
+
+
+def test_f12_download(run):
+    """F12 downloads vorlane-YYYYMMDD-HHMMSS.png holding the frame without the overlay, and says so."""
+    plain = run.load('?no-overlay')
+    width, height, without_overlay = plain.canvas_rgb()
+    page = run.load('')
+    page.key('F12')
+    for _ in range(100):
+        page.settle()
+        files = [f for f in os.listdir(run.downloads) if f.endswith('.png')]
+        if files:
+            break
+    check(len(files) == 1, 'downloads: %r' % os.listdir(run.downloads))
+    name = files[0]
+    check(len(name) == len('vorlane-YYYYMMDD-HHMMSS.png') and name.startswith('vorlane-') and
+          name[8:16].isdigit() and name[16] == '-' and name[17:23].isdigit(), 'file name %s' % name)
+    saved = [line for line in page.log_lines() if line.startswith('vorlane: screenshot saved: ')]
+    check(saved == ['vorlane: screenshot saved: /' + name], 'console: %r' % page.log_lines()[-2:])
+    png_width, png_height, rows = read_png(os.path.join(run.downloads, name))
+    check((png_width, png_height) == (width, height), 'PNG %dx%d, canvas %dx%d' % (png_width, png_height, width, height))
+    check(b''.join(bytes(row) for row in rows) == without_overlay, 'the PNG is not the frame without the overlay')
+    page.key('F12')
+    page.key('F12')
+    for _ in range(100):
+        page.settle()
+        if len(page.downloads) >= 3:
+            break
+    check(len(page.downloads) == 3, 'three presses gave %d downloads' % len(page.downloads))
+
+
+def test_escape(run):
+    """Escape ends the program: the page says so, nothing more is drawn, no key acts, nothing is thrown."""
+    page = run.load('')
+    page.key('Escape')
+    page.wait_for("document.getElementById('status').textContent.indexOf(%r) >= 0" % STOPPED, 10)
+    lines = len(page.log_lines())
+    frames = page.frames()
+    page.key('g')
+    page.key('Up')
+    page.pump(0.3)
+    check(len(page.log_lines()) == lines, 'a key acted after Escape: %r' % page.log_lines()[-1:])
+    check(page.frames() == frames, 'frames drawn after Escape')
+    check(page.exceptions == [], 'exceptions: %r' % page.exceptions)
+
+
+def set_hidden(page, hidden):
+    page.evaluate('''(function () {
+        Object.defineProperty(document, 'visibilityState', {configurable: true, get: function () { return %s; }});
+        Object.defineProperty(document, 'hidden', {configurable: true, get: function () { return %s; }});
+        document.dispatchEvent(new Event('visibilitychange'));
+    })()''' % ("'hidden'" if hidden else "'visible'", 'true' if hidden else 'false'))
+
+
+def test_hidden_pauses_tour(run):
+    """While the page is hidden the tour draws nothing and its clock stands still; shown again, it goes on."""
+    page = run.load('?no-overlay')
+    page.key('space')
+    page.pump(0.5)
+    set_hidden(page, True)
+    page.settle()
+    frames = page.frames()
+    page.pump(1.5)
+    check(page.frames() == frames, 'the hidden page drew %d frames' % (page.frames() - frames))
+    set_hidden(page, False)
+    page.pump(0.5)
+    check(page.frames() > frames, 'the tour did not go on once the page was shown')
+
+
+def test_idle_draws_nothing(run):
+    """With no input and no tour, the page draws no frame for 5 seconds (once its notices have gone)."""
+    page = run.load('?no-overlay')
+    page.settle()
+    frames = page.frames()
+    page.pump(5)
+    check(page.frames() == frames, '%d frames drawn with no input' % (page.frames() - frames))
+
+
+def test_size_option_and_error(run):
+    """Options come from the address: a size is the canvas's; a refused value is shown as the program words it."""
+    page = run.load('?size=320x240&no-overlay')
+    size = page.evaluate("[canvas.width, canvas.height]")
+    check(size == [320, 240], 'canvas %r for size=320x240' % size)
+    if run.page is not None:
+        run.page.close()
+    page = run.browser.open_page(run.base + 'index.html?size=12x12', downloads=None)
+    run.page = page
+    for _ in range(300):
+        if 'vorlane: ' in page.status():
+            break
+        page.settle()
+    text = page.status()
+    errors = [text for level, text in page.console if level == 'error']
+    check(errors and errors[0].startswith('vorlane: ') and errors[0] in text,
+          'the page shows %r; the program said %r' % (text, errors))
+    check(STOPPED in text, 'no stopped line: %r' % text)
+
+
+def test_without_webgl(run):
+    """Chromium with WebGL off: the page's message, and no exception."""
+    browser = page_session.Browser(['--disable-webgl', '--disable-3d-apis'])
+    try:
+        page = browser.open_page(run.base + 'index.html')
+        for _ in range(300):
+            if NO_WEBGL in page.status():
+                break
+            page.settle()
+        check(NO_WEBGL in page.status(), 'the page shows %r' % page.status())
+        page.pump(0.5)
+        check(page.exceptions == [], 'exceptions: %r' % page.exceptions)
+        page.close()
+    finally:
+        browser.close()
+
+
+def test_unpacked_zip(run):
+    """The zip unpacked into a new folder and served from there runs the program (no absolute paths)."""
+    check(run.zip_path is not None, 'no zip given')
+    folder = tempfile.mkdtemp(prefix='unpacked-', dir=run.scratch)
+    with zipfile.ZipFile(run.zip_path) as archive:
+        archive.extractall(folder)
+    inner = [f for f in os.listdir(folder)]
+    check(len(inner) == 1, 'the zip holds %r, not one folder' % inner)
+    root = os.path.join(folder, inner[0])
+    for name in ('index.html', 'vorlane.js', 'vorlane.wasm', 'vorlane.data', 'LICENSE.txt', 'DejaVu-copyright.txt'):
+        check(os.path.isfile(os.path.join(root, name)), '%s missing from the zip' % name)
+    server, base = page_session.serve(root)
+    try:
+        page = run.load('?no-overlay', base=base)
+        check(page.log_lines()[-1] == TAB + 'texture water.tga : 0', 'transcript: %r' % page.log_lines()[-2:])
+        page.key('g')
+        page.settle()
+        check(page.log_lines()[-1] == 'Ombre active ? : 0', 'g gave %r' % page.log_lines()[-1:])
+    finally:
+        server.shutdown()
+
+
+def all_tests():
+    tests = [test_start]
+    tests += [key_sequence_test(*row) for row in KEY_SEQUENCES]
+    tests += [modified_key_test(*row) for row in MODIFIED_KEYS]
+    tests += [test_tour_first_preset, test_f12_download, test_escape, test_hidden_pauses_tour, test_idle_draws_nothing,
+              test_size_option_and_error, test_without_webgl, test_unpacked_zip]
+    return tests
+
+
+def main():
+    if len(sys.argv) not in (3, 4):
+        print(__doc__.split('\n')[3], file=sys.stderr)
+        return 2
+    wanted = os.environ.get('VORLANE_PAGE_TESTS', '')
+    run = Run(sys.argv[1], sys.argv[2], sys.argv[3] if len(sys.argv) == 4 else None)
+    passed = failed = 0
+    try:
+        for test in all_tests():
+            if wanted and wanted not in test.__name__:
+                continue
+            try:
+                test(run)
+                passed += 1
+                print('PASS', test.__name__, flush=True)
+            except (Failure, AssertionError, RuntimeError) as problem:
+                failed += 1
+                print('FAIL', test.__name__ + ':', problem, flush=True)
+    finally:
+        run.close()
+    print('page tests: %d passed, %d failed' % (passed, failed))
+    return 1 if failed else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
