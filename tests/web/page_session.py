@@ -163,13 +163,16 @@ class Page:
     def frames(self):
         return self.evaluate('Module._pageFrameCount()')
 
-    def key(self, name, modifiers=0):
+    def key(self, name, modifiers=0, repeats=0):
+        """Types a key (modifiers: 1 Alt, 2 Ctrl, 4 Meta, 8 Shift), held for repeats more key-downs."""
         key, code, virtual, text = key_description(name)
         down = dict(type='keyDown' if text else 'rawKeyDown', key=key, code=code, windowsVirtualKeyCode=virtual,
                     modifiers=modifiers)
         if text and not modifiers & 2:
             down['text'] = text
         self.call('Input.dispatchKeyEvent', **down)
+        for _ in range(repeats):
+            self.call('Input.dispatchKeyEvent', autoRepeat=True, **down)
         self.call('Input.dispatchKeyEvent', type='keyUp', key=key, code=code, windowsVirtualKeyCode=virtual,
                   modifiers=modifiers)
 

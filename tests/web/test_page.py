@@ -167,6 +167,20 @@ def modified_key_test(name, key, modifiers, desktop_key):
     return test
 
 
+def test_key_repeat(run):
+    """A held key acts again on every repeat as on the desktop; F1, F11 and F12 act once per press."""
+    page = run.load('?no-overlay')
+    page.key('Up', repeats=13)
+    page.key('F12', repeats=3)
+    page.key('F1', repeats=3)
+    page.settle()
+    expected = desktop_run(run.desktop, ['Up'] * 14 + ['F1'])
+    saved = [line for line in page.log_lines() if line.startswith('vorlane: screenshot saved: ')]
+    check(len(saved) == 1, 'held F12 saved %d screenshots' % len(saved))
+    check([line for line in page.log_lines() if line not in saved] == expected,
+          'transcript differs:\npage:    %r\ndesktop: %r' % (page.log_lines()[-4:], expected[-4:]))
+
+
 def test_tour_first_preset(run):
     """A fast tour on the page prints the same start and first preset change as the desktop's tour."""
     page = run.load('?no-overlay&tour-speed=1000')
@@ -283,6 +297,42 @@ def test_size_option_and_error(run):
     check(STOPPED in text, 'no stopped line: %r' % text)
 
 
+# The browser's languages, and the same choice made on the desktop (LANGUAGE, LANG): the program's messages follow.
+LANGUAGES = [
+    ('en-US', {'LANGUAGE': '', 'LANG': 'C.UTF-8'}),
+    ('es-ES,fr-FR', {'LANGUAGE': 'es_ES:fr_FR', 'LANG': 'fr_FR.UTF-8'}),  # the desktop needs an installed locale
+    ('fr', {'LANGUAGE': '', 'LANG': 'fr_FR.UTF-8'}),
+]
+
+
+def page_error_lines(browser, address):
+    """What the program wrote on standard error before it stopped, and the page's message."""
+    page = browser.open_page(address)
+    try:
+        for _ in range(300):
+            if STOPPED.split('.')[0] in page.status() or 'Vorlane s\u2019est' in page.status():
+                break
+            page.settle()
+        return [text for level, text in page.console if level == 'error'], page.status()
+    finally:
+        page.close()
+
+
+def test_languages(run):
+    """A refused option is shown on the page in the browser's language, worded as the desktop program words it."""
+    for accept, environment in LANGUAGES:
+        browser = page_session.Browser(['--accept-lang=' + accept])
+        try:
+            errors, shown = page_error_lines(browser, run.base + 'index.html?tour-speed=fast')
+        finally:
+            browser.close()
+        desktop = subprocess.run([os.path.join(run.desktop, 'vorlane'), '--tour-speed=fast'], stderr=subprocess.PIPE,
+                                 env=dict(os.environ, **environment), timeout=60)
+        expected = desktop.stderr.decode('utf-8').split('\n')[:-1]
+        check(errors == expected, '%s: page %r, desktop %r' % (accept, errors, expected))
+        check(all(line in shown for line in expected), '%s: the page shows %r' % (accept, shown))
+
+
 def test_without_webgl(run):
     """Chromium with WebGL off: the page's message, and no exception."""
     browser = page_session.Browser(['--disable-webgl', '--disable-3d-apis'])
@@ -326,8 +376,8 @@ def all_tests():
     tests = [test_start]
     tests += [key_sequence_test(*row) for row in KEY_SEQUENCES]
     tests += [modified_key_test(*row) for row in MODIFIED_KEYS]
-    tests += [test_tour_first_preset, test_f12_download, test_escape, test_hidden_pauses_tour, test_idle_draws_nothing,
-              test_size_option_and_error, test_without_webgl, test_unpacked_zip]
+    tests += [test_key_repeat, test_tour_first_preset, test_f12_download, test_escape, test_hidden_pauses_tour, test_idle_draws_nothing,
+              test_size_option_and_error, test_languages, test_without_webgl, test_unpacked_zip]
     return tests
 
 
