@@ -176,6 +176,20 @@ class Page:
         self.call('Input.dispatchKeyEvent', type='keyUp', key=key, code=code, windowsVirtualKeyCode=virtual,
                   modifiers=modifiers)
 
+    def drag(self, from_x, to_x, y):
+        """Left button down at from_x, one move to to_x, up there (page pixels)."""
+        self.call('Input.dispatchMouseEvent', type='mousePressed', x=from_x, y=y, button='left', buttons=1,
+                  clickCount=1)
+        self.call('Input.dispatchMouseEvent', type='mouseMoved', x=to_x, y=y, button='left', buttons=1)
+        self.call('Input.dispatchMouseEvent', type='mouseReleased', x=to_x, y=y, button='left', buttons=0,
+                  clickCount=1)
+
+    def wheel(self, notches, x, y):
+        """Wheel notches, forwards (away from the person) positive, as a mouse wheel reports them: 100 pixels each."""
+        step = -100 if notches > 0 else 100
+        for _ in range(abs(notches)):
+            self.call('Input.dispatchMouseEvent', type='mouseWheel', x=x, y=y, deltaX=0, deltaY=step)
+
     def settle(self):
         """Waits until the page has handled what was sent and drawn its pending frame."""
         self.evaluate('new Promise(function (done) { setTimeout(done, 50); })')

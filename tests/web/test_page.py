@@ -167,6 +167,22 @@ def modified_key_test(name, key, modifiers, desktop_key):
     return test
 
 
+def test_mouse(run):
+    """A drag of 30 pixels turns as one arrow key does, a drag ending outside the canvas counts, and wheel notches
+    step as Up and Down do, refusals included."""
+    page = run.load('?no-overlay')
+    page.drag(100, 160, 250)
+    page.drag(SIDE - 10, SIDE + 20, 250)
+    page.wheel(14, 250, 250)
+    page.wheel(-1, 250, 250)
+    page.settle()
+    image = os.path.join(run.scratch, 'mouse.png')
+    expected = desktop_run(run.desktop, ['Right'] * 3 + ['Up'] * 14 + ['Down'], image)
+    check(page.log_lines() == expected,
+          'transcript differs:\npage:    %r\ndesktop: %r' % (page.log_lines()[-4:], expected[-4:]))
+    check_picture(page, image, 'mouse', run.scratch)
+
+
 def test_key_repeat(run):
     """A held key acts again on every repeat as on the desktop; F1, F11 and F12 act once per press."""
     page = run.load('?no-overlay')
@@ -376,7 +392,7 @@ def all_tests():
     tests = [test_start]
     tests += [key_sequence_test(*row) for row in KEY_SEQUENCES]
     tests += [modified_key_test(*row) for row in MODIFIED_KEYS]
-    tests += [test_key_repeat, test_tour_first_preset, test_f12_download, test_escape, test_hidden_pauses_tour, test_idle_draws_nothing,
+    tests += [test_mouse, test_key_repeat, test_tour_first_preset, test_f12_download, test_escape, test_hidden_pauses_tour, test_idle_draws_nothing,
               test_size_option_and_error, test_languages, test_without_webgl, test_unpacked_zip]
     return tests
 
