@@ -157,13 +157,13 @@ int writeNewFile(const std::string &path, const std::vector<unsigned char> &byte
 
 int placeByRename(const std::string &temporary, const std::string &name)
 {
-#ifdef __EMSCRIPTEN__
-    // The browser's memory file system has no renameat2: the next way takes over.
+#ifdef RENAME_NOREPLACE
+    return renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
+#else
+    // The browser's C library has no renameat2: the next way is tried.
     (void)temporary;
     (void)name;
     return ENOSYS;
-#else
-    return renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
 #endif
 }
 
