@@ -5,6 +5,7 @@ tour, an idle page draws nothing, a browser without WebGL gets the page's messag
 Usage: test_page.py SITE DESKTOP_BUILD [ZIP]   (SITE: build-web/site; DESKTOP_BUILD: holds render_frames, textures/)
 Runs with Debian's python3 (python3-websocket). The last line counts the checks passed and failed."""
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -60,9 +61,9 @@ def check(condition, message):
         raise Failure(message)
 
 
-def desktop_run(desktop, steps, image=None):
+def desktop_run(desktop, steps, image=None, size=(SIDE, SIDE)):
     """render_frames' standard output lines (the desktop's transcript) for steps, and its final frame if asked."""
-    command = [os.path.join(desktop, 'render_frames'), '-C', desktop, '-s', '%dx%d' % (SIDE, SIDE)]
+    command = [os.path.join(desktop, 'render_frames'), '-C', desktop, '-s', '%dx%d' % size]
     if image:
         command += ['-o', image]
     result = subprocess.run(command + list(steps), stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120)
@@ -122,11 +123,15 @@ class Run:
         self.page.wait_for("typeof Module === 'object' && Module.vorlaneRunning === 1 && Module._pageFrameCount() > 0")
         return self.page
 
-    def close(self):
+    def close(self, keep_scratch):
         if self.page is not None:
             self.page.close()
         self.browser.close()
         self.server.shutdown()
+        if keep_scratch:
+            print('pictures and downloads kept in', self.scratch)
+        else:
+            shutil.rmtree(self.scratch, ignore_errors=True)
 
 
 def test_start(run):
@@ -181,6 +186,18 @@ def test_mouse(run):
     check(page.log_lines() == expected,
           'transcript differs:\npage:    %r\ndesktop: %r' % (page.log_lines()[-4:], expected[-4:]))
     check_picture(page, image, 'mouse', run.scratch)
+
+
+def test_resize(run):
+    """The drawing buffer follows the page's size and pixel ratio, and the frame is redrawn for it through reshape."""
+    page = run.load('?no-overlay')
+    page.key('Left')
+    page.call('Emulation.setDeviceMetricsOverride', width=400, height=300, deviceScaleFactor=2, mobile=False)
+    page.wait_for("canvas.width === 800 && canvas.height === 600", 10)
+    page.settle()
+    image = os.path.join(run.scratch, 'resized.png')
+    desktop_run(run.desktop, ['Left'], image, (800, 600))
+    check_picture(page, image, 'resized', run.scratch)
 
 
 def test_key_repeat(run):
@@ -392,7 +409,7 @@ def all_tests():
     tests = [test_start]
     tests += [key_sequence_test(*row) for row in KEY_SEQUENCES]
     tests += [modified_key_test(*row) for row in MODIFIED_KEYS]
-    tests += [test_mouse, test_key_repeat, test_tour_first_preset, test_f12_download, test_escape, test_hidden_pauses_tour, test_idle_draws_nothing,
+    tests += [test_mouse, test_resize, test_key_repeat, test_tour_first_preset, test_f12_download, test_escape, test_hidden_pauses_tour, test_idle_draws_nothing,
               test_size_option_and_error, test_languages, test_without_webgl, test_unpacked_zip]
     return tests
 
@@ -416,7 +433,7 @@ def main():
                 failed += 1
                 print('FAIL', test.__name__ + ':', problem, flush=True)
     finally:
-        run.close()
+        run.close(failed > 0)
     print('page tests: %d passed, %d failed' % (passed, failed))
     return 1 if failed else 0
 
