@@ -5,6 +5,7 @@ tour, an idle page draws nothing, a browser without WebGL gets the page's messag
 Usage: test_page.py SITE DESKTOP_BUILD [ZIP]   (SITE: build-web/site; DESKTOP_BUILD: holds render_frames, textures/)
 Runs with Debian's python3 (python3-websocket). The last line counts the checks passed and failed."""
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -301,13 +302,23 @@ def test_hidden_pauses_tour(run):
     check(page.frames() > frames, 'the tour did not go on once the page was shown')
 
 
+def overlay_seconds(name):
+    """A duration the overlay's header fixes (hintSeconds, noticeSeconds)."""
+    header = open(os.path.join(HERE, '..', '..', 'src', 'overlay', 'overlay.h')).read()
+    return float(re.search(r'const double %s = ([0-9.]+);' % name, header).group(1))
+
+
 def test_idle_draws_nothing(run):
-    """With no input and no tour, the page draws no frame for 5 seconds (once its notices have gone)."""
-    page = run.load('?no-overlay')
-    page.settle()
+    """With no input and no tour, the page draws no frame for 5 seconds once the start hint has gone; a toggle's
+    notice then gives its frame and the one that clears it, and nothing more."""
+    page = run.load('')
+    page.pump(overlay_seconds('hintSeconds') + 0.5)
     frames = page.frames()
     page.pump(5)
     check(page.frames() == frames, '%d frames drawn with no input' % (page.frames() - frames))
+    page.key('g')
+    page.pump(overlay_seconds('noticeSeconds') + 2)
+    check(page.frames() == frames + 2, 'a notice gave %d frames, not 2' % (page.frames() - frames))
 
 
 def test_size_option_and_error(run):
