@@ -149,7 +149,14 @@ int writeNewFile(const std::string &path, const std::vector<unsigned char> &byte
 
 int placeByRename(const std::string &temporary, const std::string &name)
 {
+#ifdef RENAME_NOREPLACE
     return renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
+#else
+    // The browser's C library has no renameat2: the next way is tried.
+    (void)temporary;
+    (void)name;
+    return ENOSYS;
+#endif
 }
 
 int placeByLink(const std::string &temporary, const std::string &name)
