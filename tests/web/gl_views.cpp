@@ -1,0 +1,41 @@
+// The conformance page: one view of the scene drawn through the OpenGL 1.1 subset, its pixels left for the driver.
+// Called as callMain([script, width, height]) once a page load: the start-up runs once a process.
+#include "app/app.h"
+#include "nav/nav.h"
+#include "platform/toolkit.h"
+#include "render/render.h"
+
+#include "key_script.h"
+
+#include <emscripten.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+static std::vector<unsigned char> pixels; // RGB, bottom row first
+
+// The driver reads them from the heap.
+EM_JS(void, leavePixels, (const unsigned char *address, int width, int height),
+      { window.viewPixels = [ address, width, height ]; });
+
+int main(int argc, char **argv)
+{
+    std::vector<ScriptStep> steps;
+    if (argc < 4 || !parseScript(argv[1], steps)) {
+        fprintf(stderr, "usage: gl_views SCRIPT WIDTH HEIGHT\n");
+        return 2;
+    }
+    windowWidth = atoi(argv[2]);
+    windowHeight = atoi(argv[3]);
+    // One tour step per idle turn, as the desktop's visual tests script it.
+    tourStepsPerSecond = 0;
+    startProgram();
+    runEventLoop(display);
+    for (const ScriptStep &step : steps)
+        playStep(step);
+    pixels.resize((size_t)3 * surfaceWidth() * surfaceHeight());
+    readColor(0, 0, surfaceWidth(), surfaceHeight(), pixels.data());
+    leavePixels(pixels.data(), surfaceWidth(), surfaceHeight());
+    return 0;
+}
