@@ -27,3 +27,6 @@ function(web_page name)
 endfunction()
 
 web_page(gl_views DATA SOURCES tests/web/gl_views.cpp)
+
+# The program for the page, its data and the zip.
+include(cmake/web_program.cmake)

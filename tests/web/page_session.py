@@ -1,38 +1,9 @@
-"""Vorlane's page in headless Chromium over the DevTools protocol: a static server on 127.0.0.1, the browser, the
-page's console, typed keys, the mouse, evaluated script and the canvas's pixels. Needs Debian's python3-websocket."""
+"""Vorlane's page in headless Chromium, on the subset's driver (chromium.py): the page's console by level, its
+downloads, typed keys, the mouse, its status line, its frame count and the canvas's pixels."""
 import base64
-import functools
-import http.server
-import json
-import os
-import shutil
-import subprocess
-import tempfile
-import threading
 import time
 
-import websocket
-
-CHROMIUM_FLAGS = ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-                  '--disable-background-networking', '--disable-component-update', '--disable-sync',
-                  '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--remote-debugging-port=0',
-                  '--hide-scrollbars', '--mute-audio']
-
-
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map, **{'.wasm': 'application/wasm'})
-
-    def log_message(self, *args):
-        pass
-
-
-def serve(folder):
-    """A static server for folder on a free loopback port; returns (server, base address)."""
-    server = http.server.ThreadingHTTPServer(('127.0.0.1', 0),
-                                             functools.partial(QuietHandler, directory=folder))
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server, 'http://127.0.0.1:%d/' % server.server_address[1]
-
+import chromium
 
 # DevTools key descriptions: (key, code, windowsVirtualKeyCode, text typed).
 KEYS = {
@@ -51,90 +22,44 @@ def key_description(name):
     return (name, 'Key' + name.upper(), ord(name.upper()), name)
 
 
-class Browser:
-    """Headless Chromium with a fresh profile; pages are opened with open_page."""
+class PageBrowser(chromium.Browser):
+    """One Chromium showing Vorlane's page; load() opens it afresh."""
 
     def __init__(self, extra_flags=()):
-        self.profile = tempfile.mkdtemp(prefix='vorlane-chromium-')
-        self.process = subprocess.Popen(['chromium'] + CHROMIUM_FLAGS + list(extra_flags) +
-                                        ['--user-data-dir=' + self.profile, 'about:blank'],
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        port_file = os.path.join(self.profile, 'DevToolsActivePort')
-        deadline = time.time() + 30
-        while not (os.path.exists(port_file) and open(port_file).read().count('\n') >= 1):
-            if time.time() > deadline or self.process.poll() is not None:
-                self.close()
-                raise RuntimeError('Chromium did not start')
-            time.sleep(0.05)
-        self.port = int(open(port_file).read().split('\n')[0])
+        self.levels = []     # console.log, console.error...: the level of each line in self.console
+        self.downloads = []  # suggested names of the downloads begun, in order
+        super().__init__(extra_flags)
 
-    def open_page(self, url, downloads=None, viewport=None):
-        import urllib.request
-        targets = json.load(urllib.request.urlopen('http://127.0.0.1:%d/json' % self.port))
-        page = [t for t in targets if t['type'] == 'page'][0]
-        return Page(page['webSocketDebuggerUrl'], url, downloads, viewport)
+    def _note(self, message):
+        super()._note(message)
+        method = message.get('method')
+        params = message.get('params', {})
+        if method == 'Runtime.consoleAPICalled':
+            self.levels.append(params['type'])
+        elif method == 'Browser.downloadWillBegin':
+            self.downloads.append(params['suggestedFilename'])
 
-    def close(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
-        shutil.rmtree(self.profile, ignore_errors=True)
-
-
-class Page:
-    """One tab: its console lines, exceptions, script, keys, mouse and pixels."""
-
-    def __init__(self, socket_url, url, downloads, viewport):
-        self.socket = websocket.create_connection(socket_url, timeout=60, suppress_origin=True)
-        self.next_id = 0
-        self.console = []     # (level, text) in order
-        self.exceptions = []  # exception texts thrown in the page
-        self.downloads = []   # suggested file names of finished downloads
-        self.call('Runtime.enable')
-        self.call('Page.enable')
+    def load(self, url, downloads=None, viewport=None):
+        """Opens url with the page's viewport in CSS pixels and downloads saved in the folder downloads."""
         if viewport is not None:
             self.call('Emulation.setDeviceMetricsOverride', width=viewport[0], height=viewport[1],
                       deviceScaleFactor=1, mobile=False)
         if downloads is not None:
             self.call('Browser.setDownloadBehavior', behavior='allow', downloadPath=downloads, eventsEnabled=True)
-        self.call('Page.navigate', url=url)
-        # Enabling the runtime replayed the previous page's console.
-        self.console = []
-        self.exceptions = []
+        self.levels.clear()
+        self.downloads.clear()
+        self.open(url)
 
-    def handle(self, message):
-        method = message.get('method')
-        params = message.get('params', {})
-        if method == 'Runtime.consoleAPICalled':
-            text = ' '.join(str(a.get('value', a.get('description', ''))) for a in params['args'])
-            self.console.append((params['type'], text))
-        elif method == 'Runtime.exceptionThrown':
-            details = params['exceptionDetails']
-            self.exceptions.append(details.get('exception', {}).get('description', details.get('text')))
-        elif method == 'Browser.downloadWillBegin':
-            self.downloads.append(params['suggestedFilename'])
+    def lines(self, level):
+        return [text for text, kind in zip(self.console, self.levels) if kind == level]
 
-    def call(self, method, **params):
-        self.next_id += 1
-        ident = self.next_id
-        self.socket.send(json.dumps({'id': ident, 'method': method, 'params': params}))
-        while True:
-            message = json.loads(self.socket.recv())
-            if message.get('id') == ident:
-                if 'error' in message:
-                    raise RuntimeError('%s: %s' % (method, message['error']))
-                return message.get('result', {})
-            self.handle(message)
+    def log_lines(self):
+        """The console.log lines: the program's standard output."""
+        return self.lines('log')
 
-    def evaluate(self, expression):
-        result = self.call('Runtime.evaluate', expression=expression, returnByValue=True, awaitPromise=True)
-        if 'exceptionDetails' in result:
-            raise RuntimeError('page script failed: %s' % result['exceptionDetails'])
-        return result['result'].get('value')
+    def status(self):
+        """The page's status line or message; empty while the page is not there yet."""
+        return self.evaluate("(document.getElementById('status') || {textContent: ''}).textContent")
 
     def pump(self, seconds):
         """Takes the page's events for a while (the page runs on meanwhile)."""
@@ -142,23 +67,6 @@ class Page:
         while time.time() < deadline:
             self.evaluate('0')
             time.sleep(0.02)
-
-    def wait_for(self, expression, seconds=60):
-        deadline = time.time() + seconds
-        while time.time() < deadline:
-            value = self.evaluate(expression)
-            if value:
-                return value
-            time.sleep(0.05)
-        raise AssertionError('the page never gave %s' % expression)
-
-    def status(self):
-        """The page's status line or message; empty while the page is not there yet."""
-        return self.evaluate("(document.getElementById('status') || {textContent: ''}).textContent")
-
-    def log_lines(self):
-        """The console.log lines: the program's standard output."""
-        return [text for level, text in self.console if level == 'log']
 
     def frames(self):
         return self.evaluate('Module._pageFrameCount()')
@@ -213,6 +121,3 @@ class Page:
             return [copy.width, copy.height, btoa(text)];
         })()''')
         return data[0], data[1], base64.b64decode(data[2])
-
-    def close(self):
-        self.socket.close()

@@ -15,6 +15,7 @@ import zipfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, '..', 'window'))
+import chromium  # noqa: E402
 import page_session  # noqa: E402
 from png_file import read_png  # noqa: E402
 
@@ -111,24 +112,21 @@ class Run:
         self.desktop = desktop
         self.zip_path = zip_path
         self.scratch = tempfile.mkdtemp(prefix='vorlane-page-test-')
-        self.server, self.base = page_session.serve(site)
-        self.browser = page_session.Browser()
-        self.page = None
+        self.server = chromium.StaticServer(site)
+        self.base = self.server.url('')
+        self.browser = page_session.PageBrowser()
 
     def load(self, query='', base=None):
-        if self.page is not None:
-            self.page.close()
+        """The page opened afresh, once its program has drawn its first frame."""
         self.downloads = tempfile.mkdtemp(prefix='downloads-', dir=self.scratch)
-        self.page = self.browser.open_page((base or self.base) + 'index.html' + query, downloads=self.downloads,
-                                           viewport=(SIDE, SIDE))
-        self.page.wait_for("typeof Module === 'object' && Module.vorlaneRunning === 1 && Module._pageFrameCount() > 0")
-        return self.page
+        page = self.browser
+        page.load((base or self.base) + 'index.html' + query, downloads=self.downloads, viewport=(SIDE, SIDE))
+        page.wait_for("typeof Module === 'object' && Module.vorlaneRunning === 1 && Module._pageFrameCount() > 0")
+        return page
 
     def close(self, keep_scratch):
-        if self.page is not None:
-            self.page.close()
         self.browser.close()
-        self.server.shutdown()
+        self.server.close()
         if keep_scratch:
             print('pictures and downloads kept in', self.scratch)
         else:
@@ -326,16 +324,13 @@ def test_size_option_and_error(run):
     page = run.load('?size=320x240&no-overlay')
     size = page.evaluate("[canvas.width, canvas.height]")
     check(size == [320, 240], 'canvas %r for size=320x240' % size)
-    if run.page is not None:
-        run.page.close()
-    page = run.browser.open_page(run.base + 'index.html?size=12x12', downloads=None)
-    run.page = page
+    page.load(run.base + 'index.html?size=12x12')
     for _ in range(300):
         if 'vorlane: ' in page.status():
             break
         page.settle()
     text = page.status()
-    errors = [text for level, text in page.console if level == 'error']
+    errors = page.lines('error')
     check(errors and errors[0].startswith('vorlane: ') and errors[0] in text,
           'the page shows %r; the program said %r' % (text, errors))
     check(STOPPED in text, 'no stopped line: %r' % text)
@@ -349,23 +344,20 @@ LANGUAGES = [
 ]
 
 
-def page_error_lines(browser, address):
+def page_error_lines(page, address):
     """What the program wrote on standard error before it stopped, and the page's message."""
-    page = browser.open_page(address)
-    try:
-        for _ in range(300):
-            if STOPPED.split('.')[0] in page.status() or 'Vorlane s\u2019est' in page.status():
-                break
-            page.settle()
-        return [text for level, text in page.console if level == 'error'], page.status()
-    finally:
-        page.close()
+    page.load(address)
+    for _ in range(300):
+        if STOPPED.split('.')[0] in page.status() or 'Vorlane s\u2019est' in page.status():
+            break
+        page.settle()
+    return page.lines('error'), page.status()
 
 
 def test_languages(run):
     """A refused option is shown on the page in the browser's language, worded as the desktop program words it."""
     for accept, environment in LANGUAGES:
-        browser = page_session.Browser(['--accept-lang=' + accept])
+        browser = page_session.PageBrowser(['--accept-lang=' + accept])
         try:
             errors, shown = page_error_lines(browser, run.base + 'index.html?tour-speed=fast')
         finally:
@@ -379,9 +371,9 @@ def test_languages(run):
 
 def test_without_webgl(run):
     """Chromium with WebGL off: the page's message, and no exception."""
-    browser = page_session.Browser(['--disable-webgl', '--disable-3d-apis'])
+    page = page_session.PageBrowser(['--disable-webgl', '--disable-3d-apis'])
     try:
-        page = browser.open_page(run.base + 'index.html')
+        page.load(run.base + 'index.html')
         for _ in range(300):
             if NO_WEBGL in page.status():
                 break
@@ -389,9 +381,8 @@ def test_without_webgl(run):
         check(NO_WEBGL in page.status(), 'the page shows %r' % page.status())
         page.pump(0.5)
         check(page.exceptions == [], 'exceptions: %r' % page.exceptions)
-        page.close()
     finally:
-        browser.close()
+        page.close()
 
 
 def test_unpacked_zip(run):
@@ -405,15 +396,15 @@ def test_unpacked_zip(run):
     root = os.path.join(folder, inner[0])
     for name in ('index.html', 'vorlane.js', 'vorlane.wasm', 'vorlane.data', 'LICENSE.txt', 'DejaVu-copyright.txt'):
         check(os.path.isfile(os.path.join(root, name)), '%s missing from the zip' % name)
-    server, base = page_session.serve(root)
+    server = chromium.StaticServer(root)
     try:
-        page = run.load('?no-overlay', base=base)
+        page = run.load('?no-overlay', base=server.url(''))
         check(page.log_lines()[-1] == TAB + 'texture water.tga : 0', 'transcript: %r' % page.log_lines()[-2:])
         page.key('g')
         page.settle()
         check(page.log_lines()[-1] == 'Ombre active ? : 0', 'g gave %r' % page.log_lines()[-1:])
     finally:
-        server.shutdown()
+        server.close()
 
 
 def all_tests():
@@ -440,7 +431,7 @@ def main():
                 test(run)
                 passed += 1
                 print('PASS', test.__name__, flush=True)
-            except (Failure, AssertionError, RuntimeError) as problem:
+            except (Failure, chromium.PageError, RuntimeError) as problem:
                 failed += 1
                 print('FAIL', test.__name__ + ':', problem, flush=True)
     finally:
