@@ -63,9 +63,11 @@ def check(condition, message):
         raise Failure(message)
 
 
-def desktop_run(desktop, steps, image=None, size=(SIDE, SIDE)):
+def desktop_run(desktop, steps, image=None, size=(SIDE, SIDE), overlay=False):
     """render_frames' standard output lines (the desktop's transcript) for steps, and its final frame if asked."""
     command = [os.path.join(desktop, 'render_frames'), '-C', desktop, '-s', '%dx%d' % size]
+    if overlay:
+        command.append('--overlay')
     if image:
         command += ['-o', image]
     result = subprocess.run(command + list(steps), stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120)
@@ -185,6 +187,16 @@ def test_mouse(run):
     check(page.log_lines() == expected,
           'transcript differs:\npage:    %r\ndesktop: %r' % (page.log_lines()[-4:], expected[-4:]))
     check_picture(page, image, 'mouse', run.scratch)
+
+
+def test_help_panel(run):
+    """F1 shows the help panel over the frame as the desktop draws it (both within the start hint's time)."""
+    page = run.load('')
+    page.key('F1')
+    page.settle()
+    image = os.path.join(run.scratch, 'help.png')
+    desktop_run(run.desktop, ['F1'], image, overlay=True)
+    check_picture(page, image, 'help panel', run.scratch)
 
 
 def test_resize(run):
@@ -411,7 +423,7 @@ def all_tests():
     tests = [test_start]
     tests += [key_sequence_test(*row) for row in KEY_SEQUENCES]
     tests += [modified_key_test(*row) for row in MODIFIED_KEYS]
-    tests += [test_mouse, test_resize, test_key_repeat, test_tour_first_preset, test_f12_download, test_escape, test_hidden_pauses_tour, test_idle_draws_nothing,
+    tests += [test_mouse, test_help_panel, test_resize, test_key_repeat, test_tour_first_preset, test_f12_download, test_escape, test_hidden_pauses_tour, test_idle_draws_nothing,
               test_size_option_and_error, test_languages, test_without_webgl, test_unpacked_zip]
     return tests
 
