@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds Vorlane and runs every test: unit, headless and window tests, the sanitizer build, the Windows build under
-# Wine, and the TGA fuzzer.
+# Wine, the browser build in headless Chromium, and the TGA fuzzer.
 set -uo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -52,6 +52,23 @@ fi
 echo "== Windows build (MinGW-w64) and its tests under Wine =="
 bash "$top/scripts/build_windows.sh" test 2>&1 | tee "$logs/windows.log"
 count_ctest "$logs/windows.log"
+
+echo "== Browser build (Emscripten) and its tests in headless Chromium =="
+count_plain() { # adds the counts of an 'N passed, N failed' closing line to the totals
+  local line
+  line=$(grep -E '^[0-9]+ passed, [0-9]+ failed$' "$1" | tail -n 1)
+  if [ -z "$line" ]; then failed=$((failed + 1)); return; fi
+  passed=$((passed + $(cut -d' ' -f1 <<<"$line")))
+  failed=$((failed + $(cut -d' ' -f3 <<<"$line")))
+}
+export NODE_PATH=/usr/share/nodejs
+if emcmake cmake -S "$top" -B "$top/build-web" -DCMAKE_BUILD_TYPE=Release >/dev/null &&
+   cmake --build "$top/build-web" -j"$jobs" --target gl_views; then
+  /usr/bin/python3 "$top/tests/web/test_gl_visual.py" "$top/build-web" 2>&1 | tee "$logs/web.log"
+  count_plain "$logs/web.log"
+else
+  failed=$((failed + 1))
+fi
 
 echo "== Fuzzing the TGA reader (${fuzz_seconds} s) =="
 if bash "$top/fuzz/run_fuzz.sh" "$fuzz_seconds"; then
