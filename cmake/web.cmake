@@ -28,5 +28,9 @@ endfunction()
 
 web_page(gl_views DATA SOURCES tests/web/gl_views.cpp)
 
+# The pages compare with the desktop's reference pictures, reached from the build folder.
+configure_file(tests/web/compare.js ${CMAKE_BINARY_DIR}/compare.js COPYONLY)
+file(CREATE_LINK ${CMAKE_SOURCE_DIR}/tests/visual ${CMAKE_BINARY_DIR}/visual SYMBOLIC)
+
 # The program for the page, its data and the zip.
 include(cmake/web_program.cmake)

@@ -3,7 +3,7 @@
 # missing: the page in build-web/site/ (scripts/serve_web.sh serves it), and vorlane-VERSION-web.zip beside it,
 # whose size is printed. Any static web server can serve the unpacked zip. "test" then builds the browser tests' pages
 # too and runs them in headless Chromium against the desktop build in build/ (VORLANE_DESKTOP_BUILD names another),
-# each suite ending on a line "NAME tests: N passed, M failed".
+# each suite ending on a line "[NAME tests: ]N passed, M failed".
 # Usage: build_web.sh [build|test]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -33,5 +33,6 @@ echo "${zips[0]}: $(du -k "${zips[0]}" | cut -f1) KB"
 # The tests' DevTools client is Debian's python3-websocket: Debian's python3, whatever python3 comes first on PATH.
 desktop=${VORLANE_DESKTOP_BUILD:-$top/build}
 status=0
+/usr/bin/python3 "$top/tests/web/test_gl_visual.py" "$build" || status=1
 /usr/bin/python3 "$top/tests/web/test_page.py" "$build/site" "$desktop" "${zips[0]}" || status=1
 exit $status

@@ -29,13 +29,13 @@ count_ctest() { # adds the counts of a ctest summary line to the totals
   failed=$((failed + bad))
 }
 
-count_suites() { # adds the counts of every "NAME tests: N passed, M failed" line to the totals
+count_suites() { # adds the counts of every "[NAME tests: ]N passed, M failed" closing line to the totals
   local line found=0
   while read -r line; do
-    passed=$((passed + $(sed -E 's/.*: ([0-9]+) passed.*/\1/' <<<"$line")))
-    failed=$((failed + $(sed -E 's/.*passed, ([0-9]+) failed/\1/' <<<"$line")))
+    passed=$((passed + $(sed -E 's/^(.*: )?([0-9]+) passed, ([0-9]+) failed$/\2/' <<<"$line")))
+    failed=$((failed + $(sed -E 's/^(.*: )?([0-9]+) passed, ([0-9]+) failed$/\3/' <<<"$line")))
     found=1
-  done < <(grep -E '^[A-Za-z ]+ tests: [0-9]+ passed, [0-9]+ failed$' "$1")
+  done < <(grep -E '^([A-Za-z ]+ tests: )?[0-9]+ passed, [0-9]+ failed$' "$1")
   [ "$found" -eq 1 ] || failed=$((failed + 1))
 }
 

@@ -145,7 +145,7 @@ static void sendUniforms()
         sendVector(uMaterialEmission, state.material.emission);
         sendFloat(uShininess, state.material.shininess);
     }
-    bool textureOn = state.texture2d && state.boundTexture != 0;
+    bool textureOn = state.texture2d;
     sendInteger(uTextureOn, textureOn);
     if (textureOn) {
         sendInteger(uTextureFormat, textureBaseFormat(state.boundTexture));

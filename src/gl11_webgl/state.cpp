@@ -177,6 +177,16 @@ static int stateValues(GLenum name, float *out)
     case GL_CURRENT_COLOR: memcpy(out, state.color, 16); return 4;
     case GL_CURRENT_NORMAL: memcpy(out, state.normal, 12); return 3;
     case GL_MATRIX_MODE: out[0] = (float)state.matrixMode; return 1;
+    case GL_UNPACK_ALIGNMENT: case GL_UNPACK_ROW_LENGTH: case GL_UNPACK_SKIP_PIXELS: case GL_UNPACK_SKIP_ROWS: {
+        int layout[4];
+        unpackLayout(&layout[0], &layout[1], &layout[2], &layout[3]);
+        const GLenum names[4] = {GL_UNPACK_ALIGNMENT, GL_UNPACK_ROW_LENGTH, GL_UNPACK_SKIP_PIXELS, GL_UNPACK_SKIP_ROWS};
+        for (int i = 0; i < 4; i++)
+            if (names[i] == name)
+                out[0] = (float)layout[i];
+        return 1;
+    }
+    case GL_PACK_ALIGNMENT: out[0] = (float)packAlignment(); return 1;
     case GL_MODELVIEW_STACK_DEPTH: out[0] = (float)matrixStackDepth(GL_MODELVIEW); return 1;
     case GL_PROJECTION_STACK_DEPTH: out[0] = (float)matrixStackDepth(GL_PROJECTION); return 1;
     case GL_TEXTURE_STACK_DEPTH: out[0] = (float)matrixStackDepth(GL_TEXTURE); return 1;

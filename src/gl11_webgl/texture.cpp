@@ -75,7 +75,7 @@ void glDeleteTextures(GLsizei n, const GLuint *names)
 void bindWebglTexture()
 {
     emscripten_glActiveTexture(webglTexture0);
-    emscripten_glBindTexture(GL_TEXTURE_2D, state.boundTexture ? objectFor(state.boundTexture).webgl : 0);
+    emscripten_glBindTexture(GL_TEXTURE_2D, objectFor(state.boundTexture).webgl);
 }
 
 void glBindTexture(GLenum target, GLuint texture)
@@ -157,9 +157,11 @@ void glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei widt
     if (!byteFormat(format, type, &from))
         return;
     TextureObject &object = objectFor(state.boundTexture);
-    object.baseFormat = to;
-    object.width = width;
-    object.height = height;
+    if (level == 0) {
+        object.baseFormat = to;
+        object.width = width;
+        object.height = height;
+    }
     bindWebglTexture();
     applyWrap(object);
     emscripten_glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

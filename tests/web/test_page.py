@@ -18,33 +18,28 @@ sys.path.insert(0, os.path.join(HERE, '..', 'window'))
 import chromium  # noqa: E402
 import page_session  # noqa: E402
 from png_file import read_png  # noqa: E402
+from test_gl_visual import BLOCK_TOLERANCE, DESKTOP_CHANNEL_TOLERANCE, TOLERANCES  # noqa: E402
 
 SIDE = 500  # the page's window and the desktop's default window, pixels
 STOPPED = 'Vorlane has stopped. Reload the page to start it again.'
 NO_WEBGL = 'Vorlane needs WebGL'
 TAB = '\t'
 
-# Pictures: the share of pixels whose channels differ by more than EDGE_DIFFERENCE (rasterisation at edges), and the
-# mean difference over all channels (precision). The subset's conformance table holds the same bounds for the start
-# view.
-EDGE_DIFFERENCE = 48
-MAX_EDGE_SHARE = 0.02
-MAX_MEAN_DIFFERENCE = 3.0
-
-# name, keys typed (render_frames' step names), whether the picture is compared too.
+# name, keys typed (render_frames' step names), and the subset's reference view whose allowance the picture gets
+# (None: no picture compared).
 KEY_SEQUENCES = [
-    ('walking', ['Up', 'Up', 'Up', 'Down'], True),
-    ('turning', ['Left', 'Left', 'Right', 'Left'], True),
-    ('sidesteps', ['a', 'a', 'z'], True),
-    ('circling', ['q', 'q', 's', 'q'], True),
-    ('refused move', ['Up'] * 14, True),
-    ('g h f j k', ['g', 'h', 'f', 'j', 'k'], True),
-    ('toggles twice', ['g', 'g', 'k', 'k', 'j', 'j'], True),
-    ('light keys', ['7', '1', '2', '8', '4', '6', '9', '3', '9', '9'], True),
-    ('Return', ['Up', 'Up', 'Left', 'q', 'Return'], True),
-    ('tour start', ['space'], False),
-    ('unbound keys', ['b', 'G', '5', 'Z'], True),
-    ('F1 on and off', ['F1', 'F1', 'g'], True),
+    ('walking', ['Up', 'Up', 'Up', 'Down'], 'start'),
+    ('turning', ['Left', 'Left', 'Right', 'Left'], 'start'),
+    ('sidesteps', ['a', 'a', 'z'], 'start'),
+    ('circling', ['q', 'q', 's', 'q'], 'start'),
+    ('refused move', ['Up'] * 14, 'start'),
+    ('g h f j k', ['g', 'h', 'f', 'j', 'k'], 'mirror'),
+    ('toggles twice', ['g', 'g', 'k', 'k', 'j', 'j'], 'start'),
+    ('light keys', ['7', '1', '2', '8', '4', '6', '9', '3', '9', '9'], 'shadows_moved_light'),
+    ('Return', ['Up', 'Up', 'Left', 'q', 'Return'], 'start'),
+    ('tour start', ['space'], None),
+    ('unbound keys', ['b', 'G', '5', 'Z'], 'start'),
+    ('F1 on and off', ['F1', 'F1', 'g'], 'start'),
 ]
 
 # Keys typed with Ctrl act as the letter alone, as on the desktop: (name, key, modifiers bit, desktop step).
@@ -76,34 +71,42 @@ def desktop_run(desktop, steps, image=None, size=(SIDE, SIDE), overlay=False):
 
 
 def picture_difference(png_path, width, height, rgb):
-    """(share of pixels off by more than EDGE_DIFFERENCE, mean channel difference) of the canvas against a PNG."""
+    """As the subset's conformance test counts them: (pixels with a channel beyond DESKTOP_CHANNEL_TOLERANCE, 8 x 8
+    blocks whose mean moves a channel beyond BLOCK_TOLERANCE, blocks) of the canvas (top row first) against a PNG."""
     png_width, png_height, rows = read_png(png_path)
     check((png_width, png_height) == (width, height),
           'sizes differ: page %dx%d, desktop %dx%d' % (width, height, png_width, png_height))
-    far = 0
-    total = 0
-    stride = 3 * width
-    for y in range(height):
-        page_row = rgb[y * stride:(y + 1) * stride]
-        desk_row = rows[y]
-        for x in range(0, stride, 3):
-            d = max(abs(page_row[x] - desk_row[x]), abs(page_row[x + 1] - desk_row[x + 1]),
-                    abs(page_row[x + 2] - desk_row[x + 2]))
-            far += d > EDGE_DIFFERENCE
-            total += abs(page_row[x] - desk_row[x]) + abs(page_row[x + 1] - desk_row[x + 1]) + \
-                abs(page_row[x + 2] - desk_row[x + 2])
-    return far / float(width * height), total / float(stride * height)
+    expected = b''.join(bytes(row) for row in rows)
+    diffs = [a - b for a, b in zip(rgb, expected)]
+    off_pixels = sum(1 for i in range(0, len(diffs), 3)
+                     if max(abs(diffs[i]), abs(diffs[i + 1]), abs(diffs[i + 2])) > DESKTOP_CHANNEL_TOLERANCE)
+    side, stride = 8, 3 * width
+    off_blocks = blocks = 0
+    for by in range(0, height - side + 1, side):
+        for bx in range(0, width - side + 1, side):
+            sums = [0, 0, 0]
+            for y in range(by, by + side):
+                start = y * stride + 3 * bx
+                row = diffs[start:start + 3 * side]
+                for c in range(3):
+                    sums[c] += sum(row[c::3])
+            blocks += 1
+            off_blocks += max(abs(total) for total in sums) / float(side * side) > BLOCK_TOLERANCE
+    return off_pixels, off_blocks, blocks
 
 
-def check_picture(page, png_path, what, scratch):
+def check_picture(page, png_path, what, scratch, view='start'):
+    """The canvas against the desktop's frame, within the allowance the subset's conformance table gives view."""
     width, height, rgb = page.canvas_rgb()
-    share, mean = picture_difference(png_path, width, height, rgb)
-    if share > MAX_EDGE_SHARE or mean > MAX_MEAN_DIFFERENCE:
+    off_pixels, off_blocks, blocks = picture_difference(png_path, width, height, rgb)
+    pixel_share, block_share = TOLERANCES[view]
+    if off_pixels > int(pixel_share * width * height) or off_blocks > int(block_share * blocks):
         saved = os.path.join(scratch, what.replace(' ', '-') + '-page.ppm')
         with open(saved, 'wb') as out:
             out.write(b'P6\n%d %d\n255\n' % (width, height) + rgb)
-        raise Failure('%s: %.2f%% of pixels off, mean difference %.2f (page frame in %s, desktop in %s)' %
-                      (what, 100 * share, mean, saved, png_path))
+        raise Failure('%s: %d pixels and %d of %d blocks off, %s allows %.0f%% and %.1f%% (page frame in %s, '
+                      'desktop in %s)' % (what, off_pixels, off_blocks, blocks, view, 100 * pixel_share,
+                                          100 * block_share, saved, png_path))
 
 
 class Run:
@@ -145,18 +148,18 @@ def test_start(run):
     check_picture(page, start_png, 'start view', run.scratch)
 
 
-def key_sequence_test(name, keys, with_picture):
+def key_sequence_test(name, keys, view):
     def test(run):
         page = run.load('?no-overlay')
         for key in keys:
             page.key(key)
         page.settle()
-        image = os.path.join(run.scratch, name.replace(' ', '-') + '.png') if with_picture else None
+        image = os.path.join(run.scratch, name.replace(' ', '-') + '.png') if view else None
         expected = desktop_run(run.desktop, keys, image)
         check(page.log_lines() == expected,
               'transcript differs:\npage:    %r\ndesktop: %r' % (page.log_lines()[-8:], expected[-8:]))
-        if with_picture:
-            check_picture(page, image, name, run.scratch)
+        if view:
+            check_picture(page, image, name, run.scratch, view)
     test.__name__ = 'keys: ' + name
     return test
 
