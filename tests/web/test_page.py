@@ -228,6 +228,22 @@ def test_key_repeat(run):
           'transcript differs:\npage:    %r\ndesktop: %r' % (page.log_lines()[-4:], expected[-4:]))
 
 
+def test_browser_defaults(run):
+    """The keys Vorlane takes lose their browser meaning (scrolling, help); the browser keeps Ctrl's shortcuts."""
+    page = run.load('?no-overlay')
+    page.evaluate("""window.keysSeen = [];
+        window.addEventListener('keydown', function (event) { keysSeen.push([event.key, event.defaultPrevented]); });
+        0""")
+    for key in ['Up', 'space', 'Return', 'F1', 'F1', 'g', '7']:
+        page.key(key)
+    page.key('l', 2)
+    page.settle()
+    seen = page.evaluate('keysSeen')
+    expected = [['ArrowUp', True], [' ', True], ['Enter', True], ['F1', True], ['F1', True], ['g', True], ['7', True],
+                ['l', False]]
+    check(seen == expected, 'key-downs and their prevented defaults: %r' % seen)
+
+
 def test_tour_first_preset(run):
     """A fast tour on the page prints the same start and first preset change as the desktop's tour."""
     page = run.load('?no-overlay&tour-speed=1000')
@@ -426,7 +442,7 @@ def all_tests():
     tests = [test_start]
     tests += [key_sequence_test(*row) for row in KEY_SEQUENCES]
     tests += [modified_key_test(*row) for row in MODIFIED_KEYS]
-    tests += [test_mouse, test_help_panel, test_resize, test_key_repeat, test_tour_first_preset, test_f12_download, test_escape, test_hidden_pauses_tour, test_idle_draws_nothing,
+    tests += [test_mouse, test_help_panel, test_resize, test_key_repeat, test_browser_defaults, test_tour_first_preset, test_f12_download, test_escape, test_hidden_pauses_tour, test_idle_draws_nothing,
               test_size_option_and_error, test_languages, test_without_webgl, test_unpacked_zip]
     return tests
 
