@@ -54,18 +54,22 @@ bash "$top/scripts/build_windows.sh" test 2>&1 | tee "$logs/windows.log"
 count_ctest "$logs/windows.log"
 
 echo "== Browser build (Emscripten) and its tests in headless Chromium =="
-count_plain() { # adds the counts of an 'N passed, N failed' closing line to the totals
-  local line
-  line=$(grep -E '^[0-9]+ passed, [0-9]+ failed$' "$1" | tail -n 1)
-  if [ -z "$line" ]; then failed=$((failed + 1)); return; fi
-  passed=$((passed + $(cut -d' ' -f1 <<<"$line")))
-  failed=$((failed + $(cut -d' ' -f3 <<<"$line")))
+count_plain() { # adds the counts of each 'NAME tests: N passed, M failed' line to the totals; none counts as a failure
+  local lines line
+  lines=$(grep -E '^[a-z]+ tests: [0-9]+ passed, [0-9]+ failed$' "$1")
+  if [ -z "$lines" ]; then failed=$((failed + 1)); return; fi
+  while read -r line; do
+    passed=$((passed + $(awk '{print $3}' <<<"$line")))
+    failed=$((failed + $(awk '{print $5}' <<<"$line")))
+  done <<<"$lines"
 }
 export NODE_PATH=/usr/share/nodejs
 if emcmake cmake -S "$top" -B "$top/build-web" -DCMAKE_BUILD_TYPE=Release >/dev/null &&
-   cmake --build "$top/build-web" -j"$jobs" --target gl_views; then
-  /usr/bin/python3 "$top/tests/web/test_gl_visual.py" "$top/build-web" 2>&1 | tee "$logs/web.log"
-  count_plain "$logs/web.log"
+   cmake --build "$top/build-web" -j"$jobs" --target gl_views gl_state; then
+  for test in test_gl_state test_gl_visual; do
+    /usr/bin/python3 "$top/tests/web/$test.py" "$top/build-web" 2>&1 | tee "$logs/$test.log"
+    count_plain "$logs/$test.log"
+  done
 else
   failed=$((failed + 1))
 fi

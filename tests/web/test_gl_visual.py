@@ -73,9 +73,11 @@ def check(browser, server, build, name, script, width, height):
                                                             result["referenceHeight"])
     pixels_allowed = int(pixel_share * width * height)
     blocks_allowed = int(block_share * result["blocks"])
-    print("%s: %d pixels beyond %d levels (%d allowed, largest %d); %d blocks beyond %.1f (%d allowed, largest %.1f)" %
+    print("%s: %d pixels beyond %d levels (%d allowed, largest %d); %d blocks beyond %.1f (%d allowed, largest %.1f);"
+          " %d unmatched within a pixel" %
           (name, result["offPixels"], DESKTOP_CHANNEL_TOLERANCE, pixels_allowed, result["largestDifference"],
-           result["offBlocks"], BLOCK_TOLERANCE, blocks_allowed, result["largestBlockDifference"]))
+           result["offBlocks"], BLOCK_TOLERANCE, blocks_allowed, result["largestBlockDifference"],
+           result["unmatchedPixels"]))
     if result["offPixels"] <= pixels_allowed and result["offBlocks"] <= blocks_allowed:
         return None
     result = browser.evaluate(compare % "true")
@@ -108,7 +110,7 @@ def main():
                     print("FAIL %s: %s" % (name, problem))
     finally:
         server.close()
-    print("%d passed, %d failed" % (passed, failed))
+    print("gl tests: %d passed, %d failed" % (passed, failed))
     return 1 if failed else 0
 
 
