@@ -28,6 +28,9 @@ endfunction()
 
 web_page(gl_views DATA SOURCES tests/web/gl_views.cpp)
 web_page(gl_state SOURCES tests/web/gl_state.cpp)
+# The benchmark page, run by tests/web/bench_gl.py; it shares bench's yardsticks.
+web_page(gl_bench DATA SOURCES tests/web/gl_bench.cpp)
+target_include_directories(gl_bench PRIVATE ${CMAKE_SOURCE_DIR}/tools)
 
 # The pages compare with the desktop's reference pictures, reached from the build folder.
 configure_file(tests/web/compare.js ${CMAKE_BINARY_DIR}/compare.js COPYONLY)
