@@ -31,11 +31,17 @@ static void syncedDisplay()
     waitForDrawing();
 }
 
-static long long bytesOfOneFrame()
+struct FrameTraffic {
+    long long bytes; // vertices and pixels handed to WebGL
+    long draws;      // WebGL draw calls
+};
+
+static FrameTraffic trafficOfOneFrame()
 {
-    long long before = webglBytesSent;
+    long long bytes = webglBytesSent;
+    long draws = webglDrawCalls;
     display();
-    return webglBytesSent - before;
+    return {webglBytesSent - bytes, webglDrawCalls - draws};
 }
 
 struct Measured {
@@ -45,7 +51,7 @@ struct Measured {
     double target; // frame over its floor frame, at 500 x 500
     double desktop; // what bench gives on the desktop
     std::vector<double> ratios;
-    long long bytes;
+    FrameTraffic traffic;
 };
 
 int main(int argc, char **argv)
@@ -55,14 +61,14 @@ int main(int argc, char **argv)
     startProgram();
     runEventLoop(display);
     std::vector<BenchView> views = {currentView("start"), mirrorView()};
-    Measured measured[] = {{"start: default (shadows)", 0, "", 2.5, 2.2, {}, 0},
-                           {"path: facing the mirror (shadows)", 1, "j", 6.0, 5.0, {}, 0}};
+    Measured measured[] = {{"start: default (shadows)", 0, "", 2.5, 2.2, {}, {0, 0}},
+                           {"path: facing the mirror (shadows)", 1, "j", 6.0, 5.0, {}, {0, 0}}};
     for (int round = 0; round < benchRounds; round++)
         for (Measured &m : measured) {
             placeView(views[m.view]);
             pressKeys(m.keys);
             PairedTiming timing = timePaired(frames, syncedFloor, syncedDisplay);
-            m.bytes = bytesOfOneFrame();
+            m.traffic = trafficOfOneFrame();
             pressKeys(m.keys);
             m.ratios.push_back(timing.frameMs / timing.floorMs);
             printf("round %d %-36s frame %7.2f ms, floor %7.2f ms\n", round + 1, m.label, timing.frameMs,
@@ -72,9 +78,10 @@ int main(int argc, char **argv)
            benchRounds);
     for (const Measured &m : measured) {
         Spread ratio = spreadOf(m.ratios);
-        printf("  %-36s <= %.1f floor frames: %5.2f (%.2f - %.2f) %s; desktop %.1f; %lld bytes to WebGL a frame\n",
+        printf("  %-36s <= %.1f floor frames: %5.2f (%.2f - %.2f) %s; desktop %.1f; a frame sends WebGL %lld bytes"
+               " in %ld draw calls\n",
                m.label, m.target, ratio.middle, ratio.low, ratio.high, ratio.middle <= m.target ? "met" : "MISSED",
-               m.desktop, m.bytes);
+               m.desktop, m.traffic.bytes, m.traffic.draws);
     }
     printf("bench done\n");
     return 0;

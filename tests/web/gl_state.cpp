@@ -294,6 +294,41 @@ static void testPositionalLight()
     expect(nearEnd[0] > farEnd[0] + 40, "a positional light lights the near end of a quad more than the far end");
 }
 
+// A list's first square takes the colour current when the list runs; its second, the colour the list sets.
+static void testListColours()
+{
+    resetAll();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glNewList(1, GL_COMPILE);
+    for (float left : {-0.9f, 0.1f}) {
+        if (left > 0)
+            glColor3f(0, 1, 0);
+        glBegin(GL_QUADS);
+        glVertex2f(left, -0.5f);
+        glVertex2f(left + 0.8f, -0.5f);
+        glVertex2f(left + 0.8f, 0.5f);
+        glVertex2f(left, 0.5f);
+        glEnd();
+    }
+    glEndList();
+    static const float currents[2][3] = {{1, 0, 0}, {0, 0, 1}};
+    for (const float *current : currents) {
+        glColor3fv(current);
+        glCallList(1);
+        unsigned char left[3], right[3];
+        readPixel(surfaceWidth() / 4, surfaceHeight() / 2, left);
+        readPixel(surfaceWidth() * 3 / 4, surfaceHeight() / 2, right);
+        expect(near(left, (int)(current[0] * 255), 0, (int)(current[2] * 255)) && near(right, 0, 255, 0),
+               "a list's geometry without colours takes the current colour at glCallList, with colours its own: " +
+                   std::to_string(left[0]) + " " + std::to_string(left[1]) + " " + std::to_string(left[2]) + ", " +
+                   std::to_string(right[0]) + " " + std::to_string(right[1]) + " " + std::to_string(right[2]));
+        float after[4];
+        glGetFloatv(GL_CURRENT_COLOR, after);
+        expect(after[1] == 1, "the colour a list sets stays current after it");
+    }
+}
+
 static void testListsSendNothingAgain()
 {
     resetAll();
@@ -319,6 +354,7 @@ int main()
     testLists();
     testPrimitivePictures();
     testPositionalLight();
+    testListColours();
     testListsSendNothingAgain();
     printf("gl tests: %d passed, %d failed\n", passed, failed);
     return 0;
