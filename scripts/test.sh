@@ -66,10 +66,11 @@ count_plain() { # adds the counts of each 'NAME tests: N passed, M failed' line 
 export NODE_PATH=/usr/share/nodejs
 if emcmake cmake -S "$top" -B "$top/build-web" -DCMAKE_BUILD_TYPE=Release >/dev/null &&
    cmake --build "$top/build-web" -j"$jobs" --target gl_views gl_state; then
-  for test in test_gl_state test_gl_visual; do
-    /usr/bin/python3 "$top/tests/web/$test.py" "$top/build-web" 2>&1 | tee "$logs/$test.log"
-    count_plain "$logs/$test.log"
-  done
+  /usr/bin/python3 "$top/tests/web/test_gl_state.py" "$top/build-web" 2>&1 | tee "$logs/gl_state.log"
+  count_plain "$logs/gl_state.log"
+  # The help panel's reference is drawn by the Release build's render_frames, from the first stage.
+  /usr/bin/python3 "$top/tests/web/test_gl_visual.py" "$top/build-web" --desktop "$top/build" 2>&1 | tee "$logs/gl_visual.log"
+  count_plain "$logs/gl_visual.log"
 else
   failed=$((failed + 1))
 fi
