@@ -9,7 +9,7 @@ set(WEB_DATA_OPTIONS
   "SHELL:--preload-file ${CMAKE_BINARY_DIR}/textures@/textures"
   "SHELL:--preload-file ${CMAKE_BINARY_DIR}/fonts@/fonts")
 set(WEB_PAGE_OPTIONS -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0 -sINVOKE_RUN=0
-  "-sEXPORTED_RUNTIME_METHODS=[callMain,FS]")
+  "-sEXPORTED_RUNTIME_METHODS=[callMain]")
 
 # web_page(NAME SOURCES... [DATA]) builds NAME.js (and .wasm, .data) beside NAME.html copied from tests/web.
 function(web_page name)
@@ -27,6 +27,10 @@ function(web_page name)
 endfunction()
 
 web_page(gl_views DATA SOURCES tests/web/gl_views.cpp)
+web_page(gl_state SOURCES tests/web/gl_state.cpp)
+# The benchmark page, run by tests/web/bench_gl.py; it shares bench's yardsticks.
+web_page(gl_bench DATA SOURCES tests/web/gl_bench.cpp)
+target_include_directories(gl_bench PRIVATE ${CMAKE_SOURCE_DIR}/tools)
 
 # The pages compare with the desktop's reference pictures, reached from the build folder.
 configure_file(tests/web/compare.js ${CMAKE_BINARY_DIR}/compare.js COPYONLY)

@@ -33,6 +33,8 @@ echo "${zips[0]}: $(du -k "${zips[0]}" | cut -f1) KB"
 # The tests' DevTools client is Debian's python3-websocket: Debian's python3, whatever python3 comes first on PATH.
 desktop=${VORLANE_DESKTOP_BUILD:-$top/build}
 status=0
-/usr/bin/python3 "$top/tests/web/test_gl_visual.py" "$build" || status=1
+/usr/bin/python3 "$top/tests/web/test_gl_state.py" "$build" || status=1
+# The help panel's reference is drawn by the desktop build's render_frames.
+/usr/bin/python3 "$top/tests/web/test_gl_visual.py" "$build" --desktop "$desktop" || status=1
 /usr/bin/python3 "$top/tests/web/test_page.py" "$build/site" "$desktop" "${zips[0]}" || status=1
 exit $status

@@ -88,6 +88,7 @@ struct ServerState {
 extern ServerState state;        // the current server state
 extern bool rasterDirty;          // the raster part of state differs from what WebGL was last given
 extern long long webglBytesSent;  // bytes of vertices and pixels handed to WebGL since start
+extern long webglDrawCalls;       // draw calls made on WebGL since start
 
 // Errors and calls outside the subset (state.cpp).
 void recordError(GLenum error);          // kept until glGetError, unless an earlier one is pending
@@ -109,6 +110,7 @@ int matrixStackDepth(GLenum mode); // 1 when only the top is there
 // Display lists (lists.cpp).
 bool compiling();                                   // a glNewList is open
 bool recordCall(const std::function<void()> &call); // in an open list: appends the call and returns true
+bool recordAttributeCall(int attributes, const std::function<void()> &call); // the same for a call that sets only current values
 void recordBatch(GLenum mode, const std::vector<Vertex> &vertices, int carried); // list geometry, drawn at glCallList
 void resetLists();                                  // every list deleted (tests)
 

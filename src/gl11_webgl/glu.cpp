@@ -89,20 +89,33 @@ static void sphereVertex(double radius, double rho, double theta, bool normals)
     glVertex3f(x * (float)radius, y * (float)radius, z * (float)radius);
 }
 
-// As Mesa's GLU draws it: a band of quad strips from the +z pole to the -z pole, stacks by slices.
+static double sliceAngle(int j, int slices) { return j == slices ? 0 : j * 2 * M_PI / slices; }
+
+// The same triangles, in the same order, as Mesa's GLU draws (seen through GL's feedback mode): a fan around the
+// +z pole, a fan around the -z pole, then the bands between them from the top down as quad strips, each pair of
+// a strip the lower point first, slice angles falling.
 void gluSphere(GLUquadric *quadric, GLdouble radius, GLint slices, GLint stacks)
 {
     if (slices < 2 || stacks < 1 || radius < 0)
         return;
     bool normals = quadric->normals != GLU_NONE;
-    double deltaRho = M_PI / stacks, deltaTheta = 2 * M_PI / slices;
-    for (int i = 0; i < stacks; i++) {
+    double deltaRho = M_PI / stacks;
+    glBegin(GL_TRIANGLE_FAN);
+    sphereVertex(radius, 0, 0, normals);
+    for (int j = 0; j <= slices; j++)
+        sphereVertex(radius, deltaRho, sliceAngle(j, slices), normals);
+    glEnd();
+    glBegin(GL_TRIANGLE_FAN);
+    sphereVertex(radius, M_PI, 0, normals);
+    for (int j = slices; j >= 0; j--)
+        sphereVertex(radius, M_PI - deltaRho, sliceAngle(j, slices), normals);
+    glEnd();
+    for (int i = 1; i + 1 < stacks; i++) {
         double rho = i * deltaRho;
         glBegin(GL_QUAD_STRIP);
-        for (int j = 0; j <= slices; j++) {
-            double theta = j == slices ? 0 : j * deltaTheta;
-            sphereVertex(radius, rho, theta, normals);
-            sphereVertex(radius, rho + deltaRho, theta, normals);
+        for (int j = slices; j >= 0; j--) {
+            sphereVertex(radius, rho + deltaRho, sliceAngle(j, slices), normals);
+            sphereVertex(radius, rho, sliceAngle(j, slices), normals);
         }
         glEnd();
     }

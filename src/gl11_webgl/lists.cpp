@@ -6,10 +6,19 @@
 #include <map>
 #include <memory>
 
+struct DrawRange {
+    int first, count; // triangles' vertices in the list's buffer
+    int carried;      // the attributes they carry
+};
+
 struct DisplayList {
     std::vector<std::function<void()>> calls;
-    std::vector<Vertex> triangles; // every batch's triangles, while the list is openList
+    std::vector<Vertex> triangles; // every batch's triangles, while the list is open
     std::shared_ptr<ListBuffer> buffer;
+    // Batches join the last draw when only current values that they carry themselves were set in between: the
+    // draw then does not read them. Fewer, longer draws cost WebGL far less.
+    std::shared_ptr<DrawRange> lastDraw;
+    int setSinceDraw = 0; // attributes set since the last draw
 };
 
 static std::map<GLuint, std::shared_ptr<DisplayList>> lists;
@@ -26,6 +35,16 @@ bool recordCall(const std::function<void()> &call)
     if (!openList)
         return false;
     openList->calls.push_back(call);
+    openList->lastDraw.reset();
+    return true;
+}
+
+bool recordAttributeCall(int attributes, const std::function<void()> &call)
+{
+    if (!openList)
+        return false;
+    openList->calls.push_back(call);
+    openList->setSinceDraw |= attributes;
     return true;
 }
 
@@ -37,8 +56,17 @@ void recordBatch(GLenum mode, const std::vector<Vertex> &vertices, int carried)
     int count = (int)triangles.size() - first;
     if (count == 0)
         return;
+    std::shared_ptr<DrawRange> last = openList->lastDraw;
+    if (last && last->carried == carried && (openList->setSinceDraw & ~carried) == 0 &&
+        last->first + last->count == first) {
+        last->count += count;
+        return;
+    }
+    auto range = std::make_shared<DrawRange>(DrawRange{first, count, carried});
     std::shared_ptr<ListBuffer> buffer = openList->buffer;
-    openList->calls.push_back([=] { drawListTriangles(*buffer, first, count, carried); });
+    openList->calls.push_back([=] { drawListTriangles(*buffer, range->first, range->count, range->carried); });
+    openList->lastDraw = range;
+    openList->setSinceDraw = 0;
 }
 
 GLuint glGenLists(GLsizei range)

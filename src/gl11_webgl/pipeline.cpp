@@ -161,29 +161,49 @@ static void sendUniforms()
     }
 }
 
-// The attributes a batch does not carry come from the current values, as constants.
-static void bindVertices(int carried)
+// The attributes a batch does not carry come from the current values, as constants. WebGL is told only what
+// changed since the last draw: most batches of a list share its buffer and carry the same attributes.
+static GLuint pointedBuffer = 0;        // the buffer the attribute pointers were last set on
+static int pointedCarried = -1;         // the attributes carried then
+static float constants[4][4];           // each attribute's constant value as WebGL holds it
+static bool constantKnown[4];
+
+static void bindVertices(GLuint buffer, int carried)
 {
-    const GLsizei stride = sizeof(Vertex);
-    emscripten_glVertexAttribPointer(positionAttribute, 3, GL_FLOAT, GL_FALSE, stride, (void *)offsetof(Vertex, position));
+    const float normal[4] = {state.normal[0], state.normal[1], state.normal[2], 0};
+    const float texCoord[4] = {state.texCoord[0], state.texCoord[1], 0, 1};
     struct Slot {
         int flag, attribute, size;
         size_t offset;
         const float *current;
     };
-    const float normal[4] = {state.normal[0], state.normal[1], state.normal[2], 0};
-    const float texCoord[4] = {state.texCoord[0], state.texCoord[1], 0, 1};
     const Slot slots[] = {{carriesNormal, normalAttribute, 3, offsetof(Vertex, normal), normal},
                           {carriesColor, colorAttribute, 4, offsetof(Vertex, color), state.color},
                           {carriesTexCoord, texCoordAttribute, 2, offsetof(Vertex, texCoord), texCoord}};
-    for (const Slot &slot : slots) {
-        if (carried & slot.flag) {
-            emscripten_glEnableVertexAttribArray(slot.attribute);
-            emscripten_glVertexAttribPointer(slot.attribute, slot.size, GL_FLOAT, GL_FALSE, stride, (void *)slot.offset);
-        } else {
-            emscripten_glDisableVertexAttribArray(slot.attribute);
-            emscripten_glVertexAttrib4fv(slot.attribute, slot.current);
+    const GLsizei stride = sizeof(Vertex);
+    if (buffer != pointedBuffer || carried != pointedCarried) {
+        emscripten_glBindBuffer(webglArrayBuffer, buffer);
+        emscripten_glVertexAttribPointer(positionAttribute, 3, GL_FLOAT, GL_FALSE, stride,
+                                         (void *)offsetof(Vertex, position));
+        for (const Slot &slot : slots) {
+            if (carried & slot.flag) {
+                emscripten_glEnableVertexAttribArray(slot.attribute);
+                emscripten_glVertexAttribPointer(slot.attribute, slot.size, GL_FLOAT, GL_FALSE, stride,
+                                                 (void *)slot.offset);
+            } else {
+                emscripten_glDisableVertexAttribArray(slot.attribute);
+            }
         }
+        pointedBuffer = buffer;
+        pointedCarried = carried;
+    }
+    for (const Slot &slot : slots) {
+        if ((carried & slot.flag) ||
+            (constantKnown[slot.attribute] && memcmp(constants[slot.attribute], slot.current, 16) == 0))
+            continue;
+        memcpy(constants[slot.attribute], slot.current, 16);
+        constantKnown[slot.attribute] = true;
+        emscripten_glVertexAttrib4fv(slot.attribute, slot.current);
     }
 }
 
@@ -201,11 +221,11 @@ void drawTriangles(const std::vector<Vertex> &triangles, int carried)
         return;
     prepareDraw();
     long bytes = (long)(triangles.size() * sizeof(Vertex));
-    emscripten_glBindBuffer(webglArrayBuffer, streamBuffer);
+    bindVertices(streamBuffer, carried);
     emscripten_glBufferData(webglArrayBuffer, bytes, triangles.data(), webglStreamDraw);
     webglBytesSent += bytes;
-    bindVertices(carried);
     emscripten_glDrawArrays(GL_TRIANGLES, 0, (GLsizei)triangles.size());
+    webglDrawCalls++;
 }
 
 unsigned uploadBuffer(const std::vector<Vertex> &vertices)
@@ -215,6 +235,7 @@ unsigned uploadBuffer(const std::vector<Vertex> &vertices)
     GLuint buffer = 0;
     emscripten_glGenBuffers(1, &buffer);
     emscripten_glBindBuffer(webglArrayBuffer, buffer);
+    pointedBuffer = 0; // the array buffer binding moved: the next draw binds its own
     long bytes = (long)(vertices.size() * sizeof(Vertex));
     emscripten_glBufferData(webglArrayBuffer, bytes, vertices.data(), webglStaticDraw);
     webglBytesSent += bytes;
@@ -223,8 +244,11 @@ unsigned uploadBuffer(const std::vector<Vertex> &vertices)
 
 void deleteBuffer(unsigned buffer)
 {
-    if (buffer != 0)
-        emscripten_glDeleteBuffers(1, &buffer);
+    if (buffer == 0)
+        return;
+    emscripten_glDeleteBuffers(1, &buffer);
+    if (buffer == pointedBuffer)
+        pointedBuffer = 0;
 }
 
 // The flat copy recolours each triangle from its last vertex, which is the provoking vertex of every primitive
@@ -247,9 +271,9 @@ void drawListTriangles(ListBuffer &buffer, int first, int count, int carried)
     if (flat && buffer.flat == 0)
         makeFlatCopy(buffer);
     prepareDraw();
-    emscripten_glBindBuffer(webglArrayBuffer, flat ? buffer.flat : buffer.smooth);
-    bindVertices(carried);
+    bindVertices(flat ? buffer.flat : buffer.smooth, carried);
     emscripten_glDrawArrays(GL_TRIANGLES, first, count);
+    webglDrawCalls++;
 }
 
 int webglInteger(GLenum name)

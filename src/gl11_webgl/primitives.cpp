@@ -60,9 +60,12 @@ void toTriangles(GLenum mode, const std::vector<Vertex> &in, bool flat, std::vec
             emitQuad(out, in, i, i + 1, i + 2, i + 3, i + 3, flat);
         break;
     case GL_QUAD_STRIP:
-        // Quad j is 2j, 2j+1, 2j+3, 2j+2 in GL's order, its provoking vertex 2j+3.
-        for (int i = 0; i + 3 < n; i += 2)
-            emitQuad(out, in, i, i + 1, i + 3, i + 2, i + 3, flat);
+        // Quad j is 2j, 2j+1, 2j+3, 2j+2 in GL's order, its provoking vertex 2j+3: Mesa cuts it along 2j to 2j+3,
+        // both triangles ending on the provoking vertex.
+        for (int i = 0; i + 3 < n; i += 2) {
+            emit(out, in, i + 2, i, i + 3, i + 3, flat);
+            emit(out, in, i, i + 1, i + 3, i + 3, flat);
+        }
         break;
     case GL_POLYGON:
         // A polygon is flat-shaded in its first vertex's colour.

@@ -10,6 +10,7 @@ ServerState state;
 bool rasterDirty = true;
 [[maybe_unused]] static bool defaultsSet = (setDefaultState(), true);
 long long webglBytesSent = 0;
+long webglDrawCalls = 0;
 static GLenum pendingError = GL_NO_ERROR;
 static bool betweenBeginEnd = false;
 

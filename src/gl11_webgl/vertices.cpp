@@ -22,7 +22,7 @@ static void setCurrent(int attribute, const float *values)
     if (compiling() && !insideBeginEnd()) {
         float copy[4];
         memcpy(copy, values, count * sizeof(float));
-        recordCall([=] {
+        recordAttributeCall(attribute, [=] {
             if (attribute == carriesColor)
                 applyCurrentColor(copy);
             else
@@ -125,7 +125,7 @@ void glEnd(void)
         int carried = carriedSinceBegin;
         Vertex last = begun.back();
         carriedInList |= carried;
-        recordCall([=] {
+        recordAttributeCall(carried, [=] {
             if (carried & carriesColor)
                 applyCurrentColor(last.color);
             if (carried & carriesNormal)

@@ -40,6 +40,31 @@ async function compareWithReference(referenceUrl, channelTolerance, blockToleran
       diff.data[e + 3] = 255;
     }
   }
+  // A texel boundary or an edge that falls one pixel over moves colours by a pixel: a pixel matches when the
+  // reference has its colour, within the tolerance, at it or at one of its eight neighbours.
+  let unmatched = 0;
+  for (let y = 0; y < height; y++) {
+    for (let x = 0; x < width; x++) {
+      const e = (y * width + x) * 4;
+      let found = false;
+      for (let dy = -1; dy <= 1 && !found; dy++) {
+        for (let dx = -1; dx <= 1 && !found; dx++) {
+          const nx = x + dx, ny = y + dy;
+          if (nx < 0 || ny < 0 || nx >= width || ny >= height)
+            continue;
+          const n = (ny * width + nx) * 4;
+          found = Math.abs(actual.data[e] - expected.data[n]) <= channelTolerance &&
+                  Math.abs(actual.data[e + 1] - expected.data[n + 1]) <= channelTolerance &&
+                  Math.abs(actual.data[e + 2] - expected.data[n + 2]) <= channelTolerance;
+        }
+      }
+      if (!found) {
+        unmatched++;
+        diff.data[e + 1] = 255; // unmatched pixels in yellow (red and green)
+      }
+    }
+  }
+  result.unmatchedPixels = unmatched;
   result.offPixels = off;
   result.largestDifference = largest;
   // Block means: a texel picked one pixel over (rasterisation, precision) averages out over a block, while a
@@ -60,14 +85,18 @@ async function compareWithReference(referenceUrl, channelTolerance, blockToleran
       }
       blocks++;
       largestBlock = Math.max(largestBlock, worst);
-      if (worst > blockTolerance)
+      if (worst > blockTolerance) {
         offBlocks++;
+        for (let y = by; y < by + side; y++) // off blocks in blue under the off pixels' red
+          for (let x = bx; x < bx + side; x++)
+            diff.data[(y * width + x) * 4 + 2] = 255;
+      }
     }
   }
   result.offBlocks = offBlocks;
   result.blocks = blocks;
   result.largestBlockDifference = Math.round(largestBlock * 10) / 10;
-  if (withPictures) {
+  if (withPictures) {  // off pixels red, off blocks blue
     const picture = (data) => { context.putImageData(data, 0, 0); return canvas.toDataURL('image/png').split(',')[1]; };
     result.actualPng = picture(actual);
     result.diffPng = picture(diff);

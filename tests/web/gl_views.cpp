@@ -1,7 +1,9 @@
 // The conformance page: one view of the scene drawn through the OpenGL 1.1 subset, its pixels left for the driver.
-// Called as callMain([script, width, height]) once a page load: the start-up runs once a process.
+// Called as callMain([script, width, height, "overlay"?]) once a page load: the start-up runs once a process.
+// With "overlay" the overlay is drawn as the window draws it (the hint, F1's help panel).
 #include "app/app.h"
 #include "nav/nav.h"
+#include "overlay/overlay.h"
 #include "platform/toolkit.h"
 #include "render/render.h"
 
@@ -11,6 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 static std::vector<unsigned char> pixels; // RGB, bottom row first
@@ -23,13 +26,14 @@ int main(int argc, char **argv)
 {
     std::vector<ScriptStep> steps;
     if (argc < 4 || !parseScript(argv[1], steps)) {
-        fprintf(stderr, "usage: gl_views SCRIPT WIDTH HEIGHT\n");
+        fprintf(stderr, "usage: gl_views SCRIPT WIDTH HEIGHT [overlay]\n");
         return 2;
     }
     windowWidth = atoi(argv[2]);
     windowHeight = atoi(argv[3]);
     // One tour step per idle turn, as the desktop's visual tests script it.
     tourStepsPerSecond = 0;
+    overlayOn = argc > 4 && std::string(argv[4]) == "overlay";
     startProgram();
     runEventLoop(display);
     for (const ScriptStep &step : steps)

@@ -3,11 +3,15 @@
 poses read from tests/test_visual.cpp), drawn through the subset in headless Chromium and compared with the Mesa
 picture. A failure saves the frame and a difference picture in web-visual-diff/ under the build folder.
 
-Usage: test_gl_visual.py BUILD_FOLDER [VIEW...]
+F1's help panel, drawn by the overlay, has no committed reference: the desktop's render_frames draws
+them with Mesa when a desktop build folder is given (--desktop FOLDER), else they are skipped.
+
+Usage: test_gl_visual.py BUILD_FOLDER [--desktop DESKTOP_BUILD_FOLDER] [VIEW...]
 """
 import base64
 import os
 import re
+import subprocess
 import sys
 
 from chromium import Browser, StaticServer
@@ -40,7 +44,11 @@ TOLERANCES = {
     "start_1920x1080": (0.035, 0.035),
     "mirror_1920x1080": (0.02, 0.015),
     "house_window_1920x1080": (0.035, 0.01),
+    "help": (0.035, 0.02),
 }
+
+# Views with the overlay drawn, their references made by the desktop build: (name, script, width, height).
+OVERLAY_VIEWS = [("help", "F1", 500, 500)]
 
 
 def views():
@@ -56,26 +64,39 @@ def views():
     return found
 
 
-def render(browser, server, script, width, height):
+def render(browser, server, script, width, height, overlay):
     browser.open(server.url("gl_views.html"))
     browser.wait_for("window.moduleReady")
-    browser.evaluate("Module.callMain([%r, '%d', '%d'])" % (script, width, height))
+    browser.evaluate("Module.callMain([%r, '%d', '%d', %r])" % (script, width, height, "overlay" if overlay else ""))
     browser.wait_for("window.viewPixels")
 
 
-def check(browser, server, build, name, script, width, height):
-    render(browser, server, script, width, height)
+def desktop_reference(desktop, build, name, script, width, height):
+    """Draws an overlay view with the desktop's render_frames into the build's visual-overlay/; its URL path."""
+    folder = os.path.join(build, "visual-overlay")
+    os.makedirs(folder, exist_ok=True)
+    picture = os.path.join(folder, name + ".png")
+    subprocess.run([os.path.join(desktop, "render_frames"), "-C", desktop, "-s", "%dx%d" % (width, height),
+                    "--overlay", "-o", picture] + script.split(), check=True, stdout=subprocess.DEVNULL)
+    return "visual-overlay/%s.png" % name
+
+
+def check(browser, server, build, name, script, width, height, reference=None):
+    render(browser, server, script, width, height, overlay=reference is not None)
+    reference = reference or "visual/%s.png" % name
     pixel_share, block_share = TOLERANCES[name]
-    compare = "compareWithReference('visual/%s.png', %d, %s, %%s)" % (name, DESKTOP_CHANNEL_TOLERANCE, BLOCK_TOLERANCE)
+    compare = "compareWithReference('%s', %d, %s, %%s)" % (reference, DESKTOP_CHANNEL_TOLERANCE, BLOCK_TOLERANCE)
     result = browser.evaluate(compare % "false")
     if result["referenceWidth"] != width or result["referenceHeight"] != height:
         return "the frame is %dx%d, the reference %dx%d" % (width, height, result["referenceWidth"],
                                                             result["referenceHeight"])
     pixels_allowed = int(pixel_share * width * height)
     blocks_allowed = int(block_share * result["blocks"])
-    print("%s: %d pixels beyond %d levels (%d allowed, largest %d); %d blocks beyond %.1f (%d allowed, largest %.1f)" %
+    print("%s: %d pixels beyond %d levels (%d allowed, largest %d); %d blocks beyond %.1f (%d allowed, largest %.1f);"
+          " %d unmatched within a pixel" %
           (name, result["offPixels"], DESKTOP_CHANNEL_TOLERANCE, pixels_allowed, result["largestDifference"],
-           result["offBlocks"], BLOCK_TOLERANCE, blocks_allowed, result["largestBlockDifference"]))
+           result["offBlocks"], BLOCK_TOLERANCE, blocks_allowed, result["largestBlockDifference"],
+           result["unmatchedPixels"]))
     if result["offPixels"] <= pixels_allowed and result["offBlocks"] <= blocks_allowed:
         return None
     result = browser.evaluate(compare % "true")
@@ -88,16 +109,26 @@ def check(browser, server, build, name, script, width, height):
 
 
 def main():
-    build = os.path.abspath(sys.argv[1])
-    chosen = set(sys.argv[2:])
+    arguments = sys.argv[1:]
+    build = os.path.abspath(arguments.pop(0))
+    desktop = None
+    if arguments[:1] == ["--desktop"]:
+        desktop = os.path.abspath(arguments[1])
+        arguments = arguments[2:]
+    chosen = set(arguments)
     server = StaticServer(build)
     passed = failed = 0
     try:
         with Browser() as browser:
-            for name, script, width, height in views():
+            table = [(view, False) for view in views()] + [(view, True) for view in OVERLAY_VIEWS]
+            for (name, script, width, height), overlay in table:
                 if chosen and name not in chosen:
                     continue
-                problem = check(browser, server, build, name, script, width, height)
+                if overlay and desktop is None:
+                    print("%s: skipped, no desktop build to draw its reference" % name)
+                    continue
+                reference = desktop_reference(desktop, build, name, script, width, height) if overlay else None
+                problem = check(browser, server, build, name, script, width, height, reference)
                 errors = [line for line in browser.console if "OpenGL 1.1 subset" in line] + browser.exceptions
                 if problem is None and errors:
                     problem = "; ".join(errors)
@@ -108,7 +139,7 @@ def main():
                     print("FAIL %s: %s" % (name, problem))
     finally:
         server.close()
-    print("%d passed, %d failed" % (passed, failed))
+    print("gl tests: %d passed, %d failed" % (passed, failed))
     return 1 if failed else 0
 
 
