@@ -79,7 +79,7 @@ static void endProgram();
 static void afterEvent()
 {
     fflush(stdout);
-    if (escapeOn)
+    if (escapeOn && loopOn)
         endProgram();
     if (loopOn)
         loopTurn();

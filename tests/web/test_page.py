@@ -294,8 +294,10 @@ def test_f12_download(run):
 
 
 def test_escape(run):
-    """Escape ends the program: the page says so, nothing more is drawn, no key acts, nothing is thrown."""
+    """Escape ends the program once, however often pressed: the page says so, nothing more is drawn, no key acts,
+    nothing is thrown."""
     page = run.load('')
+    page.key('Escape')
     page.key('Escape')
     page.wait_for("document.getElementById('status').textContent.indexOf(%r) >= 0" % STOPPED, 10)
     lines = len(page.log_lines())
