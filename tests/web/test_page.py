@@ -244,6 +244,16 @@ def test_browser_defaults(run):
     check(seen == expected, 'key-downs and their prevented defaults: %r' % seen)
 
 
+def test_fullscreen(run):
+    """F11 puts the canvas in the browser's fullscreen and takes it out again."""
+    page = run.load('?no-overlay')
+    page.key('F11')
+    page.wait_for("document.fullscreenElement === canvas", 10)
+    page.key('F11')
+    page.wait_for("document.fullscreenElement === null", 10)
+    check(page.exceptions == [], 'exceptions: %r' % page.exceptions)
+
+
 def test_tour_first_preset(run):
     """A fast tour on the page prints the same start and first preset change as the desktop's tour."""
     page = run.load('?no-overlay&tour-speed=1000')
@@ -444,7 +454,7 @@ def all_tests():
     tests = [test_start]
     tests += [key_sequence_test(*row) for row in KEY_SEQUENCES]
     tests += [modified_key_test(*row) for row in MODIFIED_KEYS]
-    tests += [test_mouse, test_help_panel, test_resize, test_key_repeat, test_browser_defaults, test_tour_first_preset, test_f12_download, test_escape, test_hidden_pauses_tour, test_idle_draws_nothing,
+    tests += [test_mouse, test_help_panel, test_resize, test_key_repeat, test_browser_defaults, test_fullscreen, test_tour_first_preset, test_f12_download, test_escape, test_hidden_pauses_tour, test_idle_draws_nothing,
               test_size_option_and_error, test_languages, test_without_webgl, test_unpacked_zip]
     return tests
 
