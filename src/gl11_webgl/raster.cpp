@@ -27,31 +27,85 @@ static void takeWindowSize()
             memcpy(target, box, sizeof box);
 }
 
+// What WebGL was last given: each value is sent again only when the state differs from it, as the enables and
+// parameters change far more often between draws (texture and lighting switches mark the state changed) than
+// the raster values themselves.
+struct RasterSent {
+    bool known = false;
+    bool caps[5];
+    GLenum depthFunc;
+    bool depthMask;
+    GLenum stencilFunc;
+    GLint stencilRef;
+    GLuint stencilValueMask, stencilWriteMask;
+    GLenum stencilOps[3];
+    GLenum blend[2];
+    bool colorMask[4];
+    GLint scissor[4], viewport[4];
+    GLenum cullMode, frontFace;
+    float clearColor[4];
+    GLint clearStencil;
+    float clearDepth;
+};
+static RasterSent sent;
+
+template <typename T> static bool differs(T &held, const T &wanted)
+{
+    if (sent.known && memcmp(&held, &wanted, sizeof held) == 0)
+        return false;
+    memcpy(&held, &wanted, sizeof held);
+    return true;
+}
+
+static void syncCapabilities()
+{
+    const GLenum caps[5] = {GL_DEPTH_TEST, GL_STENCIL_TEST, GL_BLEND, GL_SCISSOR_TEST, GL_CULL_FACE};
+    const bool wanted[5] = {state.depthTest, state.stencilTest, state.blend, state.scissorTest, state.cullFace};
+    for (int i = 0; i < 5; i++)
+        if (differs(sent.caps[i], wanted[i]))
+            setWebglCapability(caps[i], wanted[i]);
+}
+
 void syncRaster()
 {
     takeWindowSize();
     if (!rasterDirty)
         return;
     rasterDirty = false;
-    setWebglCapability(GL_DEPTH_TEST, state.depthTest);
-    setWebglCapability(GL_STENCIL_TEST, state.stencilTest);
-    setWebglCapability(GL_BLEND, state.blend);
-    setWebglCapability(GL_SCISSOR_TEST, state.scissorTest);
-    setWebglCapability(GL_CULL_FACE, state.cullFace);
-    emscripten_glDepthFunc(state.depthFunc);
-    emscripten_glDepthMask(state.depthMask);
-    emscripten_glStencilFunc(state.stencilFunc, state.stencilRef, state.stencilValueMask);
-    emscripten_glStencilOp(state.stencilFail, state.stencilDepthFail, state.stencilPass);
-    emscripten_glStencilMask(state.stencilWriteMask);
-    emscripten_glBlendFunc(state.blendSource, state.blendDestination);
-    emscripten_glColorMask(state.colorMask[0], state.colorMask[1], state.colorMask[2], state.colorMask[3]);
-    emscripten_glScissor(state.scissor[0], state.scissor[1], state.scissor[2], state.scissor[3]);
-    emscripten_glViewport(state.viewport[0], state.viewport[1], state.viewport[2], state.viewport[3]);
-    emscripten_glCullFace(state.cullMode);
-    emscripten_glFrontFace(state.frontFace);
-    emscripten_glClearColor(state.clearColor[0], state.clearColor[1], state.clearColor[2], state.clearColor[3]);
-    emscripten_glClearStencil(state.clearStencil);
-    emscripten_glClearDepthf(state.clearDepth);
+    syncCapabilities();
+    if (differs(sent.depthFunc, state.depthFunc))
+        emscripten_glDepthFunc(state.depthFunc);
+    if (differs(sent.depthMask, state.depthMask))
+        emscripten_glDepthMask(state.depthMask);
+    bool funcChanged = differs(sent.stencilFunc, state.stencilFunc);
+    funcChanged |= differs(sent.stencilRef, state.stencilRef);
+    if (differs(sent.stencilValueMask, state.stencilValueMask) || funcChanged)
+        emscripten_glStencilFunc(state.stencilFunc, state.stencilRef, state.stencilValueMask);
+    const GLenum ops[3] = {state.stencilFail, state.stencilDepthFail, state.stencilPass};
+    if (differs(sent.stencilOps, ops))
+        emscripten_glStencilOp(ops[0], ops[1], ops[2]);
+    if (differs(sent.stencilWriteMask, state.stencilWriteMask))
+        emscripten_glStencilMask(state.stencilWriteMask);
+    const GLenum blend[2] = {state.blendSource, state.blendDestination};
+    if (differs(sent.blend, blend))
+        emscripten_glBlendFunc(blend[0], blend[1]);
+    if (differs(sent.colorMask, state.colorMask))
+        emscripten_glColorMask(state.colorMask[0], state.colorMask[1], state.colorMask[2], state.colorMask[3]);
+    if (differs(sent.scissor, state.scissor))
+        emscripten_glScissor(state.scissor[0], state.scissor[1], state.scissor[2], state.scissor[3]);
+    if (differs(sent.viewport, state.viewport))
+        emscripten_glViewport(state.viewport[0], state.viewport[1], state.viewport[2], state.viewport[3]);
+    if (differs(sent.cullMode, state.cullMode))
+        emscripten_glCullFace(state.cullMode);
+    if (differs(sent.frontFace, state.frontFace))
+        emscripten_glFrontFace(state.frontFace);
+    if (differs(sent.clearColor, state.clearColor))
+        emscripten_glClearColor(state.clearColor[0], state.clearColor[1], state.clearColor[2], state.clearColor[3]);
+    if (differs(sent.clearStencil, state.clearStencil))
+        emscripten_glClearStencil(state.clearStencil);
+    if (differs(sent.clearDepth, state.clearDepth))
+        emscripten_glClearDepthf(state.clearDepth);
+    sent.known = true;
 }
 
 // Each setter is recorded into an open list and refused between glBegin and glEnd, as GL does.

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Runs the subset's benchmark page (gl_bench) in headless Chromium and prints its figures. Not a test.
 
-Usage: bench_gl.py BUILD_FOLDER [FRAMES_PER_ROUND]
+Usage: bench_gl.py BUILD_FOLDER [FRAMES_PER_ROUND [WIDTH HEIGHT]]
 """
 import os
 import sys
@@ -10,13 +10,13 @@ from chromium import Browser, StaticServer
 
 
 def main():
-    frames = sys.argv[2] if len(sys.argv) > 2 else "20"
+    arguments = sys.argv[2:] or ["20"]
     server = StaticServer(os.path.abspath(sys.argv[1]))
     try:
         with Browser(timeout=600) as browser:
             browser.open(server.url("gl_bench.html"))
             browser.wait_for("window.moduleReady")
-            browser.evaluate("Module.callMain([%r])" % frames)
+            browser.evaluate("Module.callMain(%r)" % arguments)
             browser.wait_for("printed.includes('bench done')")
             for line in browser.console:
                 if not line.startswith(("\t", "Vorlane", "Equipe", "Atelier", "Infographie", "Remerciements", "---",

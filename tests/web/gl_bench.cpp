@@ -1,6 +1,6 @@
 // The benchmark page (not a test): the default frame and the view facing the mirror drawn through the subset,
 // each timed against its own floor frame in interleaved rounds as bench does on the desktop, and the bytes handed
-// to WebGL per frame. Called as callMain([FRAMES_PER_ROUND]).
+// to WebGL per frame. Called as callMain([FRAMES_PER_ROUND, WIDTH, HEIGHT]) (20 frames, 500 x 500 by default).
 #include "app/app.h"
 #include "gl11_webgl/gl11.h"
 #include "nav/nav.h"
@@ -57,6 +57,10 @@ struct Measured {
 int main(int argc, char **argv)
 {
     int frames = argc > 1 ? atoi(argv[1]) : 20;
+    if (argc > 3) {
+        windowWidth = atoi(argv[2]);
+        windowHeight = atoi(argv[3]);
+    }
     tourStepsPerSecond = 0;
     startProgram();
     runEventLoop(display);

@@ -9,6 +9,7 @@
 
 #include "key_script.h"
 
+#include <GL/gl.h>
 #include <emscripten.h>
 
 #include <cstdio>
@@ -38,6 +39,9 @@ int main(int argc, char **argv)
     runEventLoop(display);
     for (const ScriptStep &step : steps)
         playStep(step);
+    // The program makes no call the subset refuses: any error it recorded on the way is reported.
+    for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError())
+        printf("OpenGL 1.1 subset recorded the error 0x%04x\n", error);
     pixels.resize((size_t)3 * surfaceWidth() * surfaceHeight());
     readColor(0, 0, surfaceWidth(), surfaceHeight(), pixels.data());
     leavePixels(pixels.data(), surfaceWidth(), surfaceHeight());
