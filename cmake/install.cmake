@@ -3,8 +3,13 @@
 
 # One reverse-DNS id names the desktop entry, the metainfo and the icon.
 set(VORLANE_APP_ID org.vorlane.Vorlane)
-set(VORLANE_HOMEPAGE "https://vorlane.org" CACHE STRING "The project's web page (metainfo, package, copyright)")
-set(VORLANE_MAINTAINER "The Vorlane authors <authors@vorlane.org>" CACHE STRING "Name <address> of the packager")
+# Who publishes a package says where it lives and who answers for it; a build that names nothing claims nothing.
+# The homepage and the screenshot are left out when empty, as AppStream and Debian allow. Debian requires a
+# maintainer: by default one that says the package was built here (.invalid is reserved for such addresses).
+set(VORLANE_LOCAL_MAINTAINER "Local build <local-build@localhost.invalid>")
+set(VORLANE_HOMEPAGE "" CACHE STRING "The project's web page (metainfo, package, copyright); empty: none")
+set(VORLANE_SCREENSHOT_URL "" CACHE STRING "Web address of a PNG screenshot for the metainfo; empty: none")
+set(VORLANE_MAINTAINER ${VORLANE_LOCAL_MAINTAINER} CACHE STRING "Name <address> of the packager")
 
 set(VORLANE_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/vorlane)
 
@@ -18,6 +23,17 @@ foreach(size ${VORLANE_ICON_SIZES})
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME ${VORLANE_APP_ID}.png)
 endforeach()
 
+# The optional elements, whole lines or nothing.
+set(VORLANE_METAINFO_HOMEPAGE "")
+if(VORLANE_HOMEPAGE)
+  set(VORLANE_METAINFO_HOMEPAGE "\n  <url type=\"homepage\">${VORLANE_HOMEPAGE}</url>")
+endif()
+set(VORLANE_METAINFO_SCREENSHOTS "")
+if(VORLANE_SCREENSHOT_URL)
+  string(CONCAT VORLANE_METAINFO_SCREENSHOTS "\n  <screenshots>\n    <screenshot type=\"default\">\n"
+    "      <caption>The temple, its red stairs and the shadows of the trees, with the house on the left</caption>\n"
+    "      <image>${VORLANE_SCREENSHOT_URL}</image>\n    </screenshot>\n  </screenshots>")
+endif()
 configure_file(data/${VORLANE_APP_ID}.metainfo.xml.in ${CMAKE_BINARY_DIR}/${VORLANE_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/${VORLANE_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
@@ -35,17 +51,22 @@ install(CODE "
   file(REMOVE \"\${entry}\")
 ")
 
-# The manual page and the changelog, compressed as man-db and Debian expect (-n: no name or time inside, the same
-# bytes every build).
+# The manual page and the changelog (signed by the package's maintainer), compressed as man-db and Debian expect
+# (-n: no name or time inside, the same bytes every build).
 find_program(GZIP gzip REQUIRED)
+configure_file(data/changelog.in ${CMAKE_BINARY_DIR}/changelog-signed @ONLY)
 set(VORLANE_MAN_PAGE ${CMAKE_BINARY_DIR}/vorlane.6.gz)
 set(VORLANE_CHANGELOG ${CMAKE_BINARY_DIR}/changelog.gz)
-foreach(compressed ${VORLANE_MAN_PAGE} ${VORLANE_CHANGELOG})
+foreach(pair "${VORLANE_MAN_PAGE}|${CMAKE_SOURCE_DIR}/data/vorlane.6"
+    "${VORLANE_CHANGELOG}|${CMAKE_BINARY_DIR}/changelog-signed")
+  string(REPLACE "|" ";" pair "${pair}")
+  list(GET pair 0 compressed)
+  list(GET pair 1 source)
   get_filename_component(name ${compressed} NAME_WLE)
   add_custom_command(OUTPUT ${compressed}
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/data/${name} ${CMAKE_BINARY_DIR}/${name}
+    COMMAND ${CMAKE_COMMAND} -E copy ${source} ${CMAKE_BINARY_DIR}/${name}
     COMMAND ${GZIP} -9nf ${CMAKE_BINARY_DIR}/${name}
-    DEPENDS data/${name}
+    DEPENDS ${source}
     COMMENT "Compressing ${name}")
 endforeach()
 add_custom_target(compressed_docs ALL DEPENDS ${VORLANE_MAN_PAGE} ${VORLANE_CHANGELOG})
@@ -60,5 +81,13 @@ string(REGEX REPLACE "^.*\n(Permission)" "\\1" VORLANE_LICENSE_PARAGRAPHS "${VOR
 string(STRIP "${VORLANE_LICENSE_PARAGRAPHS}" VORLANE_LICENSE_PARAGRAPHS)
 string(REPLACE "\n\n" "\n.\n" VORLANE_LICENSE_PARAGRAPHS "${VORLANE_LICENSE_PARAGRAPHS}")
 string(REPLACE "\n" "\n " VORLANE_LICENSE_PARAGRAPHS " ${VORLANE_LICENSE_PARAGRAPHS}")
+# Where the source comes from and who answers for it, only when the publisher said so.
+set(VORLANE_COPYRIGHT_UPSTREAM "")
+if(NOT VORLANE_MAINTAINER STREQUAL VORLANE_LOCAL_MAINTAINER)
+  string(APPEND VORLANE_COPYRIGHT_UPSTREAM "\nUpstream-Contact: ${VORLANE_MAINTAINER}")
+endif()
+if(VORLANE_HOMEPAGE)
+  string(APPEND VORLANE_COPYRIGHT_UPSTREAM "\nSource: ${VORLANE_HOMEPAGE}")
+endif()
 configure_file(data/copyright.in ${CMAKE_BINARY_DIR}/copyright @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/copyright DESTINATION ${VORLANE_DOC_DIR})

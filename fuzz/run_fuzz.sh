@@ -1,23 +1,53 @@
 #!/usr/bin/env bash
-# Builds the TGA reader fuzz target (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer) with CMake's
-# VORLANE_FUZZ option and runs it for a bounded time.
-# Usage: fuzz/run_fuzz.sh [seconds, default 60] [build folder, default build-fuzz]
-# Exits non-zero when the build fails, the target crashes or a sanitizer reports.
-set -euo pipefail
+# Builds the libFuzzer targets (AddressSanitizer, UndefinedBehaviorSanitizer) with CMake's VORLANE_FUZZ option, both
+# in one configure of one build folder, then runs each one asked for a bounded time: the TGA reader ("tga") and the
+# font checks with the atlas building ("font").
+# Usage: fuzz/run_fuzz.sh [seconds each, default 60] [build folder, default build-fuzz] [targets, default tga font]
+# Prints one line per target, "fuzz TARGET: clean" or "fuzz TARGET: FAILED"; exits non-zero when the build fails, a
+# target crashes or a sanitizer reports.
+set -uo pipefail
 seconds=${1:-60}
 top=$(cd "$(dirname "$0")/.." && pwd)
 out=${2:-$top/build-fuzz}
-mkdir -p "$out/corpus" "$out/artifacts"
+shift $(($# < 2 ? $# : 2))
+targets=${*:-tga font}
 
-# Only the target is built: the tests and the program stay out of this folder.
-cmake -S "$top" -B "$out" -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=Debug \
-  -DVORLANE_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$out" -j2 --target tga_fuzz >/dev/null
+# Only the targets are built: the tests and the program stay out of this folder.
+if ! cmake -S "$top" -B "$out" -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=Debug -DVORLANE_FUZZ=ON \
+  -DBUILD_TESTING=OFF >/dev/null || ! cmake --build "$out" -j2 --target tga_fuzz font_fuzz >/dev/null; then
+  for target in $targets; do echo "fuzz $target: FAILED (build)"; done
+  exit 1
+fi
 
-# Mesa keeps some allocations until exit; those are not the reader's.
+# Mesa keeps some allocations until exit; those are not the code's.
 export LSAN_OPTIONS="suppressions=$top/tests/lsan.supp:print_suppressions=0"
 export ASAN_OPTIONS="detect_leaks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-# New inputs go to the build folder; the seed corpus in the tree is only read.
-"$out/tga_fuzz" -max_total_time="$seconds" -max_len=20000 -timeout=20 \
-  -artifact_prefix="$out/artifacts/" "$out/corpus" "$top/fuzz/corpus"
+
+# New inputs go to the build folder; the seeds (the tree's TGA files, the fonts made by make_font_seeds.py) are
+# only read.
+run_target() { # $1: tga or font
+  local corpus=$out/corpus_$1 seeds limit
+  mkdir -p "$corpus" "$out/artifacts"
+  case $1 in
+    tga) seeds=$top/fuzz/corpus limit=20000 ;;
+    font)
+      seeds=$out/font_seeds limit=1048576
+      python3 "$top/fuzz/make_font_seeds.py" "$seeds" /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf || return 1
+      ;;
+    *) echo "run_fuzz.sh: unknown target $1" >&2; return 1 ;;
+  esac
+  "$out/$1_fuzz" -max_total_time="$seconds" -max_len="$limit" -timeout=20 \
+    -artifact_prefix="$out/artifacts/$1-" "$corpus" "$seeds"
+}
+
+status=0
+for target in $targets; do
+  if run_target "$target"; then
+    echo "fuzz $target: clean"
+  else
+    echo "fuzz $target: FAILED"
+    status=1
+  fi
+done
+exit $status

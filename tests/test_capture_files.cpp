@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -110,6 +111,74 @@ TEST_F(CaptureFiles, MakesOnlyTheMissingFolders)
     EXPECT_EQ(folderState(path("file")), ENOTDIR);
     EXPECT_EQ(folderState(path("absent")), ENOENT);
 }
+
+// A folder the system cannot take is refused before anything is made: the path with a picture's name in it, or one
+// of its names, too long. Nothing is left in the folder tried.
+TEST_F(CaptureFiles, FoldersTooLongAreRefusedBeforeAnyIsMade)
+{
+    // Long names, so that the path reaches its limit in a few levels.
+    auto pathOf = [&](size_t bytes) {
+        std::string deep = path("new");
+        while (deep.size() + 1 < bytes)
+            deep += separator + std::string(std::min<size_t>(100, bytes - deep.size() - 1), 'd');
+        return deep;
+    };
+    const std::string fitting = pathOf(longestPath() - maxCaptureNameBytes);
+    const std::string tooLong = pathOf(longestPath() - maxCaptureNameBytes + 1);
+    const std::string longName = path("new") + separator + std::string(longestName() + 1, 'n');
+    const std::vector<unsigned char> png = {1, 2, 3};
+    struct Case {
+        const char *what;
+        std::string folder;
+        int error;
+        std::string failed;
+    } cases[] = {
+        {"a path that leaves no room for the picture's name", tooLong, ENAMETOOLONG, tooLong},
+        {"a folder name longer than the system takes", longName + separator + "Vorlane", ENAMETOOLONG, longName},
+        {"a path that just leaves room", fitting, 0, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        CaptureOutcome outcome = storeCapture(c.folder, "vorlane-20261217-120000", png);
+        EXPECT_EQ(outcome.error, c.error);
+        EXPECT_EQ(outcome.step, c.error == 0 ? captureStored : captureFolderFailed);
+        if (c.error != 0) {
+            EXPECT_EQ(outcome.path, c.failed);
+            EXPECT_EQ(entryCount(), 0u) << "folders were left behind";
+        }
+    }
+}
+
+// The folders made for a picture that then cannot be written go again.
+TEST_F(CaptureFiles, AFailedStoreTakesAwayTheFoldersItMade)
+{
+    std::string failed;
+    CaptureOutcome outcome = storeCapture(path("made") + separator + "Vorlane", std::string("absent") + separator +
+                                          "vorlane", {1, 2, 3});
+    EXPECT_EQ(outcome.step, captureWriteFailed);
+    EXPECT_EQ(entryCount(), 0u);
+}
+
+#ifndef _WIN32
+// /proc is a folder where nothing new can be made: the reason says so, and names the folder.
+TEST(CaptureFolder, AFolderThatTakesNothingNewIsNamedWithTheTrueReason)
+{
+    struct Case {
+        std::string folder;
+        CaptureStep step;
+        std::string failure;
+    } cases[] = {
+        {"/proc/self", captureWriteFailed, "cannot write in /proc/self: nothing new can be made in this folder"},
+        {"/proc/vorlane-shots/Vorlane", captureFolderFailed,
+         "cannot create the folder /proc/vorlane-shots: nothing new can be made in /proc"},
+    };
+    for (const Case &c : cases) {
+        CaptureOutcome outcome = storeCapture(c.folder, "vorlane-20261217-120000", {1, 2, 3});
+        EXPECT_EQ(outcome.step, c.step) << c.folder;
+        EXPECT_EQ(captureFailure(outcome), c.failure);
+    }
+}
+#endif
 
 TEST(CaptureFolder, RelativePathsAreMadeAbsolute)
 {

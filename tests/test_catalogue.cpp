@@ -3,6 +3,7 @@
 
 #include "platform/toolkit.h"
 #include "odd_files.h"
+#include "tga_files.h"
 #include "texture/texture.h"
 
 #include <GL/gl.h>
@@ -182,6 +183,111 @@ TEST(Catalogue, FilesThatAreNotRegularReportThirteenAndStartUpGoesOn)
         output.append(buffer, n);
     fclose(file);
     EXPECT_EQ(reportIn(output), expectedReport(codes));
+}
+
+// ---- What standard error says about a folder ---------------------------------------------------------------
+
+// A folder's files: the generated set, less those named missing, with some replaced by bad bytes.
+struct FolderCase {
+    const char *what;
+    std::vector<std::string> missing;            // file stems
+    std::map<std::string, Bytes> replaced;       // file stem -> the file's bytes
+    std::map<std::string, int> codes;            // the report's codes that are not 0
+    std::vector<std::string> lines;              // standard error, DIR standing for the folder
+};
+
+static std::vector<std::string> allBut(const std::vector<std::string> &kept)
+{
+    std::vector<std::string> names;
+    for (const char *name : reportOrder)
+        if (std::find(kept.begin(), kept.end(), name) == kept.end())
+            names.push_back(name);
+    return names;
+}
+
+static std::map<std::string, Bytes> sameBytes(const std::vector<std::string> &names, const Bytes &bytes)
+{
+    std::map<std::string, Bytes> files;
+    for (const std::string &name : names)
+        files[name] = bytes;
+    return files;
+}
+
+static std::map<std::string, int> sameCode(const std::vector<std::string> &names, int code)
+{
+    std::map<std::string, int> codes;
+    for (const std::string &name : names)
+        codes[name] = code;
+    return codes;
+}
+
+static std::string replaceAll(std::string text, const std::string &from, const std::string &to)
+{
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// Each way files fail is said once, in the order first met: one file by its path, several by their names, the
+// whole catalogue in one line. The console report keeps one line and one code a file whatever standard error says.
+TEST(Catalogue, EachWayFilesFailIsSaidOnce)
+{
+    const std::vector<std::string> all = allBut({});
+    const std::vector<std::string> allButGrass = allBut({"herbe0"});
+    const Bytes compressed = withType(0, 10);
+    std::map<std::string, int> grassMissing = sameCode(allButGrass, tgaBadType);
+    grassMissing["herbe0"] = tgaCannotOpen;
+    const FolderCase cases[] = {
+        {"all fine", {}, {}, {}, {}},
+        {"empty folder", all, {}, sameCode(all, tgaCannotOpen),
+         {"none of the 13 texture files was found in DIR"}},
+        {"one missing", {"water"}, {}, {{"water", tgaCannotOpen}}, {"water.tga: not found in DIR"}},
+        {"two missing", {"herbe0", "ciel"}, {}, {{"herbe0", tgaCannotOpen}, {"ciel", tgaCannotOpen}},
+         {"herbe0.tga, ciel.tga: not found in DIR"}},
+        {"damaged in two ways and one missing",
+         {"pierres"},
+         {{"ciel", compressed}, {"lattes", withSize(3, 2)}, {"water", compressed}},
+         {{"ciel", tgaBadType}, {"pierres", tgaCannotOpen}, {"lattes", tgaBadSize}, {"water", tgaBadType}},
+         {"ciel.tga, water.tga in DIR: compressed TGA images are not supported", "pierres.tga: not found in DIR",
+          "DIR/lattes.tga: size 3x2, each side must be a power of two from 2 to 512"}},
+        {"the same bad size in two files, another in a third",
+         {},
+         {{"ciel", withSize(3, 2)}, {"caillou", withSize(2, 1024)}, {"water", withSize(3, 2)}},
+         {{"ciel", tgaBadSize}, {"caillou", tgaBadSize}, {"water", tgaBadSize}},
+         {"ciel.tga, water.tga in DIR: size 3x2, each side must be a power of two from 2 to 512",
+          "DIR/caillou.tga: size 2x1024, each side must be a power of two from 2 to 512"}},
+        {"every file empty", {}, sameBytes(all, {}), sameCode(all, tgaBadType),
+         {"none of the 13 texture files in DIR could be used: the file is empty"}},
+        {"every file failed, one of them another way", {"herbe0"}, sameBytes(allButGrass, {}), grassMissing,
+         {"herbe0.tga: not found in DIR",
+          "herbe1.tga, herbe2.tga, herbe3.tga, ciel.tga, caillou.tga, pierres.tga, lattes.tga, marbre0.tga, "
+          "marbre1.tga, marbre2.tga, marbre3.tga, water.tga in DIR: the file is empty"}},
+    };
+    std::string generated = buildFolder() + "/textures/";
+    openBareContext();
+    for (const FolderCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string folder = makeTempFolder();
+        for (const char *name : reportOrder) {
+            std::string path = folder + "/" + name + ".tga";
+            auto replaced = c.replaced.find(name);
+            if (replaced != c.replaced.end())
+                ASSERT_TRUE(writeBytes(path, replaced->second));
+            else if (std::find(c.missing.begin(), c.missing.end(), name) == c.missing.end())
+                copyFile(generated + name + ".tga", path, (size_t)-1);
+        }
+        const std::map<std::string, int> &codes = c.codes;
+        textureSearch = TextureSearch{folder, "", "", ""};
+        testing::internal::CaptureStderr();
+        std::string output = captureStdout(loadTextures);
+        std::string errors = testing::internal::GetCapturedStderr();
+        std::string expected;
+        for (const std::string &line : c.lines)
+            expected += "vorlane: " + replaceAll(line, "DIR", folder) + "\n";
+        EXPECT_EQ(errors, expected);
+        EXPECT_EQ(output, expectedReport(codes));
+        EXPECT_EQ(textureLoadSummary.failed, (int)codes.size());
+    }
 }
 
 // ---- The generated set -------------------------------------------------------------------------------------

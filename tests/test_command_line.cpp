@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -237,23 +240,45 @@ TEST(CommandLine, TheCallersArgumentsKeepTheirOrder)
     EXPECT_EQ(argv, before);
 }
 
+// The places the program uses on the system it was built for, and none of the other system's.
+#ifdef _WIN32
+static const char *const placeWords[] = {"Pictures\\Vorlane", ".\\textures, then textures\\ beside the program)"};
+static const char *const otherSystemWords[] = {"XDG_PICTURES_DIR", "~/Pictures", "share/vorlane", "./textures"};
+#else
+static const char *const placeWords[] = {"XDG_PICTURES_DIR/Vorlane", "~/Pictures/Vorlane", "./textures",
+                                         "share/vorlane/textures"};
+static const char *const otherSystemWords[] = {"\\"};
+#endif
+
 TEST(CommandLine, HelpNamesEveryOptionKeyAndExitStatus)
 {
     std::string usage = usageText();
     for (const char *word : {"--textures", "--size", "--fullscreen", "--tour-speed", "--render-scale", "--no-overlay",
-                             "--screenshot-dir",
-                             "-h, --help", "-V, --version", "F1 ", "F11", "F12", "XDG_PICTURES_DIR/Vorlane",
-                             "~/Pictures/Vorlane", "Escape", "32 to 8192", "0.1 to 1000", "0.25 to 1", "Exit status: 0"})
+                             "--screenshot-dir", "-h, --help", "-V, --version", "F1 ", "F11", "F12", "Escape",
+                             "32 to 8192", "0.1 to 1000", "0.25 to 1", "Exit status: 0"})
         EXPECT_NE(usage.find(word), std::string::npos) << word;
+    for (const char *word : placeWords)
+        EXPECT_NE(usage.find(word), std::string::npos) << word;
+    for (const char *word : otherSystemWords)
+        EXPECT_EQ(usage.find(word), std::string::npos) << word;
     EXPECT_EQ(usage.rfind("Usage: vorlane [OPTION]...\n", 0), 0u);
     size_t lineStart = 0;
     for (size_t end; (end = usage.find('\n', lineStart)) != std::string::npos; lineStart = end + 1)
         EXPECT_LE(end - lineStart, 79u) << usage.substr(lineStart, end - lineStart);
 }
 
-TEST(CommandLine, VersionGivesTheVersionThenTheLicence)
+// The year is the code's one constant, and the manual page says the same.
+TEST(CommandLine, VersionGivesTheVersionAndYearThenTheLicence)
 {
     std::string version = versionText();
-    EXPECT_EQ(version.rfind(std::string(programVersion) + "\nCopyright (c) The Vorlane authors\n", 0), 0u);
+    std::string copyright = "Copyright (c) " + std::string(copyrightYear) + " The Vorlane authors\n";
+    EXPECT_EQ(version.rfind(std::string(programVersion) + "\n" + copyright, 0), 0u) << version;
     EXPECT_NE(version.find("MIT"), std::string::npos);
+
+    const char *source = getenv("VORLANE_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    std::ifstream manual(std::string(source) + "/data/vorlane.6");
+    std::string page((std::istreambuf_iterator<char>(manual)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(page.empty()) << "data/vorlane.6 not read";
+    EXPECT_NE(page.find("Copyright \\(co " + std::string(copyrightYear) + " The Vorlane authors."), std::string::npos);
 }

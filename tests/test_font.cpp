@@ -305,21 +305,25 @@ TEST(FontFile, FilesThatAreNoFontsAreRefusedAtOnce)
     EXPECT_EQ(problem, "not a TrueType font");
 }
 
-// A font in a fonts/ folder that is damaged: the program says which file and why, once, and runs without overlay.
-TEST(FontFile, DamagedFontFoundGivesOneWarningAndNoOverlay)
+// A font in a fonts/ folder that is damaged, and no other: the program says which file and why, then that no font
+// is usable, and runs without overlay.
+TEST(FontFile, DamagedFontFoundAloneGivesTwoWarningsAndNoOverlay)
 {
     std::string folder = tempFolder();
     ASSERT_EQ(system(("mkdir -p " + folder + "/fonts && head -c 5000 " + fontPath + " > " + folder + "/fonts/" +
                       overlayFontFile).c_str()),
               0);
     std::string textures = currentFolder() + "/textures";
-    ASSERT_EQ(chdir(tempFolder().c_str()), 0);
+    std::string working = tempFolder();
+    ASSERT_EQ(chdir(working.c_str()), 0);
     overlayOn = 1;
+    systemFontPlace = "";
     textureSearch = TextureSearch{textures, folder, "", ""};
     testing::internal::CaptureStderr();
     captureStdout([] { startHeadless(); });
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(overlayOn, 0);
     EXPECT_EQ(err, "vorlane: cannot use the overlay's font " + folder + "/fonts/DejaVuSans.ttf (the font file is "
-                   "damaged); running without on-screen help.\n");
+                   "damaged)\nvorlane: no usable font for the overlay (looked in " + folder + "/fonts); running "
+                   "without on-screen help.\n");
 }

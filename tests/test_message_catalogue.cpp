@@ -1,19 +1,15 @@
 // Compiled message catalogues read without gettext: well-formed files in either byte order, every malformed one
-// refused whole, the build's own French catalogue, and the catalogue names a language setting asks for. No GL.
+// refused whole, translations that would print other arguments left out, the build's own French catalogue, and the
+// catalogue names a language setting asks for. No GL.
 #include "messages/messages.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <utility>
 #include <vector>
-
-namespace fs = std::filesystem;
 
 typedef std::vector<std::pair<std::string, std::string>> Entries; // original, translation; sorted as msgfmt sorts
 
@@ -57,27 +53,12 @@ static const Entries frenchEntries = {
     {"untranslated", ""},
 };
 
-class Catalogues : public testing::Test {
-protected:
-    std::string folder = (fs::temp_directory_path() / ("vorlane_mo_" + std::to_string(std::random_device{}()))).u8string();
-
-    void SetUp() override { fs::create_directories(fs::u8path(folder)); }
-    void TearDown() override { fs::remove_all(fs::u8path(folder)); }
-
-    std::string writeFile(const std::string &name, const std::string &bytes)
-    {
-        std::string path = folder + "/" + name;
-        std::ofstream(fs::u8path(path), std::ios::binary) << bytes;
-        return path;
-    }
-};
-
-TEST_F(Catalogues, AWellFormedFileGivesItsTranslationsInEitherByteOrder)
+TEST(Catalogues, AWellFormedFileGivesItsTranslationsInEitherByteOrder)
 {
     for (bool bigEndian : {false, true}) {
         SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
         MessageCatalogue catalogue;
-        ASSERT_EQ(readMessageCatalogue(writeFile("fr.mo", moBytes(frenchEntries, bigEndian)), catalogue), 1);
+        ASSERT_EQ(parseMessageCatalogue(moBytes(frenchEntries, bigEndian), catalogue), 1);
         const MessageCatalogue expected = {
             {"cannot create the OpenGL window", "impossible de cr\u00e9er la fen\u00eatre OpenGL"},
             {"one file", "un fichier"},
@@ -88,7 +69,7 @@ TEST_F(Catalogues, AWellFormedFileGivesItsTranslationsInEitherByteOrder)
 
 // A file cut anywhere, a wrong magic or revision, tables or strings past the end, a string without its NUL, another
 // character set: nothing is taken from it, whatever was read before.
-TEST_F(Catalogues, AnyMalformedFileIsRefusedWhole)
+TEST(Catalogues, AnyMalformedFileIsRefusedWhole)
 {
     std::string good = moBytes(frenchEntries);
     std::vector<std::pair<std::string, std::string>> cases = {
@@ -104,27 +85,115 @@ TEST_F(Catalogues, AnyMalformedFileIsRefusedWhole)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.first);
         MessageCatalogue catalogue = {{"left", "over"}};
-        EXPECT_EQ(readMessageCatalogue(writeFile("bad.mo", c.second), catalogue), 0);
+        EXPECT_EQ(parseMessageCatalogue(c.second, catalogue), 0);
         EXPECT_TRUE(catalogue.empty());
     }
-    MessageCatalogue catalogue;
-    EXPECT_EQ(readMessageCatalogue(folder + "/absent.mo", catalogue), 0);
-    EXPECT_EQ(readMessageCatalogue(folder, catalogue), 0);
 }
 
-// What msgfmt made of po/fr.po at build time reads as the same French texts.
-TEST(BuildCatalogue, TheFrenchCatalogueReads)
+// A translation that would read other arguments than the English (more, fewer, another kind, another order) is
+// left out and the English text stays; one that only moves words or changes flags and widths is kept.
+TEST(Catalogues, ATranslationThatChangesTheFormatIsLeftOut)
 {
+    const Entries entries = {
+        {"", utf8Header},
+        {"%s: %d bits", "%s : %d bits"},
+        {"%s: not found in %s", "introuvable dans %2$s : %1$s"},
+        {"%s: size %dx%d", "%s : taille %5dx%-3d"},
+        {"cannot write %s", "%s %s %s %s %p"},
+        {"done", "%s"},
+        {"screenshot saved: %s", "capture : %d"},
+        {"%s: %lld bytes", "%s : %d octets"},
+        {"%s then %d", "%d puis %s"},
+        {"%.2f seconds", "%.*f secondes"},
+        {"100%% sure", "s\u00fbr \u00e0 100 %%"},
+    };
     MessageCatalogue catalogue;
-    ASSERT_EQ(readMessageCatalogue("locale/fr/LC_MESSAGES/vorlane.mo", catalogue), 1)
-        << "run from the build folder, after the catalogues are compiled";
+    ASSERT_EQ(parseMessageCatalogue(moBytes(entries), catalogue), 1);
+    const MessageCatalogue kept = {
+        {"%s: %d bits", "%s : %d bits"},
+        {"%s: size %dx%d", "%s : taille %5dx%-3d"},
+        {"100%% sure", "s\u00fbr \u00e0 100 %%"},
+    };
+    EXPECT_EQ(catalogue, kept);
+}
+
+TEST(Conversions, SameOnlyWhenTheArgumentsReadAreTheSame)
+{
+    const struct {
+        const char *english;
+        const char *translation;
+        int same;
+    } cases[] = {
+        {"no conversion", "aucune", 1},
+        {"%s and %d", "%s et %d", 1},
+        {"%d", "%i", 1},
+        {"%x", "%u", 1},
+        {"%.2f", "%8.3f", 1},
+        {"%g", "%e", 1},
+        {"%lld bytes", "%lld octets", 1},
+        {"50%% of %s", "%s : 50 %%", 1},
+        {"%s", "", 0},
+        {"", "%s", 0},
+        {"%s", "%s%s", 0},
+        {"%s", "%n", 0},
+        {"%s", "%p", 0},
+        {"%d", "%ld", 0},
+        {"%lld", "%d", 0},
+        {"%d", "%f", 0},
+        {"%s %d", "%d %s", 0},
+        {"%d", "%*d", 0},
+        {"%s", "%1$s", 0},
+        {"%s", "%s %", 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << '"' << c.english << "\" -> \"" << c.translation << '"');
+        EXPECT_EQ(sameConversions(c.english, c.translation), c.same);
+    }
+}
+
+// The entries of a little-endian .mo file as msgfmt writes it here, read apart from the program's reader so that a
+// translation the reader would leave out is still seen.
+static Entries moEntries(const std::string &bytes)
+{
+    auto word = [&](size_t at) {
+        uint32_t w = 0;
+        for (int i = 3; i >= 0; i--)
+            w = w << 8 | (unsigned char)bytes.at(at + i);
+        return w;
+    };
+    Entries entries;
+    for (uint32_t n = 0; n < word(8); n++) {
+        auto text = [&](uint32_t table) {
+            return std::string(bytes.c_str() + word(table + 8 * n + 4), word(table + 8 * n));
+        };
+        entries.push_back({text(word(12)), text(word(16))});
+    }
+    return entries;
+}
+
+// What msgfmt made of po/fr.po at build time reads as the same French texts, and none of them prints other
+// arguments than its English: every one is used.
+TEST(BuildCatalogue, TheFrenchCatalogueReadsWhole)
+{
+    std::ifstream file("locale/fr/LC_MESSAGES/vorlane.mo", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    MessageCatalogue catalogue;
+    ASSERT_EQ(parseMessageCatalogue(bytes, catalogue), 1) << "run from the build folder, after the catalogues are compiled";
     EXPECT_GT(catalogue.size(), 50u);
     EXPECT_EQ(catalogue["cannot create the OpenGL window"], "impossible de cr\u00e9er la fen\u00eatre OpenGL");
     EXPECT_EQ(catalogue["screenshot saved: %s"], "capture enregistr\u00e9e : %s");
+    for (const auto &entry : moEntries(bytes)) {
+        if (entry.first.empty())
+            continue;
+        EXPECT_TRUE(sameConversions(entry.first.c_str(), entry.second.c_str()))
+            << "\"" << entry.first << "\" -> \"" << entry.second << "\"";
+        EXPECT_EQ(catalogue.count(entry.first.c_str()), 1u) << entry.first;
+    }
 }
 
 // As gettext reads LANGUAGE and the locale: a list that is set wins over the locale, each name is tried from the most
-// specific form down, and the C locale means English whatever the list says.
+// specific form down, and the C locale means English whatever the list says (C.UTF-8 does not). An entry or a locale
+// that holds a path separator names no catalogue: it would reach a file outside the locale folder.
 TEST(CatalogueNames, FollowTheLanguageListThenTheLocale)
 {
     typedef std::vector<std::string> Names;
@@ -141,12 +210,54 @@ TEST(CatalogueNames, FollowTheLanguageListThenTheLocale)
         {"en", "fr_FR.UTF-8", {"en"}},
         {"::fr", "de_DE", {"fr"}},
         {"fr", "C", {}},
-        {"fr", "C.UTF-8", {}},
         {"fr", "POSIX", {}},
+        {"fr", "C.UTF-8", {"fr"}},
+        {"", "C.UTF-8", {}},
         {"", "", {}},
+        {"../../../tmp/x", "fr_FR.UTF-8", {"fr_FR", "fr"}},
+        {"../../../tmp/x:de", "fr_FR.UTF-8", {"de"}},
+        {"/tmp/x", "C.UTF-8", {}},
+        {"..\\..\\x:de", "C.UTF-8", {"de"}},
+        {"fr/..", "C.UTF-8", {}},
+        {"", "../../tmp/x", {}},
+        {"de", "..\\x", {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << "LANGUAGE=" << c.language << " locale=" << c.locale);
         EXPECT_EQ(catalogueNames(c.language, c.locale), c.names);
     }
+}
+
+// What the Linux program leaves of LANGUAGE before gettext reads it.
+TEST(CatalogueNames, TheLanguageListLosesItsPathsOnly)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"fr", "fr"},
+        {"de_AT:de:fr", "de_AT:de:fr"},
+        {"../../x", ""},
+        {"../../x:fr:/tmp/y:de", "fr:de"},
+        {"a\\b:fr", "fr"},
+        {"::fr::", "fr"},
+        {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(usableLanguageList(c.first), c.second) << c.first;
+}
+
+// Paths in messages: a Windows user reads backslashes only, whatever separators the program joined them with.
+TEST(ShownPaths, UseTheSystemsOwnSeparator)
+{
+#ifdef _WIN32
+    const std::pair<const char *, const char *> cases[] = {
+        {"./textures/ciel.tga", ".\\textures\\ciel.tga"},
+        {"C:\\Users\\\u00e9/Pictures/Vorlane", "C:\\Users\\\u00e9\\Pictures\\Vorlane"},
+    };
+#else
+    const std::pair<const char *, const char *> cases[] = {
+        {"./textures/ciel.tga", "./textures/ciel.tga"},
+        {"/home/a\\b/\u00e9", "/home/a\\b/\u00e9"},
+    };
+#endif
+    for (const auto &c : cases)
+        EXPECT_EQ(shownPath(c.first), c.second);
 }

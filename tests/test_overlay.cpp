@@ -504,12 +504,13 @@ TEST(Overlay, NoFontFoundTheProgramRunsWithoutOverlayAndSaysSoOnce)
     textureSearch = TextureSearch{"", empty, "", empty + "/share/vorlane/textures"};
     ASSERT_EQ(chdir(empty.c_str()), 0);
     textureSearch.option = buildFolder + "/textures";
+    systemFontPlace = "";
     testing::internal::CaptureStderr();
     captureStdout([] { startHeadless(); });
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(overlayOn, 0);
-    EXPECT_EQ(err, "vorlane: the overlay's font DejaVuSans.ttf was not found (looked in ./fonts, " + empty + "/fonts, " +
-                       empty + "/share/vorlane/fonts); running without on-screen help.\n");
+    EXPECT_EQ(err, "vorlane: the overlay's font DejaVuSans.ttf was not found (looked in " + empty + "/fonts, " + empty +
+                       "/share/vorlane/fonts); running without on-screen help.\n");
     // The program goes on: keys act and draw, F1 and notices draw nothing.
     long frames = frameCount();
     EXPECT_EQ(printedByKeys("g"), "Ombre active ? : 0\n");

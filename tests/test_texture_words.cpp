@@ -145,7 +145,7 @@ TEST(TextureWords, UnreadableFileAndFolderSayPermissionDenied)
     EXPECT_EQ(wordsAsAnotherUser(folder + "/locked", "herbe0.tga", dropped), folder + "/locked/herbe0.tga: permission denied");
 }
 
-// Whole folders through the loading report: every file that did not load gets one line after the report, in
+// Whole folders through the loading report: the files that did not load are named after the report, in
 // catalogue order, and the report keeps its codes.
 static std::string loadFolder(const std::string &folder, std::string &out)
 {
@@ -158,10 +158,7 @@ static std::string loadFolder(const std::string &folder, std::string &out)
 
 static std::string notFoundLines(const std::string &folder)
 {
-    std::string lines;
-    for (const char *name : catalogueFiles)
-        lines += "vorlane: " + std::string(name) + ": not found in " + folder + "\n";
-    return lines;
+    return "vorlane: none of the " + std::to_string(textureFileCount) + " texture files was found in " + folder + "\n";
 }
 
 TEST(TextureWords, EmptyOrUnrelatedFolderIsNoLongerSilent)

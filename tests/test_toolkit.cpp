@@ -18,7 +18,7 @@ static const int boundKeys[] = {keyUp, keyDown, keyLeft, keyRight, 'a', 'z', 'q'
                                 'k', '7', '1', '2', '8', '4', '6', '9', '3', keySpace, keyReturn};
 
 // Upper case, unbound letters, unbound digits, Tab and codes the window never delivers.
-static const int unboundKeys[] = {'A', 'G', 'K', 'Z', 'b', 'x', '0', '5', 9, 0, 127, 200};
+static const int unboundKeys[] = {'A', 'G', 'K', 'Z', 'b', 'x', '0', '5', 8, 0, 127, 200};
 
 static std::vector<int> handlerCalls;
 static void firstHandler() { handlerCalls.push_back(1); }

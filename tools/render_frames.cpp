@@ -27,6 +27,7 @@ static const char toolUsage[] =
     "Steps:\n"
     "  Up Down Left Right Return space   arrow keys, Return, space\n"
     "  F1                                 the help panel (drawn with --overlay only)\n"
+    "  Tab                                the help panel's next page, when it has more than one\n"
     "  a..z A..Z 0..9                     character keys (e.g. k = fog, j = mirror)\n"
     "  idle                               one turn of the idle loop (one tour step)\n"
     "  NAME*N                             NAME repeated N times, N from 1 to %ld (e.g. 'idle*90', 'Right*15')\n"

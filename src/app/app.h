@@ -7,6 +7,7 @@
 #include <string>
 
 const char programVersion[] = "Vorlane v1.0"; // first banner line and --version
+const char copyrightYear[] = "2026";          // --version's copyright line; the manual page's says the same (a test compares)
 const char windowClassName[] = "Vorlane";    // X window class (WM_CLASS); the desktop entry's StartupWMClass
 const char windowInstanceName[] = "vorlane"; // X instance name (WM_CLASS): the program's name
 
@@ -18,12 +19,15 @@ extern int windowWidth;   // drawing-area pixels asked for by startProgram; 500 
 extern int windowHeight;  // drawing-area pixels asked for by startProgram; 500 unless --size
 extern int fullscreenOn;  // 0 or 1; 1 opens the window fullscreen (--fullscreen)
 
+// The program's messages (language.cpp).
+void startMessages(); // first thing in main, before any message: the user's language and its catalogue
+
 void startProgram();  // main's steps up to the event loop: window, banner, initWorld, the overlay, handlers; exits 1 if no window
 void printCredits();  // the credits banner on standard output
 void initWorld();     // needs a current GL context; fixed render state, scene, grid, start pose, fovY = 60
 void initScene();     // called by initWorld only
 void reshape(int width, int height); // viewport and projection; leaves the modelview matrix selected and identity
-void addKeyTable();   // the 23 key bindings in their fixed order
+void addKeyTable();   // the 24 key bindings in their fixed order
 
 // Screenshots (F12); the files and the folder are in screenshot.h.
 extern std::string screenshotFolderOption; // --screenshot-dir DIR; empty: the user's pictures folder

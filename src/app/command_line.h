@@ -31,6 +31,8 @@ std::string parseWindowSize(const std::string &text, int &width, int &height); /
 std::string parseTourSpeed(const std::string &text, double &stepsPerSecond);  // strict decimal, 0 or in range, compared exactly; empty, or why not (translated)
 std::string parseRenderScale(const std::string &text, double &scale); // strict decimal in range, compared exactly; empty, or why not (translated)
 std::string usageText();   // the --help text (translated), several lines
+std::string texturePlacesHelp(); // the --help lines after --textures: where a run looks without it on this system, ending the parenthesis (usage_places_*.cpp)
+std::string picturePlacesHelp(); // the --help lines for F12: where its pictures go on this system (usage_places_*.cpp)
 std::string versionText(); // the --version text: the version line, then the copyright and licence (translated)
 CommandLine readCommandLine(int argc, char **argv); // --help, --version: print on stdout, exit 0 (1 if not written); refused: one line and a pointer to --help on stderr, exit 2
 void applyCommandLine(const CommandLine &commandLine); // before startProgram: window size, fullscreen, textures, tour speed, render scale, overlay, screenshot folder (startup.cpp)

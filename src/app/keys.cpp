@@ -1,6 +1,7 @@
 // The key table: which key runs which handler, in the order the bindings are added.
 #include "app/app.h"
 #include "nav/nav.h"
+#include "overlay/overlay.h"
 #include "platform/toolkit.h"
 #include "render/render.h"
 
@@ -33,6 +34,7 @@ static const KeyEntry keyEntries[] = {
     {'3', lightYMinus},
     {keySpace, toggleWalkthrough},
     {keyReturn, returnToStart},
+    {keyTab, nextHelpPage},
 };
 
 void addKeyTable()

@@ -1,14 +1,13 @@
 // Program entry: read the command line, open the window, set everything up, hand control to the event loop.
 #include "app/app.h"
 #include "app/command_line.h"
-#include "messages/messages.h"
 #include "platform/toolkit.h"
 #include "render/render.h"
 
 int main(int argc, char **argv)
 {
     prepareConsole();
-    initMessages(executableFolder());
+    startMessages();
     argv = utf8Arguments(&argc, argv);
     applyCommandLine(readCommandLine(argc, argv));
     startProgram();

@@ -72,12 +72,18 @@ std::string picturesFolderFromUserDirs(const std::string &text, const std::strin
     return withoutTrailingSlashes(found);
 }
 
+// The file's text; empty for a FIFO, a device or a file larger than any user-dirs.dirs: another program may have
+// put anything there, and F12 must not wait for a writer nor read without end.
 static std::string fileText(const std::string &path)
 {
     std::string text;
-    FILE *file = fopen(path.c_str(), "rb");
+    FILE *file = openRegularFile(path.c_str(), nullptr);
     if (file == nullptr)
         return text;
+    if (openFileBytes(file) > (long long)maxUserDirsBytes) {
+        fclose(file);
+        return text;
+    }
     char chunk[4096];
     size_t got;
     while (text.size() < maxUserDirsBytes && (got = fread(chunk, 1, sizeof chunk, file)) > 0)

@@ -67,16 +67,28 @@ std::string errorReason(int error)
     return formatMessage(tr("system error %d (%s)"), error, strerror(error));
 }
 
+// The folder a path names its last part in: "/proc" for "/proc/shots".
+static std::string parentFolder(const std::string &path)
+{
+    size_t last = path.find_last_of("/\\");
+    return last == std::string::npos ? "." : last == 0 ? path.substr(0, 1) : path.substr(0, last);
+}
+
 std::string captureFailure(const CaptureOutcome &outcome)
 {
+    if (outcome.error == captureNothingNew && outcome.step == captureFolderFailed)
+        return formatMessage(tr("cannot create the folder %s: nothing new can be made in %s"), outcome.path.c_str(),
+                             parentFolder(outcome.path).c_str());
+    if (outcome.error == captureNothingNew)
+        return formatMessage(tr("cannot write in %s: nothing new can be made in this folder"), outcome.path.c_str());
     std::string reason = errorReason(outcome.error);
     switch (outcome.step) {
     case captureFolderFailed:
-        return formatMessage(tr("cannot create the folder %s: %s"), outcome.path.c_str(), reason.c_str());
+        return formatMessage(tr("cannot create the folder %s: %s"), shownPath(outcome.path).c_str(), reason.c_str());
     case captureWriteFailed:
-        return formatMessage(tr("cannot write in %s: %s"), outcome.path.c_str(), reason.c_str());
+        return formatMessage(tr("cannot write in %s: %s"), shownPath(outcome.path).c_str(), reason.c_str());
     case captureNameFailed:
-        return formatMessage(tr("cannot name the file %s: %s"), outcome.path.c_str(), reason.c_str());
+        return formatMessage(tr("cannot name the file %s: %s"), shownPath(outcome.path).c_str(), reason.c_str());
     case captureEncodeFailed:
         return tr("the PNG image could not be encoded");
     default:
@@ -119,8 +131,8 @@ static std::vector<unsigned char> encodePng(int width, int height, const std::ve
 static void reportCapture(const CaptureOutcome &outcome)
 {
     if (outcome.step == captureStored) {
-        printf("%s: %s\n", programName, formatMessage(tr("screenshot saved: %s"), outcome.path.c_str()).c_str());
-        showNotice(formatMessage(tr("Screenshot saved: %s"), outcome.path.c_str()));
+        printf("%s: %s\n", programName, formatMessage(tr("screenshot saved: %s"), shownPath(outcome.path).c_str()).c_str());
+        showNotice(formatMessage(tr("Screenshot saved: %s"), shownPath(outcome.path).c_str()));
         offerFile(outcome.path);
         return;
     }

@@ -8,6 +8,8 @@
 
 const int maxCaptureSuffix = 999;  // names stem.png, then stem-1.png .. stem-999.png
 const char captureSubfolder[] = "Vorlane"; // made inside the pictures folder
+const size_t maxCaptureNameBytes = 64;    // a picture's longest name in its folder, separator and temporary name included
+const int captureNothingNew = -1;          // the error of a folder whose file system takes no new entry (/proc)
 
 // The file-system step a store stopped at.
 enum CaptureStep {
@@ -25,7 +27,7 @@ struct CaptureOutcome {
 };
 
 // The files (capture_files.cpp, over the platform layer's system calls).
-int makeFolders(const std::string &folder, std::string &failed); // mkdir -p, 0755 for what is missing; 0 or errno (failed: that path)
+int makeFolders(const std::string &folder, std::string &failed); // mkdir -p, 0755 for what is missing, once the whole path fits the system's limits; 0, or errno or captureNothingNew (failed: that path) with nothing new left behind
 // Folder made, bytes written to a temporary file and flushed, which then takes the first free name stem[-N].png.
 CaptureOutcome storeCapture(const std::string &folder, const std::string &stem, const std::vector<unsigned char> &bytes); // never overwrites; on failure nothing is left
 

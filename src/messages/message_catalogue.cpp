@@ -1,31 +1,11 @@
 // Compiled message catalogues (.mo files) read without gettext, and the catalogue names a language setting asks for.
 #include "messages/messages.h"
-#include "platform/toolkit.h"
 
 #include <cctype>
 #include <cstdint>
-#include <cstdio>
 
 static const uint32_t moMagic = 0x950412de;              // as written by a little-endian msgfmt; byte-swapped otherwise
-static const long long maxCatalogueBytes = 16LL << 20;   // far past any catalogue of this program
 static const size_t moHeaderWords = 5;                   // magic, revision, count, originals table, translations table
-
-// The file's bytes, or nothing when it cannot be read whole or is too large to be a catalogue.
-static std::string fileBytes(const std::string &path)
-{
-    FILE *file = openRegularFile(path.c_str(), nullptr);
-    if (file == nullptr)
-        return "";
-    long long size = openFileBytes(file);
-    std::string bytes;
-    if (size > 0 && size <= maxCatalogueBytes) {
-        bytes.resize((size_t)size);
-        if (fread(&bytes[0], 1, bytes.size(), file) != bytes.size())
-            bytes.clear();
-    }
-    fclose(file);
-    return bytes;
-}
 
 struct MoFile {
     const std::string &bytes;
@@ -77,10 +57,11 @@ static int headerIsUtf8(const std::string &header)
     return charset == "utf-8" || charset == "utf8";
 }
 
-int readMessageCatalogue(const std::string &path, MessageCatalogue &catalogue)
+int parseMessageCatalogue(const std::string &bytes, MessageCatalogue &catalogue)
 {
     catalogue.clear();
-    std::string bytes = fileBytes(path);
+    if ((long long)bytes.size() > maxCatalogueBytes)
+        return 0;
     MoFile mo = {bytes, 0};
     uint32_t header[moHeaderWords] = {};
     for (size_t i = 0; i < moHeaderWords; i++) {
@@ -104,8 +85,9 @@ int readMessageCatalogue(const std::string &path, MessageCatalogue &catalogue)
             return 0;
         if (english.empty() && !headerIsUtf8(translation))
             return 0;
-        // An empty translation is none: the English text stays.
-        if (!english.empty() && !translation.empty())
+        // An empty translation is none, and one that would print other arguments is not used: the English text
+        // stays.
+        if (!english.empty() && !translation.empty() && sameConversions(english.c_str(), translation.c_str()))
             read[english] = translation;
     }
     catalogue.swap(read);
@@ -153,21 +135,49 @@ static void addNameVariants(const std::string &name, std::vector<std::string> &n
     }
 }
 
-std::vector<std::string> catalogueNames(const std::string &languageList, const std::string &locale)
+// The entries of a colon-separated list, in order, empty ones left out.
+static std::vector<std::string> listEntries(const std::string &list)
 {
-    std::vector<std::string> names;
-    // The C locale means untranslated, whatever LANGUAGE says: gettext's rule too.
-    std::string localeLanguage = splitLocaleName(locale).language;
-    if (locale.empty() || localeLanguage == "C" || localeLanguage == "POSIX")
-        return names;
-    std::string list = languageList.empty() ? locale : languageList;
+    std::vector<std::string> entries;
     size_t start = 0;
     while (start <= list.size()) {
         size_t end = list.find(':', start);
         if (end == std::string::npos)
             end = list.size();
-        addNameVariants(list.substr(start, end - start), names);
+        if (end > start)
+            entries.push_back(list.substr(start, end - start));
         start = end + 1;
     }
+    return entries;
+}
+
+static int namesPath(const std::string &name) { return name.find_first_of("/\\") != std::string::npos; }
+
+std::string usableLanguageList(const std::string &languageList)
+{
+    std::string usable;
+    for (const std::string &entry : listEntries(languageList)) {
+        if (!namesPath(entry))
+            usable += (usable.empty() ? "" : ":") + entry;
+    }
+    return usable;
+}
+
+std::vector<std::string> catalogueNames(const std::string &languageList, const std::string &locale)
+{
+    std::vector<std::string> names;
+    // The C locale means untranslated whatever LANGUAGE says, as gettext has it; C.UTF-8 is not C there, and
+    // LANGUAGE is honoured, though that locale names no catalogue of its own.
+    if (locale.empty() || locale == "C" || locale == "POSIX" || namesPath(locale))
+        return names;
+    std::string list = usableLanguageList(languageList);
+    if (list.empty()) {
+        std::string language = splitLocaleName(locale).language;
+        if (language == "C" || language == "POSIX")
+            return names;
+        list = locale;
+    }
+    for (const std::string &entry : listEntries(list))
+        addNameVariants(entry, names);
     return names;
 }

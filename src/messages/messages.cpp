@@ -1,7 +1,5 @@
-// Messages on either system: the folder the compiled catalogues are read from, and how a message reaches standard
-// error.
+// Messages on either system: how a message reaches standard error, and how it shows a path.
 #include "messages/messages.h"
-#include "platform/toolkit.h"
 
 #include <cerrno>
 #include <cstdarg>
@@ -9,20 +7,6 @@
 #include <cstring>
 #include <filesystem>
 #include <vector>
-
-std::string localeFolder(const std::string &executableFolder)
-{
-    if (!executableFolder.empty()) {
-        std::string beside = executableFolder + "/locale";
-        if (folderExists(beside))
-            return beside;
-        // A program unpacked anywhere (on Windows) has no installed folder to reach.
-        std::string installed = executableFolder + "/" VORLANE_LOCALE_FROM_BIN;
-        if (sizeof VORLANE_LOCALE_FROM_BIN > 1 && folderExists(installed))
-            return std::filesystem::u8path(installed).lexically_normal().u8string();
-    }
-    return VORLANE_INSTALLED_LOCALE;
-}
 
 std::string formatMessage(const char *format, ...)
 {
@@ -54,4 +38,10 @@ int finishStandardOutput()
     int error = errno;
     printMessage(formatMessage(tr("cannot write to standard output: %s"), strerror(error)));
     return exitFailure;
+}
+
+std::string shownPath(const std::string &path)
+{
+    // Windows takes either separator, and its users read backslashes; elsewhere the preferred one is the only one.
+    return std::filesystem::u8path(path).make_preferred().u8string();
 }

@@ -18,18 +18,17 @@
 namespace {
 
 const int atlasPadding = 1;             // texels between glyphs
-const unsigned questionMark = '?';
 const unsigned ellipsis = 0x2026;
 
-// Latin-1 and what French writing adds to it (Œ œ Ÿ, dashes, quotes, ellipsis, narrow spaces), and the arrows the
-// help panel names keys with.
+// Latin-1 and what French writing adds to it (Œ œ Ÿ, dashes, quotes, ellipsis, narrow spaces), the arrows the help
+// panel names keys with, and the replacement character's mark for everything else.
 struct CodeRange {
     unsigned first, last;
 };
 const CodeRange atlasRanges[] = {
     {0x20, 0x7E},     {0xA0, 0xFF},     {0x152, 0x153},   {0x178, 0x178},   {0x2009, 0x2009},
     {0x2013, 0x2014}, {0x2018, 0x2019}, {0x201C, 0x201D}, {0x2022, 0x2022}, {0x2026, 0x2026},
-    {0x202F, 0x202F}, {0x2190, 0x2193}, {0x2212, 0x2212},
+    {0x202F, 0x202F}, {0x2190, 0x2193}, {0x2212, 0x2212}, {0xFFFD, 0xFFFD},
 };
 
 struct Atlas {
@@ -42,12 +41,13 @@ struct Atlas {
 
 Atlas atlas;
 
-// The glyph drawn for a code point: its own, or '?' when the atlas lacks it.
+// The glyph drawn for a code point: its own, or the replacement character's when the atlas lacks it (a Japanese
+// folder name shows one mark a character, never a question mark that reads as part of the name).
 const stbtt_packedchar &glyphFor(unsigned codePoint, FontSize size)
 {
     auto found = std::lower_bound(atlas.codePoints.begin(), atlas.codePoints.end(), codePoint);
     if (found == atlas.codePoints.end() || *found != codePoint)
-        found = std::lower_bound(atlas.codePoints.begin(), atlas.codePoints.end(), questionMark);
+        found = std::lower_bound(atlas.codePoints.begin(), atlas.codePoints.end(), replacementCharacter);
     return atlas.glyphs[size][found - atlas.codePoints.begin()];
 }
 
@@ -103,8 +103,8 @@ void addQuad(OverlayQuads &out, int textured, Corners atlas, Corners window, Ove
     out.runs.back().count += 4;
 }
 
-// The whole file, or empty with problem set. A fifo or a device is no font: refused before any read, without
-// waiting.
+// The whole file, or empty with problem set. A fifo or a device is no font, nor a file larger than any font (a
+// sparse one costs nothing to make): both are refused before any read, without waiting.
 std::vector<unsigned char> readFontFile(const std::string &path, std::string &problem)
 {
     std::vector<unsigned char> bytes;
@@ -112,6 +112,11 @@ std::vector<unsigned char> readFontFile(const std::string &path, std::string &pr
     FILE *file = openRegularFile(path.c_str(), &refusal);
     if (file == nullptr) {
         problem = refusal.kind == fileNotRegular ? tr("not a regular file") : strerror(refusal.error);
+        return bytes;
+    }
+    if (openFileBytes(file) > (long long)maxFontFileBytes) {
+        problem = tr("the file is too large for a font");
+        fclose(file);
         return bytes;
     }
     unsigned char block[65536];

@@ -1,22 +1,42 @@
 // Font file checks: stb_truetype trusts every offset in a font, so a damaged or foreign file is refused here first.
-// Each table, the glyph locations, the character map stb will use and the outline of every glyph the atlas takes
-// must lie inside the file, and composite glyphs must not nest deeper than stb can follow.
+// Each table (named once), the glyph locations, the character map stb will use and the outline of every glyph the
+// atlas takes must lie inside the file; composite glyphs must not nest deeper than stb can follow, nor place a point
+// where stb's 16-bit vertices cannot hold it.
 #include "overlay/overlay_text.h"
 
 #include "messages/messages.h"
 
 #include <stb_truetype.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
 namespace {
 
-const int maxCompositeDepth = 8;        // components of components ... that stb follows by recursion
+const int maxCompositeDepth = 8;         // components of components ... that stb follows by recursion
+const double maxGlyphVertices = 1 << 14; // stb's vertices for one glyph, components included: far above any letter
+const double vertexLimit = 32767 - 1;    // font units: stb keeps composed points in shorts; one unit for rounding
 
 struct Span {
     size_t offset = 0;
     size_t length = 0;
+};
+
+// Bounds of the coordinates stb gives a glyph's vertices, control points (0 on lines) included.
+struct Box {
+    bool empty = true;   // no vertex at all
+    double vertices = 0; // at most this many vertices, as stb counts them
+    double left = 0, bottom = 0, right = 0, top = 0;
+    void add(double x, double y)
+    {
+        left = empty || x < left ? x : left;
+        right = empty || x > right ? x : right;
+        bottom = empty || y < bottom ? y : bottom;
+        top = empty || y > top ? y : top;
+        empty = false;
+    }
 };
 
 struct FontView {
@@ -26,6 +46,7 @@ struct FontView {
     unsigned glyphCount = 0;
     int longLoca = 0;
     std::vector<int> nesting; // per glyph: glyphNesting's answer once known
+    std::vector<Box> boxes;   // per glyph, once its nesting is known: where stb's vertices for it lie
 };
 
 const int nestingUnknown = -2;
@@ -44,12 +65,11 @@ bool inside(const Span &span, size_t offset, size_t length)
     return offset <= span.length && length <= span.length - offset;
 }
 
+// The tables stb reads, each inside the file; the directory itself is known to fit.
 bool findTables(FontView &font)
 {
     const std::vector<unsigned char> &b = font.bytes;
     size_t tableCount = read16(b, 4);
-    if (12 + 16 * tableCount > b.size())
-        return false;
     struct Wanted {
         const char *tag;
         Span *span;
@@ -70,6 +90,20 @@ bool findTables(FontView &font)
             return false;
     }
     return true;
+}
+
+// stb takes the first directory entry of a tag; a second one would leave the checks bounding another table than
+// the one stb reads.
+bool namesATableTwice(const std::vector<unsigned char> &b)
+{
+    size_t tableCount = read16(b, 4);
+    for (size_t i = 0; i < tableCount; i++) {
+        for (size_t j = 0; j < i; j++) {
+            if (memcmp(&b[12 + 16 * i], &b[12 + 16 * j], 4) == 0)
+                return true;
+        }
+    }
+    return false;
 }
 
 size_t locaEntry(const FontView &font, unsigned glyph)
@@ -98,6 +132,7 @@ bool checkMetrics(FontView &font)
     if (font.loca.length < (font.glyphCount + 1) * (font.longLoca ? 4u : 2u))
         return false;
     font.nesting.assign(font.glyphCount, nestingUnknown);
+    font.boxes.assign(font.glyphCount, Box());
     for (unsigned glyph = 0; glyph < font.glyphCount; glyph++) {
         size_t start = locaEntry(font, glyph), end = locaEntry(font, glyph + 1);
         if (start > end || end > font.glyf.length)
@@ -168,46 +203,130 @@ bool checkCharacterMap(const FontView &font, const stbtt_fontinfo &info)
     return false; // stb reads no other format safely
 }
 
-// A simple outline: contour ends, instructions, flags and coordinates, all inside the glyph's own bytes.
-bool checkSimpleGlyph(const std::vector<unsigned char> &b, const Span &glyph, size_t contours)
+const unsigned onCurve = 1, xShort = 2, yShort = 4, repeatFlag = 8, xSame = 16, ySame = 32; // simple glyph flags
+
+// One coordinate axis of a simple outline, read point by point as stb reads it; false when it runs past the glyph.
+bool readAxis(const std::vector<unsigned char> &b, const Span &glyph, size_t &at, const std::vector<unsigned> &flags,
+              unsigned shortBit, unsigned sameBit, std::vector<int> &values)
+{
+    long sum = 0;
+    for (size_t i = 0; i < flags.size(); i++) {
+        if (flags[i] & shortBit) {
+            if (!inside(glyph, at, 1))
+                return false;
+            int delta = b[glyph.offset + at++];
+            sum += (flags[i] & sameBit) ? delta : -delta;
+        } else if (!(flags[i] & sameBit)) {
+            if (!inside(glyph, at, 2))
+                return false;
+            sum += (int16_t)read16(b, glyph.offset + at);
+            at += 2;
+        }
+        values[i] = (int16_t)sum; // stb keeps a short
+    }
+    return true;
+}
+
+// A simple outline: contour ends, instructions, flags and coordinates, all inside the glyph's own bytes. A contour
+// of one point off the curve is refused: stb takes the point after it as the contour's start, past its array for
+// the last contour.
+bool checkSimpleGlyph(const std::vector<unsigned char> &b, const Span &glyph, size_t contours, Box &box)
 {
     if (!inside(glyph, 10, 2 * contours + 2))
         return false;
-    size_t last = 0;
+    std::vector<size_t> ends(contours);
     for (size_t i = 0; i < contours; i++) {
-        size_t end = read16(b, glyph.offset + 10 + 2 * i);
-        if (i > 0 && end <= last)
+        ends[i] = read16(b, glyph.offset + 10 + 2 * i);
+        if (i > 0 && ends[i] <= ends[i - 1])
             return false;
-        last = end;
     }
-    size_t points = contours == 0 ? 0 : last + 1;
+    size_t points = contours == 0 ? 0 : ends.back() + 1;
     size_t at = 10 + 2 * contours;
     at += 2 + read16(b, glyph.offset + at);
-    size_t coordinateBytes = 0;
-    for (size_t point = 0; point < points;) {
-        if (!inside(glyph, at, 1))
-            return false;
-        unsigned flags = b[glyph.offset + at++];
-        size_t repeat = 1;
-        if (flags & 8) {
+    std::vector<unsigned> flags(points);
+    unsigned repeat = 0, flag = 0;
+    for (size_t point = 0; point < points; point++) {
+        if (repeat > 0) {
+            repeat--;
+        } else {
             if (!inside(glyph, at, 1))
                 return false;
-            repeat += b[glyph.offset + at++];
+            flag = b[glyph.offset + at++];
+            if (flag & repeatFlag) {
+                if (!inside(glyph, at, 1))
+                    return false;
+                repeat = b[glyph.offset + at++];
+            }
         }
-        size_t perPoint = ((flags & 2) ? 1 : (flags & 16) ? 0 : 2) + ((flags & 4) ? 1 : (flags & 32) ? 0 : 2);
-        // Repeated flags past the last point are read by stb too, but only their bytes, which are counted.
-        size_t counted = repeat < points - point ? repeat : points - point;
-        coordinateBytes += perPoint * counted;
-        point += repeat;
+        flags[point] = flag;
     }
-    return inside(glyph, at, coordinateBytes);
+    std::vector<int> x(points), y(points);
+    if (!readAxis(b, glyph, at, flags, xShort, xSame, x) || !readAxis(b, glyph, at, flags, yShort, ySame, y))
+        return false;
+    for (size_t i = 0; i < contours; i++) {
+        size_t first = i == 0 ? 0 : ends[i - 1] + 1;
+        if (first == ends[i] && !(flags[first] & onCurve))
+            return false;
+    }
+    if (points > 0)
+        box.add(0, 0);
+    box.vertices = points + 2 * contours; // what stb allocates
+    for (size_t point = 0; point < points; point++)
+        box.add(x[point], y[point]);
+    return true;
 }
 
 int glyphNesting(FontView &font, unsigned glyph);
 
-// A composite: each component's record inside the glyph, placed by x/y offsets (stb follows no other kind), and
-// naming a sound glyph. Returns how deep its components nest, or -1.
-int compositeNesting(FontView &font, const Span &glyph)
+// Where stb puts a component's box: scaled, placed, then multiplied by the scale's lengths as stb does, in floats
+// as stb computes them. False when a corner lands beyond what a short holds.
+bool placeComponent(const Box &component, const float matrix[6], Box &box)
+{
+    if (component.empty)
+        return true;
+    float m = std::sqrt(matrix[0] * matrix[0] + matrix[1] * matrix[1]);
+    float n = std::sqrt(matrix[2] * matrix[2] + matrix[3] * matrix[3]);
+    for (double x : {component.left, component.right}) {
+        for (double y : {component.bottom, component.top}) {
+            double placedX = m * (matrix[0] * x + matrix[2] * y + matrix[4]);
+            double placedY = n * (matrix[1] * x + matrix[3] * y + matrix[5]);
+            if (std::fabs(placedX) > vertexLimit || std::fabs(placedY) > vertexLimit)
+                return false;
+            box.add(placedX, placedY);
+        }
+    }
+    return true;
+}
+
+// A component's offsets and scale, read as stb reads them; at moves past them.
+void readPlacement(const std::vector<unsigned char> &b, size_t at, unsigned flags, float matrix[6])
+{
+    auto f2dot14 = [&](size_t where) { return (int16_t)read16(b, where) / 16384.0f; };
+    const float identity[6] = {1, 0, 0, 1, 0, 0};
+    std::copy(identity, identity + 6, matrix);
+    if (flags & 1) {
+        matrix[4] = (int16_t)read16(b, at);
+        matrix[5] = (int16_t)read16(b, at + 2);
+        at += 4;
+    } else {
+        matrix[4] = (signed char)b[at];
+        matrix[5] = (signed char)b[at + 1];
+        at += 2;
+    }
+    if (flags & 8) {
+        matrix[0] = matrix[3] = f2dot14(at);
+    } else if (flags & 0x40) {
+        matrix[0] = f2dot14(at);
+        matrix[3] = f2dot14(at + 2);
+    } else if (flags & 0x80) {
+        for (int i = 0; i < 4; i++)
+            matrix[i] = f2dot14(at + 2 * i);
+    }
+}
+
+// A composite: each component's record inside the glyph, placed by x/y offsets (stb follows no other kind), naming
+// a sound glyph and landing where a short holds it. Returns how deep its components nest, or -1.
+int compositeNesting(FontView &font, const Span &glyph, Box &box)
 {
     const std::vector<unsigned char> &b = font.bytes;
     size_t at = 10;
@@ -218,17 +337,24 @@ int compositeNesting(FontView &font, const Span &glyph)
             return -1;
         flags = read16(b, glyph.offset + at);
         unsigned component = read16(b, glyph.offset + at + 2);
-        at += 4 + ((flags & 1) ? 4 : 2);
+        size_t record = at + 4;
+        at = record + ((flags & 1) ? 4 : 2);
         at += (flags & 8) ? 2 : (flags & 0x40) ? 4 : (flags & 0x80) ? 8 : 0;
         int nesting = glyphNesting(font, component);
         if (!(flags & 2) || !inside(glyph, 0, at) || nesting < 0)
+            return -1;
+        float matrix[6];
+        readPlacement(b, glyph.offset + record, flags, matrix);
+        box.vertices += font.boxes[component].vertices;
+        // Components repeated at every level multiply: stb would build them all, past what an int counts.
+        if (!placeComponent(font.boxes[component], matrix, box) || box.vertices > maxGlyphVertices)
             return -1;
         deepest = nesting > deepest ? nesting : deepest;
     } while (flags & 0x20);
     return deepest + 1;
 }
 
-int outlineNesting(FontView &font, unsigned glyph)
+int outlineNesting(FontView &font, unsigned glyph, Box &box)
 {
     size_t start = locaEntry(font, glyph), end = locaEntry(font, glyph + 1);
     if (start == end)
@@ -238,8 +364,8 @@ int outlineNesting(FontView &font, unsigned glyph)
         return -1;
     int contours = (int16_t)read16(font.bytes, span.offset);
     if (contours >= 0)
-        return checkSimpleGlyph(font.bytes, span, contours) ? 0 : -1;
-    return compositeNesting(font, span);
+        return checkSimpleGlyph(font.bytes, span, contours, box) ? 0 : -1;
+    return compositeNesting(font, span, box);
 }
 
 // How deep the glyph's components nest (0 for a plain outline), or -1 when it is unsound, part of a cycle or nested
@@ -253,7 +379,9 @@ int glyphNesting(FontView &font, unsigned glyph)
         return -1;
     if (known == nestingUnknown) {
         known = nestingBeingChecked;
-        int nesting = outlineNesting(font, glyph);
+        Box box;
+        int nesting = outlineNesting(font, glyph, box);
+        font.boxes[glyph] = box;
         known = nesting > maxCompositeDepth ? -1 : nesting;
     }
     return known;
@@ -268,6 +396,10 @@ std::string fontFileProblem(const std::vector<unsigned char> &bytes)
     uint32_t version = bytes.size() >= 12 ? read32(bytes, 0) : 0;
     if (version != 0x00010000 && version != 0x74727565) // 1.0, or "true" (Apple)
         return trNoop("not a TrueType font");
+    if (12 + 16 * (size_t)read16(bytes, 4) > bytes.size())
+        return trNoop("the font file is damaged");
+    if (namesATableTwice(bytes))
+        return trNoop("the font names one of its tables twice");
     FontView font(bytes);
     if (!findTables(font) || !checkMetrics(font) || !checkCmapRecords(font))
         return trNoop("the font file is damaged");

@@ -9,13 +9,15 @@
 #include "texture/texture.h"
 
 #include <GL/gl.h>
-#include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
 int overlayOn = 0;
 int helpOn = 0;
+int helpPage = 0;
+std::string systemFontPlace = systemFontFolder();
 
 namespace {
 
@@ -40,12 +42,6 @@ struct LaidOut {
 };
 LaidOut laidOut;
 
-int isRegularFile(const std::string &path)
-{
-    struct stat info;
-    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
 std::string joined(const std::vector<std::string> &places)
 {
     std::string text;
@@ -54,25 +50,50 @@ std::string joined(const std::vector<std::string> &places)
     return text;
 }
 
-// The first font file found, loaded; else one line on stderr and 0.
+// The folders that may hold the overlay's font, in order: the program's own (beside its textures, the installed
+// data), then the system's. The working folder's fonts/ only where its textures are the ones in use: any folder a
+// person starts the program from may hold anything.
+std::vector<std::string> fontPlaces()
+{
+    std::vector<std::string> places;
+    std::vector<std::string> usual = fontSearchPlaces(textureSearch);
+    std::string workingFolderFonts = usual.front();
+    std::string workingFolderTextures = textureSearchPlaces(TextureSearch{}).front();
+    for (const std::string &place : usual) {
+        if (place != workingFolderFonts ||
+            (textureLoadSummary.folderFound && textureLoadSummary.folder == workingFolderTextures))
+            places.push_back(place);
+    }
+    if (!systemFontPlace.empty() && std::find(places.begin(), places.end(), systemFontPlace) == places.end())
+        places.push_back(systemFontPlace);
+    return places;
+}
+
+// The first usable font, loaded. Each one found but refused gets its line on stderr and the next is tried; when
+// none is usable, a last line and 0.
 int loadFontFromSearch()
 {
-    std::vector<std::string> places = fontSearchPlaces(textureSearch);
+    std::vector<std::string> places = fontPlaces();
+    int refused = 0;
     for (const std::string &place : places) {
         std::string path = place + "/" + overlayFontFile;
-        if (!isRegularFile(path))
+        if (folderState(path) == ENOENT)
             continue;
         std::string problem;
         if (loadOverlayFont(path, problem))
             return 1;
-        fflush(stdout);
-        fprintf(stderr, tr("vorlane: cannot use the overlay's font %s (%s); running without on-screen help.\n"),
-                path.c_str(), problem.c_str());
-        return 0;
+        printMessage(formatMessage(tr("cannot use the overlay's font %s (%s)"), path.c_str(), problem.c_str()));
+        refused++;
     }
     fflush(stdout);
-    fprintf(stderr, tr("vorlane: the overlay's font %s was not found (looked in %s); running without on-screen help.\n"),
-            overlayFontFile, joined(places).c_str());
+    if (refused > 0)
+        printMessage(formatMessage(tr("no usable font for the overlay (looked in %s); running without on-screen "
+                                      "help."),
+                                   joined(places).c_str()));
+    else
+        fprintf(stderr,
+                tr("vorlane: the overlay's font %s was not found (looked in %s); running without on-screen help.\n"),
+                overlayFontFile, joined(places).c_str());
     return 0;
 }
 
@@ -207,6 +228,7 @@ void drawOverlay()
     OverlayContent content;
     if (helpOn)
         content.help = helpGroups();
+    content.helpPage = helpPage;
     content.hint = hintState == hintRunning;
     if (textureProblemsOn)
         content.textureProblems = textureProblemText;
@@ -224,10 +246,24 @@ void toggleHelp()
     if (!overlayOn)
         return;
     helpOn = 1 - helpOn;
+    helpPage = 0;
     // The hint pointed at F1: once F1 is found, it has done its work.
     hintState = hintOver;
     requestRepaint();
 }
+
+void nextHelpPage()
+{
+    if (!overlayOn || !helpOn)
+        return;
+    // The pages of the size last drawn: the one the person is looking at.
+    helpPage = (helpPage + 1) % helpPageCount(laidOut.width, laidOut.height);
+    requestRepaint();
+}
+
+OverlayRect helpPanelRect(int width, int height) { return layoutHelpPanel(helpGroups(), width, height, helpPage).rect; }
+
+int helpPageCount(int width, int height) { return layoutHelpPanel(helpGroups(), width, height, 0).pages; }
 
 void dismissTextureProblems()
 {

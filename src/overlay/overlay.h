@@ -1,6 +1,6 @@
 // On-screen overlay: help panel, start-up hint, short notices and the texture problems, drawn over the finished
 // scene in window pixels. Any subsystem may show a notice.
-// Owns: overlayOn, helpOn and the notices (overlay.cpp).
+// Owns: overlayOn, helpOn, helpPage, systemFontPlace and the notices (overlay.cpp).
 #pragma once
 
 #include <string>
@@ -8,6 +8,8 @@
 
 extern int overlayOn; // 0 or 1; 0 at load (tools, tests), 1 in the window unless --no-overlay; 0 without a font
 extern int helpOn;    // 0 or 1; F1's help panel is shown
+extern int helpPage;  // 0 up to the panel's pages less one: the page shown; 0 whenever F1 opens the panel
+extern std::string systemFontPlace; // folder of the system's DejaVu Sans, searched after the program's own; "" for none
 
 const double noticeSeconds = 2;  // loop-clock seconds a notice stays
 const double hintSeconds = 3;    // loop-clock seconds the F1 hint stays after the first frame
@@ -21,10 +23,12 @@ void showNotice(const std::string &text); // shows text (UTF-8) for noticeSecond
 std::string fillPlaceholder(const std::string &format, const std::string &text); // the first "%s" of format replaced by text
 void initOverlay();       // after initWorld, needs a GL context: when overlayOn, the font, the hint and any texture problems; without a usable font one stderr line and overlayOn = 0
 void drawOverlay();       // needs a GL context; over the finished frame when overlayOn; every GL state left as found; schedules the repaint that ends the next notice
-void toggleHelp();        // F1: help panel shown or hidden, the hint ended; a repaint asked
+void toggleHelp();        // F1: help panel shown or hidden on its first page, the hint ended; a repaint asked
+void nextHelpPage();      // Tab: the help panel's next page, after the last the first; nothing while the panel is hidden
 void dismissTextureProblems(); // key-press handler: the texture problems go at the first key; a repaint asked if they were shown
 void noteFullscreen(int on); // fullscreen handler: its notice
 int textureProblemsShown(); // 1 while the texture problems are on screen
 int hintShown();            // 1 until the hint's time is over or F1 is pressed
 std::vector<std::string> noticesShown(); // the notices on screen, oldest first
 OverlayRect helpPanelRect(int width, int height); // where the help panel goes in a drawing area of that size; needs the font
+int helpPageCount(int width, int height);         // the help panel's pages in a drawing area of that size; needs the font

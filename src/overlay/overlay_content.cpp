@@ -31,7 +31,7 @@ std::string placesSearched()
 {
     std::string places;
     for (const std::string &place : textureSearchPlaces(textureSearch))
-        places += (places.empty() ? "" : ", ") + place;
+        places += (places.empty() ? "" : ", ") + shownPath(place);
     return places;
 }
 
@@ -66,6 +66,13 @@ std::string helpTitle() { return tr("Keys and mouse"); }
 std::string helpCloseText() { return tr("F1 closes"); }
 std::string hintText() { return tr("F1: keys and help"); }
 
+std::string helpNextPageText(int page, int pages)
+{
+    // TRANSLATORS: the help panel's sign at its foot when the keys take more than one page; Tab is the key's name.
+    return withNumbers(page + 1 < pages ? tr("Tab: next page (%d/%d)") : tr("Tab: first page (%d/%d)"), page + 1,
+                       pages);
+}
+
 std::vector<std::string> textureProblemLines()
 {
     const TextureLoadSummary &summary = textureLoadSummary;
@@ -87,5 +94,6 @@ bool operator==(const HelpGroup &a, const HelpGroup &b) { return a.title == b.ti
 
 bool operator==(const OverlayContent &a, const OverlayContent &b)
 {
-    return a.help == b.help && a.hint == b.hint && a.textureProblems == b.textureProblems && a.notices == b.notices;
+    return a.help == b.help && a.helpPage == b.helpPage && a.hint == b.hint && a.textureProblems == b.textureProblems &&
+           a.notices == b.notices;
 }

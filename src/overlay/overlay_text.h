@@ -3,19 +3,22 @@
 // Owns: the glyph atlas (font.cpp).
 #pragma once
 
+#include "overlay/overlay.h"
+
 #include <string>
 #include <vector>
 
 const char overlayFontFile[] = "DejaVuSans.ttf"; // in a fonts/ folder beside the program's textures
 const int fontAtlasSide = 512;                   // texels; one square alpha texture holds every glyph of both sizes
-const unsigned replacementCharacter = 0xFFFD;    // what a byte that is no UTF-8 decodes to
+const unsigned replacementCharacter = 0xFFFD;    // what a byte that is no UTF-8 decodes to, and the mark drawn for a character the atlas lacks
 const size_t maxFontFileBytes = 64u << 20;        // far above any real font: a larger file is refused unread
+const int maxNoticeLines = 3;                     // a notice wraps onto at most these; past them its paths lose middle folders
 
 // Three sizes rasterised once: text is drawn texel for pixel, never scaled, so it stays sharp.
 enum FontSize {
     fontSmall = 0,   // windows under largeFontFromPixels on their shorter side
     fontLarge = 1,   // larger windows
-    fontCompact = 2, // the help panel when its two columns would not fit the window in fontSmall
+    fontCompact = 2, // the help panel when it would not fit the window in fontSmall: the legible minimum
 };
 const int fontSizeCount = 3;
 const float fontPixelHeights[fontSizeCount] = {15, 28, 13}; // ascent to descent, pixels
@@ -45,16 +48,18 @@ struct OverlayColor {
 };
 
 std::vector<unsigned> decodeUtf8(const std::string &text); // code points; a malformed sequence gives one replacementCharacter per byte
-std::vector<unsigned> atlasCodePoints(); // every code point the atlas holds: ASCII, Latin-1, the French extras, arrows
+std::vector<unsigned> atlasCodePoints(); // every code point the atlas holds: ASCII, Latin-1, the French extras, arrows, U+FFFD
 std::string fontFileProblem(const std::vector<unsigned char> &font); // empty when the atlas can be made from font safely; else why not (English, for trNoop)
 int buildFontAtlas(const std::vector<unsigned char> &font, std::vector<unsigned char> &alpha); // checked font: 1 when both sizes fit, alpha (fontAtlasSide squared) filled and text measured by it; no GL
 int loadOverlayFont(const std::string &path, std::string &problem); // needs a GL context; reads, checks, rasterises, uploads textureOverlayFont; texture binding kept
 int overlayFontLoaded();         // 1 once loadOverlayFont succeeded
-int hasGlyph(unsigned codePoint); // 1 when the atlas holds it; others are drawn as '?'
+int hasGlyph(unsigned codePoint); // 1 when the atlas holds it; others are drawn as the replacementCharacter
 float lineHeight(FontSize size); // pixels from one baseline to the next
 float ascent(FontSize size);     // pixels from the top of a line to its baseline
 float textWidth(const std::string &text, FontSize size); // pixels of advance
 std::string elideToWidth(const std::string &text, float width, FontSize size); // text, or its middle replaced by "…" so it fits
+std::vector<std::string> wrapToWidth(const std::string &text, float width, FontSize size,
+                                     int maxLines); // lines broken after spaces and folder separators; past maxLines a path loses middle folders, the last line its middle
 void appendText(OverlayQuads &out, const std::string &text, float x, float baseline, FontSize size,
                 OverlayColor color); // one textured quad per visible glyph, left edge x
 void appendBox(OverlayQuads &out, float left, float top, float right, float bottom,
@@ -76,16 +81,59 @@ struct HelpGroup {
 bool operator==(const HelpRow &a, const HelpRow &b);
 bool operator==(const HelpGroup &a, const HelpGroup &b);
 
-const int leftHelpGroups = 3; // walk, look, light on the left; effects, tour, window on the right
 std::vector<HelpGroup> helpGroups(); // every key and mouse action, grouped, with the current state of each switch
 std::string helpTitle();             // the panel's heading
 std::string helpCloseText();         // how to close it, shown at the heading's right
 std::string hintText();              // "F1: keys and help"
 std::vector<std::string> textureProblemLines(); // from textureLoadSummary: how many failed, the folder, the way out, "press a key"
 
-// Where everything goes (overlay_layout.cpp).
+std::string helpNextPageText(int page, int pages); // the page sign's words for the Tab key on page (0-based)
+
+// Where everything goes (overlay_layout.cpp, help_layout.cpp). Spacing grows with the text: every measure is a
+// fraction of the line height.
+struct Spacing {
+    FontSize size;
+    float line;    // baseline to baseline
+    float pad;     // inside a backing, left and right
+    float inset;   // inside a backing, above and below a line
+    float margin;  // from the window's edges
+    float gap;     // between columns
+};
+Spacing spacingOf(FontSize size);          // needs the font
+Spacing spacingFor(int width, int height); // the overlay's size in a drawing area of that size; needs the font
+
+// Dark enough behind white text on the bright fog, light enough to leave the scene in view.
+const OverlayColor backingColor = {{0, 0, 0, 150}};
+const OverlayColor plainColor = {{255, 255, 255, 255}};
+const OverlayColor headingColor = {{255, 214, 120, 255}};
+const OverlayColor keyColor = {{150, 205, 255, 255}};
+const OverlayColor onColor = {{140, 230, 140, 255}};
+const OverlayColor offColor = {{200, 200, 200, 255}};
+const OverlayColor warningColor = {{255, 170, 90, 255}};
+
+// A text the help panel draws and the box it takes: pen start to advance end, line top to the next line's top.
+struct PlacedText {
+    std::string text; // as drawn, "…" where it had to be shortened
+    float left, top, right, bottom; // window pixels, y down
+    OverlayColor color;
+};
+
+struct HelpPanel {
+    OverlayRect rect;              // the backing, the same on every page
+    FontSize size;
+    int columns = 1;               // side by side on a page
+    int page = 0, pages = 1;       // the page shown (0-based), how many there are
+    std::vector<PlacedText> texts; // what the page shows: the heading, the groups, the page sign
+};
+
+// The panel at the window's size when it fits, else in the smaller sizes down to fontCompact, else in more columns,
+// else on pages with a sign that names the Tab key.
+HelpPanel layoutHelpPanel(const std::vector<HelpGroup> &groups, int width, int height, int page); // needs the font; page taken modulo the pages
+void appendHelpPanel(OverlayQuads &out, const HelpPanel &panel); // its backing and texts
+
 struct OverlayContent {
     std::vector<HelpGroup> help;              // the help panel's groups; empty: no panel
+    int helpPage = 0;                         // the panel's page
     int hint = 0;                             // the F1 hint
     std::vector<std::string> textureProblems; // the texture problems panel's lines; empty: no panel
     std::vector<std::string> notices;         // oldest first

@@ -45,6 +45,8 @@ std::string executableFolder()
 #endif
 }
 
+std::string systemFontFolder() { return "/usr/share/fonts/truetype/dejavu"; }
+
 int folderExists(const std::string &path)
 {
     struct stat info;
@@ -203,6 +205,12 @@ int renameWithoutReplacing(const std::string &from, const std::string &to)
 
 void removeFile(const std::string &path) { unlink(path.c_str()); }
 
+void removeFolder(const std::string &path) { rmdir(path.c_str()); }
+
+size_t longestPath() { return PATH_MAX - 1; } // the terminating zero aside
+
+size_t longestName() { return NAME_MAX; }
+
 int processNumber() { return (int)getpid(); }
 
 void ignoreFileSizeSignal() { signal(SIGXFSZ, SIG_IGN); }
@@ -215,9 +223,6 @@ struct tm localTime(time_t when)
 }
 
 #ifdef __EMSCRIPTEN__
-// Emscripten's LANG already is the browser's first language, and the page gives LANGUAGE all of them.
-std::string userLanguage() { return ""; }
-
 // The browser saves the file as a download under its own name; the copy in the page's memory goes.
 void offerFile(const std::string &path)
 {
@@ -243,6 +248,9 @@ void offerFile(const std::string &) {}
 
 // The desktop's own files name it (XDG user-dirs, read by the caller).
 std::string picturesFolder() { return ""; }
+
+// The locale variables say it; in a browser Emscripten's LANG is its first language, and the page gives LANGUAGE all.
+std::string userLanguage() { return ""; }
 
 // The software rasteriser frees and allocates its per-frame buffers again every frame. With glibc's sliding
 // defaults that memory went back to the kernel and came back as fresh zeroed pages, some 300 page faults a

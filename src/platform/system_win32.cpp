@@ -117,6 +117,9 @@ std::string executableFolder()
     return narrow(path.substr(0, separator));
 }
 
+// Windows ships no DejaVu Sans: the zip carries its own copy.
+std::string systemFontFolder() { return ""; }
+
 int folderExists(const std::string &path)
 {
     DWORD attributes = GetFileAttributesW(widen(path).c_str());
@@ -267,6 +270,13 @@ int renameWithoutReplacing(const std::string &from, const std::string &to)
 }
 
 void removeFile(const std::string &path) { DeleteFileW(widen(path).c_str()); }
+
+void removeFolder(const std::string &path) { RemoveDirectoryW(widen(path).c_str()); }
+
+// Without the long-path prefix the wide calls stop at MAX_PATH characters; UTF-8 bytes are never fewer.
+size_t longestPath() { return MAX_PATH - 1; }
+
+size_t longestName() { return 255; }
 
 // The file stays where it was written.
 void offerFile(const std::string &) {}

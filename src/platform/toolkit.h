@@ -23,6 +23,7 @@ typedef void (*ReshapeHandler)(int width, int height);
 
 // Key codes delivered to the key table besides the characters 0-9, a-z, A-Z.
 enum {
+    keyTab = 9,
     keyReturn = 13,
     keyEscape = 27,
     keySpace = 32,
@@ -161,6 +162,7 @@ void prepareConsole();                   // first thing in main: standard output
 char **utf8Arguments(int *argc, char **argv); // main's arguments in UTF-8: argv itself on POSIX, the wide command line on Windows (kept until exit)
 std::string executableFolder();          // folder of the running program; empty if it cannot be told
 int folderExists(const std::string &path); // 1 when path names a folder (or a link to one)
+std::string systemFontFolder();          // where the system keeps DejaVu Sans (Debian's fonts-dejavu-core); empty where it has none (Windows)
 FILE *openRegularFile(const char *path, FileRefusal *refusal); // binary, read-only; null at once, without waiting, for anything but a regular file, and why in refusal (may be null)
 long long openFileBytes(FILE *file);     // size of an open regular file; 0 if it cannot be told
 void keepFreedMemory();                  // before the context opens: freed heap memory is kept for reuse
@@ -174,10 +176,14 @@ int writeNewFile(const std::string &path, const std::vector<unsigned char> &byte
 int renameWithoutReplacing(const std::string &from, const std::string &to); // EEXIST when to is taken; from is kept on any failure
 void removeFile(const std::string &path);
 void offerFile(const std::string &path);           // a file just stored: the browser downloads it and the page's copy goes; the desktop keeps it in place
+void removeFolder(const std::string &path);         // an empty folder; nothing when it is not one
+size_t longestPath();                               // bytes a whole path may hold on this system
+size_t longestName();                               // bytes one component of a path may hold
 int processNumber();                               // the running program's process id
 void ignoreFileSizeSignal();                       // once at start-up: past the file-size limit a write then fails with EFBIG instead of killing us (POSIX)
 struct tm localTime(time_t when);                  // the local calendar time
 std::string picturesFolder();                      // Windows: the user's Pictures folder; POSIX: "" (the desktop's own files say: pictures_folder.cpp)
+std::string userLanguage();                        // Windows: the language of the system's own texts, as a locale name ("fr_FR"), "" if unknown; POSIX: "" (the locale variables say it)
 
 // POSIX only (system_posix.cpp): the ways renameWithoutReplacing tries in turn, as the file system allows; each
 // refuses (EEXIST) a name that is taken and leaves the temporary file in place on failure.
@@ -185,7 +191,6 @@ int placeByRename(const std::string &temporary, const std::string &name);      /
 int placeByLink(const std::string &temporary, const std::string &name);        // link, then unlink; 0 or errno
 int placeByReservation(const std::string &temporary, const std::string &name); // O_EXCL empty file, then rename over it
 
-// Windows only (system_win32.cpp; userLanguage also in a browser): UTF-8 text at the boundary of the wide-character API, and the user's language.
+// Windows only (system_win32.cpp): UTF-8 text at the boundary of the wide-character API.
 std::wstring widen(const std::string &utf8);   // UTF-16 for a Win32 call; bytes that are not UTF-8 become U+FFFD
 std::string narrow(const std::wstring &utf16); // UTF-8 for the rest of the program
-std::string userLanguage();                    // the language of the system's own texts, as a locale name ("fr_FR"); "" if unknown (always in a browser: LANG says it there)

@@ -32,6 +32,7 @@ struct KeyRoute {
 
 // Non-character keys that reach the key table; every other key goes by its character or not at all.
 static const KeyRoute keyRoutes[] = {
+    {GLFW_KEY_TAB, keyTab},
     {GLFW_KEY_ENTER, keyReturn},
     {GLFW_KEY_KP_ENTER, keyReturn},
     {GLFW_KEY_ESCAPE, keyEscape},

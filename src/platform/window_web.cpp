@@ -34,8 +34,9 @@ struct KeyRoute {
 
 // Non-character keys that reach the key table, by position as on the desktop; every other key goes by its character.
 static const KeyRoute keyRoutes[] = {
-    {"Enter", keyReturn},  {"NumpadEnter", keyReturn}, {"Escape", keyEscape},  {"Space", keySpace},
-    {"ArrowLeft", keyLeft}, {"ArrowUp", keyUp},         {"ArrowRight", keyRight}, {"ArrowDown", keyDown},
+    {"Tab", keyTab},        {"Enter", keyReturn},      {"NumpadEnter", keyReturn}, {"Escape", keyEscape},
+    {"Space", keySpace},    {"ArrowLeft", keyLeft},    {"ArrowUp", keyUp},         {"ArrowRight", keyRight},
+    {"ArrowDown", keyDown},
 };
 
 // Keys pressed alone that are not "a key" to the person at the window.
@@ -142,7 +143,8 @@ static int routeKey(const char *code)
     return routed;
 }
 
-// Returning 1 keeps the browser from its own use of the key (scrolling, help, fullscreen, developer tools); keys
+// Returning 1 keeps the browser from its own use of the key (scrolling, help, fullscreen, developer tools, Tab's
+// move of the focus); keys
 // typed with Ctrl or Alt keep theirs, as the browser's shortcuts matter more than a second way to type a letter.
 static EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent *event, void *)
 {

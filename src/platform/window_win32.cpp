@@ -41,8 +41,8 @@ struct KeyRoute {
 // Non-character keys that reach the key table (the keypad's Enter is VK_RETURN too); every other key goes by the
 // character it types or not at all.
 static const KeyRoute keyRoutes[] = {
-    {VK_RETURN, keyReturn}, {VK_ESCAPE, keyEscape}, {VK_SPACE, keySpace}, {VK_LEFT, keyLeft},
-    {VK_UP, keyUp},         {VK_RIGHT, keyRight},   {VK_DOWN, keyDown},
+    {VK_TAB, keyTab},       {VK_RETURN, keyReturn}, {VK_ESCAPE, keyEscape}, {VK_SPACE, keySpace},
+    {VK_LEFT, keyLeft},     {VK_UP, keyUp},         {VK_RIGHT, keyRight},   {VK_DOWN, keyDown},
 };
 
 double steadySeconds()

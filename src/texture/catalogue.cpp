@@ -28,24 +28,24 @@ void loadTextures()
 {
     std::string folder = findTextureFolder(textureSearch);
     // With no folder found every file still gets its line, from the first place searched.
+    std::string readFrom = folder.empty() ? textureSearchPlaces(textureSearch).front() : folder;
     textureLoadSummary = TextureLoadSummary();
-    textureLoadSummary.folder = folder.empty() ? textureSearchPlaces(textureSearch).front() : folder;
+    textureLoadSummary.folder = shownPath(readFrom);
     textureLoadSummary.folderFound = !folder.empty();
-    std::string prefix = textureLoadSummary.folder + "/";
-    std::vector<std::string> problems;
+    std::vector<TextureFailure> failures;
     printf("Chargement des textures :\n");
     for (const TextureEntry &entry : textureCatalogue) {
-        int code = loadTgaTexture((prefix + entry.fileName).c_str(), entry.textureNumber, entry.level);
+        int code = loadTgaTexture((readFrom + "/" + entry.fileName).c_str(), entry.textureNumber, entry.level);
         printf("\ttexture %s : %d\n", entry.fileName, code);
         if (code != tgaOk) {
             textureLoadSummary.failed++;
-            problems.push_back(tgaProblemWords(tgaProblem, textureLoadSummary.folder, entry.fileName));
+            failures.push_back({entry.fileName, tgaProblem});
         }
     }
-    // With no folder at all, one message says so: thirteen "not found" lines would only repeat it.
+    // With no folder at all, one message says so: "not found" there would only repeat it.
     if (folder.empty())
         reportNoTextureFolder(textureSearch);
     else
-        for (const std::string &problem : problems)
+        for (const std::string &problem : textureProblemWords(failures, folder))
             printMessage(problem);
 }

@@ -72,7 +72,7 @@ void reportNoTextureFolder(const TextureSearch &search)
 {
     std::string searched;
     for (const std::string &place : textureSearchPlaces(search))
-        searched += (searched.empty() ? "" : ", ") + place;
+        searched += (searched.empty() ? "" : ", ") + shownPath(place);
     if (search.option.empty())
         printMessage(formatMessage(tr("no texture folder found (searched: %s); the option --textures DIR tells "
                                       "where to read them"),

@@ -35,7 +35,7 @@ struct TextureSearch {
 // What the last loadTextures found, for whoever tells the user (the overlay).
 struct TextureLoadSummary {
     int failed = 0;      // files of the catalogue that did not load, 0..textureFileCount
-    std::string folder;  // the folder read, or the first place searched when none was found
+    std::string folder;  // the folder read, or the first place searched when none was found; as the user reads it (backslashes on Windows)
     int folderFound = 0; // 1 when a texture folder was found
 };
 
@@ -91,7 +91,13 @@ void loadTextures();                                             // the 13 catal
 std::vector<std::string> textureSearchPlaces(const TextureSearch &search); // in search order, never empty
 std::string findTextureFolder(const TextureSearch &search);     // the first place that is a folder; empty if none
 void reportNoTextureFolder(const TextureSearch &search);        // the stderr message naming every place searched
+// One catalogue file that did not load, and why.
+struct TextureFailure {
+    std::string fileName; // as in the catalogue
+    TgaProblem problem;
+};
 std::string tgaProblemWords(const TgaProblem &problem, const std::string &folder, const std::string &fileName); // the message for one file that did not load (translated), without the program's name
+std::vector<std::string> textureProblemWords(const std::vector<TextureFailure> &failures, const std::string &folder); // one message (translated) for each way files failed, in the order first met: one file by its path, several by their names, all 13 said once
 std::vector<std::string> fontSearchPlaces(const TextureSearch &search); // the fonts/ folder beside each usual texture place; never beside --textures DIR
 
 // What loadTgaTexture returns; the loading report prints the number.

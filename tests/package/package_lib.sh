@@ -60,3 +60,13 @@ start_with_textures() { # starts program $2 in folder $1 and waits for its windo
   [ "$codes" = "0 0 0 0 0 0 0 0 0 0 0 0 0 " ] || fail "$2 did not load its textures: $codes"
   [ ! -s "$vorlane_err" ] || fail "unexpected standard error: $(cat "$vorlane_err")"
 }
+
+addresses_in() { # every web and mail address in the files under folder $1 (compressed ones read decompressed; the
+                # program, the images and the font's licence, its authors' own text, are left out), one a line,
+                # sorted and unique
+  local file
+  find "$1" -type f ! -name '*.png' ! -name vorlane ! -path '*/fonts/*' -print0 | while IFS= read -r -d '' file; do
+    case $file in *.gz) zcat "$file" ;; *) cat "$file" ;; esac
+  done | grep -aoE 'https?://[^] <>")]+|[A-Za-z0-9._+-]+@[A-Za-z0-9.-]+\.[A-Za-z]+' | sed 's/[.,;:]$//' |
+    LC_ALL=C sort -u
+}

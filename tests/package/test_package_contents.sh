@@ -39,4 +39,19 @@ dpkg -S /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf | grep -q '^fonts-dejavu
   fail "fonts-dejavu-core does not own the font the package links to"
 [ "$(desktop_value "$package_root/usr/share/applications/$app_id.desktop" Exec)" = '"/usr/bin/vorlane"' ] ||
   fail "the desktop entry does not start /usr/bin/vorlane"
+# No invented address: the package names only the maintainer and the homepage and screenshot its publisher gave
+# (none by default), besides the copyright format's and the licence's own pages.
+maintainer_address=$(field Maintainer | sed -E 's/.*<(.*)>/\1/')
+metainfo=$package_root/usr/share/metainfo/$app_id.metainfo.xml
+homepage=$(sed -n 's|.*<url type="homepage">\(.*\)</url>.*|\1|p' "$metainfo")
+[ "$(field Homepage)" = "$homepage" ] ||
+  fail "the control field Homepage '$(field Homepage)' is not the metainfo's '$homepage'"
+allowed=$( (echo "$maintainer_address"; echo https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
+  echo https://opensource.org/licenses/MIT; [ -z "$homepage" ] || echo "$homepage"
+  sed -n 's|.*<image>\(.*\)</image>.*|\1|p' "$metainfo") | LC_ALL=C sort -u)
+unknown=$(LC_ALL=C comm -23 <(addresses_in "$package_root") <(echo "$allowed"))
+[ -z "$unknown" ] || fail "the package carries addresses nobody gave it: $unknown"
+# The changelog is signed by the package's maintainer.
+zcat "$package_root/usr/share/doc/vorlane/changelog.gz" | grep -qF -- " -- $(field Maintainer)  " ||
+  fail "the changelog is not signed by the maintainer $(field Maintainer)"
 echo "package: $(basename "$deb"), control fields and the files of an install under /usr"

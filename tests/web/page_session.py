@@ -9,7 +9,8 @@ import chromium
 KEYS = {
     'Up': ('ArrowUp', 'ArrowUp', 38, ''), 'Down': ('ArrowDown', 'ArrowDown', 40, ''),
     'Left': ('ArrowLeft', 'ArrowLeft', 37, ''), 'Right': ('ArrowRight', 'ArrowRight', 39, ''),
-    'Return': ('Enter', 'Enter', 13, '\r'), 'space': (' ', 'Space', 32, ' '), 'Escape': ('Escape', 'Escape', 27, ''),
+    'Tab': ('Tab', 'Tab', 9, ''), 'Return': ('Enter', 'Enter', 13, '\r'), 'space': (' ', 'Space', 32, ' '),
+    'Escape': ('Escape', 'Escape', 27, ''),
     'F1': ('F1', 'F1', 112, ''), 'F11': ('F11', 'F11', 122, ''), 'F12': ('F12', 'F12', 123, ''),
 }
 

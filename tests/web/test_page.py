@@ -99,7 +99,7 @@ def check_picture(page, png_path, what, scratch, view='start'):
     """The canvas against the desktop's frame, within the allowance the subset's conformance table gives view."""
     width, height, rgb = page.canvas_rgb()
     off_pixels, off_blocks, blocks = picture_difference(png_path, width, height, rgb)
-    pixel_share, block_share = TOLERANCES[view]
+    pixel_share, block_share = PAGE_TOLERANCES[view] if view in PAGE_TOLERANCES else TOLERANCES[view]
     if off_pixels > int(pixel_share * width * height) or off_blocks > int(block_share * blocks):
         saved = os.path.join(scratch, what.replace(' ', '-') + '-page.ppm')
         with open(saved, 'wb') as out:
@@ -192,14 +192,31 @@ def test_mouse(run):
     check_picture(page, image, 'mouse', run.scratch)
 
 
+# Views the subset's table has no size for, with allowances made as its are: measured, plus a third.
+PAGE_TOLERANCES = {
+    # At 320 x 240 the grass's texels are denser, so more of them fall one pixel over (measured 5.2% of the pixels,
+    # 1.8% of the blocks).
+    'small': (0.07, 0.025),
+}
+
+# Help panel views: the page's address, the keys, render_frames' size, the allowance.
+HELP_VIEWS = [
+    ('', ['F1'], (SIDE, SIDE), 'start'),
+    ('?size=320x240', ['F1', 'Tab'], (320, 240), 'small'),  # a small window: Tab turns to the panel's next page
+]
+
+
 def test_help_panel(run):
-    """F1 shows the help panel over the frame as the desktop draws it (both within the start hint's time)."""
-    page = run.load('')
-    page.key('F1')
-    page.settle()
-    image = os.path.join(run.scratch, 'help.png')
-    desktop_run(run.desktop, ['F1'], image, overlay=True)
-    check_picture(page, image, 'help panel', run.scratch)
+    """F1 shows the help panel over the frame, and Tab turns its pages, as the desktop draws them (both within the
+    start hint's time)."""
+    for query, keys, size, view in HELP_VIEWS:
+        page = run.load(query)
+        for key in keys:
+            page.key(key)
+        page.settle()
+        image = os.path.join(run.scratch, 'help-%dx%d.png' % size)
+        desktop_run(run.desktop, keys, image, size, overlay=True)
+        check_picture(page, image, 'help panel %dx%d' % size, run.scratch, view)
 
 
 def test_resize(run):
@@ -229,18 +246,19 @@ def test_key_repeat(run):
 
 
 def test_browser_defaults(run):
-    """The keys Vorlane takes lose their browser meaning (scrolling, help); the browser keeps Ctrl's shortcuts."""
+    """The keys Vorlane takes lose their browser meaning (scrolling, help, Tab's focus move); the browser keeps Ctrl's
+    shortcuts."""
     page = run.load('?no-overlay')
     page.evaluate("""window.keysSeen = [];
         window.addEventListener('keydown', function (event) { keysSeen.push([event.key, event.defaultPrevented]); });
         0""")
-    for key in ['Up', 'space', 'Return', 'F1', 'F1', 'g', '7']:
+    for key in ['Up', 'space', 'Return', 'Tab', 'F1', 'F1', 'g', '7']:
         page.key(key)
     page.key('l', 2)
     page.settle()
     seen = page.evaluate('keysSeen')
-    expected = [['ArrowUp', True], [' ', True], ['Enter', True], ['F1', True], ['F1', True], ['g', True], ['7', True],
-                ['l', False]]
+    expected = [['ArrowUp', True], [' ', True], ['Enter', True], ['Tab', True], ['F1', True], ['F1', True], ['g', True],
+                ['7', True], ['l', False]]
     check(seen == expected, 'key-downs and their prevented defaults: %r' % seen)
 
 
@@ -292,7 +310,8 @@ def test_f12_download(run):
     saved = [line for line in page.log_lines() if line.startswith('vorlane: screenshot saved: ')]
     check(saved == ['vorlane: screenshot saved: /' + name], 'console: %r' % page.log_lines()[-2:])
     png_width, png_height, rows = read_png(os.path.join(run.downloads, name))
-    check((png_width, png_height) == (width, height), 'PNG %dx%d, canvas %dx%d' % (png_width, png_height, width, height))
+    check((png_width, png_height) == (width, height),
+          'PNG %dx%d, canvas %dx%d' % (png_width, png_height, width, height))
     check(b''.join(bytes(row) for row in rows) == without_overlay, 'the PNG is not the frame without the overlay')
     page.key('F12')
     page.key('F12')
@@ -454,7 +473,8 @@ def all_tests():
     tests = [test_start]
     tests += [key_sequence_test(*row) for row in KEY_SEQUENCES]
     tests += [modified_key_test(*row) for row in MODIFIED_KEYS]
-    tests += [test_mouse, test_help_panel, test_resize, test_key_repeat, test_browser_defaults, test_fullscreen, test_tour_first_preset, test_f12_download, test_escape, test_hidden_pauses_tour, test_idle_draws_nothing,
+    tests += [test_mouse, test_help_panel, test_resize, test_key_repeat, test_browser_defaults, test_fullscreen,
+              test_tour_first_preset, test_f12_download, test_escape, test_hidden_pauses_tour, test_idle_draws_nothing,
               test_size_option_and_error, test_languages, test_without_webgl, test_unpacked_zip]
     return tests
 

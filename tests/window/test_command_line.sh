@@ -37,7 +37,7 @@ answer_of --help -h --h --hel
 
 answer_of --version -V --v --vers
 [ "$(head -n 1 <<<"$out")" = "Vorlane v1.0" ] || fail "--version starts with '$(head -n 1 <<<"$out")'"
-grep -qx "Copyright (c) The Vorlane authors" <<<"$out" || fail "--version has no copyright line: $out"
+grep -qxE "Copyright \(c\) [0-9]{4} The Vorlane authors" <<<"$out" || fail "--version has no copyright line with its year: $out"
 grep -q "MIT" <<<"$out" || fail "--version names no licence: $out"
 
 # Standard output that cannot take the text: a full device, or closed.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The overlay in the real window: a switch's notice appears and goes after its time with no key pressed, woken once
 # rather than polled; F1 shows the help panel and F1 again gives the picture back; F12 saves the scene without the
-# overlay; the texture problems stay until a key; without a font the program runs and says so once.
+# overlay; Tab turns the panel's pages in a small window; the texture problems stay until a key; without a font the
+# program runs and says so once.
 set -u
 . "$(dirname "$0")/window_lib.sh"
 vorlane=${1:?usage: test_overlay.sh path/to/vorlane}
@@ -55,6 +56,21 @@ press Escape
 wait_for_exit 30
 [ "$exit_status" -eq 0 ] || fail "Escape ended with status $exit_status"
 
+# A window too small for the whole panel: Tab turns its pages, and after the last comes the first again.
+start_in "$scratch" --size 320x240
+wait_until_asleep
+small="20 20 300 220" # most of a 320 x 240 window
+calm_small=$(region_sample $small)
+press F1
+wait_for_region "$small" "$calm_small"
+first_page=$(region_sample $small)
+press Tab
+wait_for_region "$small" "$first_page"
+press Tab Tab
+wait_for_region "$small" "$first_page" same
+press Escape
+wait_for_exit 30
+
 # No texture folder: the panel saying so stays through a long sleep, and the first key takes it away.
 start_in "$scratch" --textures "$scratch/absent"
 wait_until_asleep
@@ -67,8 +83,11 @@ wait_for_exit 30
 
 # No font anywhere the program looks: one line on standard error, and the program runs as before.
 installed_fonts=$(strings "$vorlane" | grep -m 1 '/share/vorlane/textures$' | sed 's|/textures$|/fonts|')
+system_font=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 if [ -n "$installed_fonts" ] && [ -e "$installed_fonts" ]; then
   echo "the font installed in $installed_fonts would be found: the case without a font is left out"
+elif [ -e "$system_font" ]; then
+  echo "the system's $system_font would be found: the case without a font is left out (the unit tests have it)"
 else
   mkdir -p "$scratch/bin" "$scratch/work"
   cp "$vorlane" "$scratch/bin/vorlane"
@@ -80,7 +99,8 @@ else
   wait_for_exit 30
   [ "$exit_status" -eq 0 ] || fail "without a font, Escape ended with status $exit_status"
   [ "$(wc -l <"$vorlane_err")" -eq 1 ] || fail "without a font, standard error holds: $(cat "$vorlane_err")"
-  grep -q "^vorlane: the overlay's font DejaVuSans.ttf was not found (looked in ./fonts, $scratch/bin/fonts" \
+  grep -q "^vorlane: the overlay's font DejaVuSans.ttf was not found (looked in $scratch/bin/fonts" \
     "$vorlane_err" || fail "without a font, standard error says: $(cat "$vorlane_err")"
 fi
-echo "overlay: notices go by themselves, F1 shows and hides the help, F12 saves the scene alone, texture problems stay until a key"
+echo "overlay: notices go by themselves, F1 shows and hides the help, Tab turns its pages, F12 saves the scene alone," \
+  "texture problems stay until a key"

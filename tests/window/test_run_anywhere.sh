@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Started from a folder without textures/, the program finds the ones beside it (13 lines of 0); a --textures folder
 # that does not exist gives 13 lines of 13 and one standard error line naming it; an installed copy
-# (cmake --install into a temporary prefix) finds its own, and its font, from any folder.
+# (cmake --install into a temporary prefix) finds its own, and its font, from any folder. The program copied alone
+# to another folder keeps its on-screen help through the system's DejaVu Sans.
 set -u
 . "$(dirname "$0")/window_lib.sh"
 vorlane=${1:?usage: test_run_anywhere.sh path/to/vorlane}
@@ -47,4 +48,21 @@ run_and_quit "$prefix/bin/vorlane"
 [ "$(report_codes)" = "$zeros" ] || fail "the installed copy reads: $(report_codes)"
 [ ! -s "$vorlane_err" ] || fail "standard error of the installed copy: $(cat "$vorlane_err")"
 
-echo "run from anywhere: textures found beside the program and in the install, a missing folder reported"
+# A copy with nothing beside it: the help panel still shows, and nothing is said about the font.
+mkdir "$elsewhere/copy"
+cp "$vorlane" "$elsewhere/copy/vorlane"
+start_vorlane_in "$elsewhere" "$elsewhere/copy/vorlane" --textures "$build/textures"
+trap cleanup EXIT
+find_window
+wait_for_output '^	texture water\.tga : [0-9]+$'
+wait_until_still
+calm_view=$(view_sample)
+press F1
+wait_for_new_view "$calm_view"
+press Escape
+wait_for_exit 30
+[ "$exit_status" -eq 0 ] || fail "Escape ended the copied program with status $exit_status"
+[ ! -s "$vorlane_err" ] || fail "standard error of the copied program: $(cat "$vorlane_err")"
+
+echo "run from anywhere: textures found beside the program and in the install, a missing folder reported, the" \
+  "help of a copied program drawn with the system's font"

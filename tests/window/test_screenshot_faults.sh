@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# F12 under faults: past a file-size limit (0 and 10 blocks), on a full file system and in a read-only folder the
-# program says why, leaves no file and no temporary file, and goes on; once the fault is gone the next F12 saves.
+# F12 under faults: past a file-size limit (0 and 10 blocks), on a full file system, in a read-only folder, in a
+# folder too long and in /proc the program says why, leaves no file, folder or temporary file, and goes on; once the
+# fault is gone the next F12 saves.
 set -u
 . "$(dirname "$0")/window_lib.sh"
 . "$(dirname "$0")/screenshot_lib.sh"
@@ -79,4 +80,19 @@ barrier
 end_vorlane
 rmdir "$fs"
 
-echo "F12 under a file-size limit, on a full and on a read-only file system: said why, left nothing, went on"
+# A folder too long for a picture's name in it: refused before a folder is made. /proc/self, a folder where nothing
+# new can be made, is named with that reason.
+deep=$shots
+while [ ${#deep} -lt 4040 ]; do deep=$deep/$(printf 'd%.0s' {1..50}); done
+start_vorlane "$vorlane" --screenshot-dir "$deep"
+ready
+expect_failure 1 "cannot create the folder $deep: the name is too long"
+[ -z "$(entries "$shots")" ] || fail "left after the long folder: $(entries "$shots")"
+end_vorlane
+start_vorlane "$vorlane" --screenshot-dir /proc/self
+ready
+expect_failure 1 "cannot write in /proc/self: nothing new can be made in this folder"
+end_vorlane
+
+echo "F12 under a file-size limit, on a full and on a read-only file system, in a folder too long and in /proc:" \
+  "said why, left nothing, went on"

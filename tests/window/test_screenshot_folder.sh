@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Where F12 puts pictures: the XDG pictures folder with a Vorlane subfolder made when needed (~/Pictures without a
-# user-dirs.dirs, the folder it names with one); --screenshot-dir wins; the message names the full path.
+# user-dirs.dirs, the folder it names with one); --screenshot-dir wins; the message names the full path. A FIFO in
+# user-dirs.dirs's place is not read: F12 answers at once, into ~/Pictures/Vorlane.
 set -u
 . "$(dirname "$0")/window_lib.sh"
 . "$(dirname "$0")/screenshot_lib.sh"
@@ -18,7 +19,9 @@ saves_into() { # runs vorlane in $home, with HOME and XDG_CONFIG_HOME there, and
   find_window
   wait_for_output '^-{55}$'
   press F12
+  local pressed=$SECONDS
   wait_for_count saved_lines 1 "saved lines"
+  answer_seconds=$((SECONDS - pressed))
   path=$(saved_paths)
   [ "$(dirname "$path")" = "$folder" ] || fail "saved as $path, not in $folder"
   [[ "$(basename "$path")" =~ ^vorlane-[0-9]{8}-[0-9]{6}\.png$ ]] || fail "unexpected name: $path"
@@ -35,5 +38,10 @@ echo 'XDG_PICTURES_DIR="$HOME/Bilder"' >"$home/config/user-dirs.dirs"
 saves_into "$home/Bilder/Vorlane"
 saves_into "$home/chosen" --screenshot-dir "$home/chosen"
 saves_into "$home/relative" --screenshot-dir relative
+rm "$home/config/user-dirs.dirs"
+mkfifo "$home/config/user-dirs.dirs"
+saves_into "$home/Pictures/Vorlane"
+# A read that waited for a writer would never answer; the margin is for a loaded machine, not for the save.
+[ "$answer_seconds" -le 5 ] || fail "F12 with a FIFO as user-dirs.dirs answered after $answer_seconds s"
 
-echo "F12: into ~/Pictures/Vorlane, the user-dirs.dirs pictures folder, and --screenshot-dir"
+echo "F12: into ~/Pictures/Vorlane, the user-dirs.dirs pictures folder, and --screenshot-dir; a FIFO there not read"

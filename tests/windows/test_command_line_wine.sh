@@ -55,6 +55,34 @@ while IFS='|' read -r language settings; do
   run $settings --bogus
   [ "$err" = "$(bogus_option_error "$language")" ] || fail "$settings: '$err' instead of the $language message"
 done < <(language_cases)
+# A LANGUAGE entry holding a path reaches no catalogue, with either separator: this one, reached, would print stack
+# contents.
+mkdir -p "$work/crafted/LC_MESSAGES"
+printf '%s\n' 'msgid ""' 'msgstr "Content-Type: text/plain; charset=UTF-8\n"' '' \
+  "msgid \"unrecognized option '%s'\"" 'msgstr "%s %s %s %s %p crafted"' > "$work/crafted.po"
+msgfmt -o "$work/crafted/LC_MESSAGES/vorlane.mo" "$work/crafted.po" || fail "msgfmt could not compile the crafted catalogue"
+up=$(printf '../%.0s' $(seq 1 30))
+for language in "${up}${work#/}/crafted" "${up//\//\\}${work//\//\\}\\crafted" "${up}${work#/}/crafted:fr"; do
+  run LANG=C.UTF-8 LANGUAGE="$language" --bogus
+  case "$language" in *:fr) expected=fr ;; *) expected=en ;; esac
+  [ "$err" = "$(bogus_option_error $expected)" ] || fail "LANGUAGE=$language: '$err' instead of the $expected message"
+done
+
 run LC_ALL=fr_FR.UTF-8 --help
 [ "$(head -n 1 <<<"$out")" = "Usage : vorlane [OPTION]..." ] || fail "--help is not in French: $(head -n 1 <<<"$out")"
-echo "vorlane.exe's command line under Wine: --help, --version, refused forms, a UTF-8 argument, French and English"
+
+# --help names the Windows places, in either language: the Pictures folder and the two texture folders searched,
+# nothing of Linux's.
+while IFS='|' read -r settings pictures; do
+  run "$settings" --help
+  for word in "$pictures" '.\textures, ' 'textures\ '; do
+    grep -qF -- "$word" <<<"$out" || fail "$settings --help does not say '$word'"
+  done
+  for word in XDG_PICTURES_DIR '~/Pictures' share/vorlane ./textures; do
+    grep -qF -- "$word" <<<"$out" && fail "$settings --help names the Linux place '$word'"
+  done
+done <<'CASES'
+LC_ALL=C|PNG file in Pictures\Vorlane
+LC_ALL=fr_FR.UTF-8|PNG dans Images\Vorlane
+CASES
+echo "vorlane.exe's command line under Wine: --help and its places, --version, refused forms, a UTF-8 argument, French and English"

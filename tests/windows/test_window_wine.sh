@@ -112,6 +112,7 @@ press b
 wait_for_region "$centre" "$problems"
 press Escape
 wait_for_exit 30
-grep -qF "vorlane: no texture folder found (searched: $run_folder/absent)" "$vorlane_err" ||
+# The folder as a Windows user reads it: backslashes only, whatever separator it was given with.
+grep -qF "vorlane: no texture folder found (searched: ${run_folder//\//\\}\\absent)" "$vorlane_err" ||
   fail "no line about the missing folder: $(cat "$vorlane_err")"
 echo "vorlane.exe under Wine: banner and textures found beside it, g, j and k, three views as on Linux in Pictures\\Vorlane, a notice, F1, none where none are"

@@ -27,7 +27,7 @@ struct NamedKey {
 // Escape has no name here: it would end the process.
 const NamedKey namedKeys[] = {
     {"Up", keyUp}, {"Down", keyDown}, {"Left", keyLeft}, {"Right", keyRight},
-    {"Return", keyReturn}, {"space", keySpace}, {"idle", idleCode}, {"F1", helpKeyCode},
+    {"Return", keyReturn}, {"space", keySpace}, {"Tab", keyTab}, {"idle", idleCode}, {"F1", helpKeyCode},
 };
 
 inline int scriptCode(const std::string &name) // key code, idleCode for "idle", 0 for an unknown name
