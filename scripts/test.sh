@@ -29,6 +29,16 @@ count_ctest() { # adds the counts of a ctest summary line to the totals
   failed=$((failed + bad))
 }
 
+count_suites() { # adds the counts of every "[NAME tests: ]N passed, M failed" closing line to the totals
+  local line found=0
+  while read -r line; do
+    passed=$((passed + $(sed -E 's/^(.*: )?([0-9]+) passed, ([0-9]+) failed$/\2/' <<<"$line")))
+    failed=$((failed + $(sed -E 's/^(.*: )?([0-9]+) passed, ([0-9]+) failed$/\3/' <<<"$line")))
+    found=1
+  done < <(grep -E '^([A-Za-z ]+ tests: )?[0-9]+ passed, [0-9]+ failed$' "$1")
+  [ "$found" -eq 1 ] || failed=$((failed + 1))
+}
+
 echo "== Build and tests (Release) =="
 if cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON >/dev/null && cmake --build "$top/build" -j"$jobs"; then
   (cd "$top/build" && ctest --output-on-failure -j"$jobs") | tee "$logs/release.log"
@@ -54,26 +64,8 @@ bash "$top/scripts/build_windows.sh" test 2>&1 | tee "$logs/windows.log"
 count_ctest "$logs/windows.log"
 
 echo "== Browser build (Emscripten) and its tests in headless Chromium =="
-count_plain() { # adds the counts of each 'NAME tests: N passed, M failed' line to the totals; none counts as a failure
-  local lines line
-  lines=$(grep -E '^[a-z]+ tests: [0-9]+ passed, [0-9]+ failed$' "$1")
-  if [ -z "$lines" ]; then failed=$((failed + 1)); return; fi
-  while read -r line; do
-    passed=$((passed + $(awk '{print $3}' <<<"$line")))
-    failed=$((failed + $(awk '{print $5}' <<<"$line")))
-  done <<<"$lines"
-}
-export NODE_PATH=/usr/share/nodejs
-if emcmake cmake -S "$top" -B "$top/build-web" -DCMAKE_BUILD_TYPE=Release >/dev/null &&
-   cmake --build "$top/build-web" -j"$jobs" --target gl_views gl_state; then
-  /usr/bin/python3 "$top/tests/web/test_gl_state.py" "$top/build-web" 2>&1 | tee "$logs/gl_state.log"
-  count_plain "$logs/gl_state.log"
-  # The help panel's reference is drawn by the Release build's render_frames, from the first stage.
-  /usr/bin/python3 "$top/tests/web/test_gl_visual.py" "$top/build-web" --desktop "$top/build" 2>&1 | tee "$logs/gl_visual.log"
-  count_plain "$logs/gl_visual.log"
-else
-  failed=$((failed + 1))
-fi
+bash "$top/scripts/build_web.sh" test 2>&1 | tee "$logs/web.log"
+count_suites "$logs/web.log"
 
 echo "== Fuzzing the TGA reader (${fuzz_seconds} s) =="
 if bash "$top/fuzz/run_fuzz.sh" "$fuzz_seconds"; then
