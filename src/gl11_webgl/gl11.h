@@ -113,6 +113,7 @@ bool recordCall(const std::function<void()> &call); // in an open list: appends 
 bool recordAttributeCall(int attributes, const std::function<void()> &call); // the same for a call that sets only current values
 void recordBatch(GLenum mode, const std::vector<Vertex> &vertices, int carried); // list geometry, drawn at glCallList
 void resetLists();                                  // every list deleted (tests)
+std::vector<Vertex> listGeometry(GLuint list);      // a list's triangles as compiled, until drawn flat once (tests)
 
 // Primitives to triangles (primitives.cpp).
 bool primitiveKnown(GLenum mode); // one of GL 1.1's ten primitive types

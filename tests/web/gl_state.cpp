@@ -5,6 +5,7 @@
 #include "platform/toolkit.h"
 
 #include <GL/gl.h>
+#include <GL/glu.h>
 
 #include <cmath>
 #include <cstdio>
@@ -329,6 +330,55 @@ static void testListColours()
     }
 }
 
+// Mesa's GLU sphere of radius 1, 4 slices and 4 stacks, as GL's feedback mode reports it with Mesa: each
+// triangle's corners in the order drawn, to two decimals.
+static const float mesaSphere[24][3][3] = {
+    {{0, 0, 1}, {0, 0.71, 0.71}, {-0.71, 0, 0.71}},
+    {{0, 0, 1}, {-0.71, 0, 0.71}, {0, -0.71, 0.71}},
+    {{0, 0, 1}, {0, -0.71, 0.71}, {0.71, 0, 0.71}},
+    {{0, 0, 1}, {0.71, 0, 0.71}, {0, 0.71, 0.71}},
+    {{0, 0, -1}, {0, 0.71, -0.71}, {0.71, 0, -0.71}},
+    {{0, 0, -1}, {0.71, 0, -0.71}, {0, -0.71, -0.71}},
+    {{0, 0, -1}, {0, -0.71, -0.71}, {-0.71, 0, -0.71}},
+    {{0, 0, -1}, {-0.71, 0, -0.71}, {0, 0.71, -0.71}},
+    {{1, 0, 0}, {0, 1, 0}, {0.71, 0, 0.71}},
+    {{0, 1, 0}, {0, 0.71, 0.71}, {0.71, 0, 0.71}},
+    {{0, -1, 0}, {1, 0, 0}, {0, -0.71, 0.71}},
+    {{1, 0, 0}, {0.71, 0, 0.71}, {0, -0.71, 0.71}},
+    {{-1, 0, 0}, {0, -1, 0}, {-0.71, 0, 0.71}},
+    {{0, -1, 0}, {0, -0.71, 0.71}, {-0.71, 0, 0.71}},
+    {{0, 1, 0}, {-1, 0, 0}, {0, 0.71, 0.71}},
+    {{-1, 0, 0}, {-0.71, 0, 0.71}, {0, 0.71, 0.71}},
+    {{0.71, 0, -0.71}, {0, 0.71, -0.71}, {1, 0, 0}},
+    {{0, 0.71, -0.71}, {0, 1, 0}, {1, 0, 0}},
+    {{0, -0.71, -0.71}, {0.71, 0, -0.71}, {0, -1, 0}},
+    {{0.71, 0, -0.71}, {1, 0, 0}, {0, -1, 0}},
+    {{-0.71, 0, -0.71}, {0, -0.71, -0.71}, {-1, 0, 0}},
+    {{0, -0.71, -0.71}, {0, -1, 0}, {-1, 0, 0}},
+    {{0, 0.71, -0.71}, {-0.71, 0, -0.71}, {0, 1, 0}},
+    {{-0.71, 0, -0.71}, {-1, 0, 0}, {0, 1, 0}},
+};
+
+static void testSphereAsMesaDrawsIt()
+{
+    resetAll();
+    GLUquadric *quadric = gluNewQuadric();
+    gluQuadricNormals(quadric, GLU_SMOOTH);
+    glNewList(1, GL_COMPILE);
+    gluSphere(quadric, 1, 4, 4);
+    glEndList();
+    gluDeleteQuadric(quadric);
+    std::vector<Vertex> triangles = listGeometry(1);
+    bool same = triangles.size() == 72, normalsRadial = same;
+    for (size_t i = 0; same && i < triangles.size(); i++)
+        for (int c = 0; c < 3; c++) {
+            same = same && fabsf(triangles[i].position[c] - mesaSphere[i / 3][i % 3][c]) < 0.006f;
+            normalsRadial = normalsRadial && fabsf(triangles[i].normal[c] - triangles[i].position[c]) < 1e-6f;
+        }
+    expect(same, "gluSphere gives Mesa's triangles in Mesa's order (" + std::to_string(triangles.size()) + " corners)");
+    expect(normalsRadial, "gluSphere's smooth normals point along the radius");
+}
+
 static void testListsSendNothingAgain()
 {
     resetAll();
@@ -355,6 +405,7 @@ int main()
     testPrimitivePictures();
     testPositionalLight();
     testListColours();
+    testSphereAsMesaDrawsIt();
     testListsSendNothingAgain();
     printf("gl tests: %d passed, %d failed\n", passed, failed);
     return 0;
