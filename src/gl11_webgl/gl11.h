@@ -99,11 +99,11 @@ bool refusedInsideBeginEnd();            // records GL_INVALID_OPERATION and ret
 void setCapability(GLenum cap, bool on); // glEnable's work, without list recording
 
 // Matrices (matrix.cpp).
-const Matrix &modelviewMatrix();
-const Matrix &projectionMatrix();
-const Matrix &textureMatrix();
-Matrix multiply(const Matrix &a, const Matrix &b);
-void transformPoint(const Matrix &m, const float in[4], float out[4]);
+const Matrix &modelviewMatrix();  // the top of the stack; valid until the next matrix call
+const Matrix &projectionMatrix(); // the top of the stack; valid until the next matrix call
+const Matrix &textureMatrix();    // the top of the stack; valid until the next matrix call
+Matrix multiply(const Matrix &a, const Matrix &b); // a times b, as glMultMatrix composes them
+void transformPoint(const Matrix &m, const float in[4], float out[4]); // m times the column in
 void resetMatrixStacks();        // every stack to one identity matrix (tests)
 int matrixStackDepth(GLenum mode); // 1 when only the top is there
 
@@ -113,9 +113,10 @@ bool recordCall(const std::function<void()> &call); // in an open list: appends 
 bool recordAttributeCall(int attributes, const std::function<void()> &call); // the same for a call that sets only current values
 void recordBatch(GLenum mode, const std::vector<Vertex> &vertices, int carried); // list geometry, drawn at glCallList
 void resetLists();                                  // every list deleted (tests)
+std::vector<Vertex> listGeometry(GLuint list);      // a list's triangles as compiled, until drawn flat once (tests)
 
 // Primitives to triangles (primitives.cpp).
-bool primitiveKnown(GLenum mode);
+bool primitiveKnown(GLenum mode); // one of GL 1.1's ten primitive types
 void toTriangles(GLenum mode, const std::vector<Vertex> &in, bool flat, std::vector<Vertex> &out); // GL's order, provoking vertex for flat
 
 // Drawing on WebGL (pipeline.cpp); each needs the WebGL context current.
@@ -127,7 +128,7 @@ struct ListBuffer {
 };
 void drawListTriangles(ListBuffer &buffer, int first, int count, int carried); // from the list's buffer objects
 unsigned uploadBuffer(const std::vector<Vertex> &vertices);                    // a new static buffer object
-void deleteBuffer(unsigned buffer);
+void deleteBuffer(unsigned buffer); // 0 is ignored
 void syncRaster();                  // WebGL's fixed state from state, where it changed (raster.cpp)
 void applyCurrentColor(const float color[4]); // the current colour, and the material where GL_COLOR_MATERIAL follows it
 void setDefaultState();             // GL's initial state (state.cpp)

@@ -185,3 +185,11 @@ void resetLists()
     nextName = 1;
     callDepth = 0;
 }
+
+std::vector<Vertex> listGeometry(GLuint list)
+{
+    auto found = lists.find(list);
+    if (found == lists.end() || !found->second->buffer)
+        return {};
+    return found->second->buffer->flatCopy;
+}

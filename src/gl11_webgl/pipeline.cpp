@@ -252,7 +252,7 @@ void deleteBuffer(unsigned buffer)
 }
 
 // The flat copy recolours each triangle from its last vertex, which is the provoking vertex of every primitive
-// the lists hold but GL_POLYGON; lists are compiled smooth, as nearly all of them are drawn.
+// as the triangles are cut; lists are compiled smooth, as nearly all of them are drawn.
 static void makeFlatCopy(ListBuffer &buffer)
 {
     std::vector<Vertex> &copy = buffer.flatCopy;

@@ -68,9 +68,9 @@ void toTriangles(GLenum mode, const std::vector<Vertex> &in, bool flat, std::vec
         }
         break;
     case GL_POLYGON:
-        // A polygon is flat-shaded in its first vertex's colour.
+        // A polygon is flat-shaded in its first vertex's colour: Mesa's triangles end on it.
         for (int i = 1; i + 1 < n; i++)
-            emit(out, in, 0, i, i + 1, 0, flat);
+            emit(out, in, i, i + 1, 0, 0, flat);
         break;
     default:
         unsupportedCall("points and lines");

@@ -5,6 +5,7 @@
 #include "platform/toolkit.h"
 
 #include <GL/gl.h>
+#include <GL/glu.h>
 
 #include <cmath>
 #include <cstdio>
@@ -255,9 +256,7 @@ static void testPrimitivePictures()
             want = colors[c.upperLeftCorner];
             readPixel(w / 2 - 60, h / 2 + 30, rgb);
             bool upperLeft = near(rgb, (int)(want[0] * 255), (int)(want[1] * 255), (int)(want[2] * 255));
-            // GL_POLYGON's first vertex is not the last of its triangles: lists keep it only when drawn smooth.
-            if (!(inList && c.mode == GL_POLYGON))
-                expect(lowerRight && upperLeft, name + "flat shading takes the provoking vertex's colour");
+            expect(lowerRight && upperLeft, name + "flat shading takes the provoking vertex's colour");
             glEnable(GL_CULL_FACE);
             glClear(GL_COLOR_BUFFER_BIT);
             glFrontFace(GL_CW);
@@ -329,6 +328,86 @@ static void testListColours()
     }
 }
 
+// Mesa's GLU sphere of radius 1, 4 slices and 4 stacks, as GL's feedback mode reports it with Mesa: each
+// triangle's corners in the order drawn, to two decimals.
+static const float mesaSphere[24][3][3] = {
+    {{0, 0, 1}, {0, 0.71, 0.71}, {-0.71, 0, 0.71}},
+    {{0, 0, 1}, {-0.71, 0, 0.71}, {0, -0.71, 0.71}},
+    {{0, 0, 1}, {0, -0.71, 0.71}, {0.71, 0, 0.71}},
+    {{0, 0, 1}, {0.71, 0, 0.71}, {0, 0.71, 0.71}},
+    {{0, 0, -1}, {0, 0.71, -0.71}, {0.71, 0, -0.71}},
+    {{0, 0, -1}, {0.71, 0, -0.71}, {0, -0.71, -0.71}},
+    {{0, 0, -1}, {0, -0.71, -0.71}, {-0.71, 0, -0.71}},
+    {{0, 0, -1}, {-0.71, 0, -0.71}, {0, 0.71, -0.71}},
+    {{1, 0, 0}, {0, 1, 0}, {0.71, 0, 0.71}},
+    {{0, 1, 0}, {0, 0.71, 0.71}, {0.71, 0, 0.71}},
+    {{0, -1, 0}, {1, 0, 0}, {0, -0.71, 0.71}},
+    {{1, 0, 0}, {0.71, 0, 0.71}, {0, -0.71, 0.71}},
+    {{-1, 0, 0}, {0, -1, 0}, {-0.71, 0, 0.71}},
+    {{0, -1, 0}, {0, -0.71, 0.71}, {-0.71, 0, 0.71}},
+    {{0, 1, 0}, {-1, 0, 0}, {0, 0.71, 0.71}},
+    {{-1, 0, 0}, {-0.71, 0, 0.71}, {0, 0.71, 0.71}},
+    {{0.71, 0, -0.71}, {0, 0.71, -0.71}, {1, 0, 0}},
+    {{0, 0.71, -0.71}, {0, 1, 0}, {1, 0, 0}},
+    {{0, -0.71, -0.71}, {0.71, 0, -0.71}, {0, -1, 0}},
+    {{0.71, 0, -0.71}, {1, 0, 0}, {0, -1, 0}},
+    {{-0.71, 0, -0.71}, {0, -0.71, -0.71}, {-1, 0, 0}},
+    {{0, -0.71, -0.71}, {0, -1, 0}, {-1, 0, 0}},
+    {{0, 0.71, -0.71}, {-0.71, 0, -0.71}, {0, 1, 0}},
+    {{-0.71, 0, -0.71}, {-1, 0, 0}, {0, 1, 0}},
+};
+
+// A square's corners (-1,-1) (1,-1) (1,1) (-1,1) sent in each primitive's order, and the triangles Mesa cuts it
+// into, as GL's feedback mode reports them: corner numbers.
+static void testQuadsCutAsMesaCutsThem()
+{
+    static const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    struct Case {
+        GLenum mode;
+        const char *name;
+        int sent[4];      // corners in the order sent
+        int triangles[6]; // corners of the two triangles, in Mesa's order
+    };
+    const Case cases[] = {{GL_QUADS, "GL_QUADS", {0, 1, 2, 3}, {0, 1, 3, 1, 2, 3}},
+                          {GL_QUAD_STRIP, "GL_QUAD_STRIP", {0, 1, 3, 2}, {3, 0, 2, 0, 1, 2}},
+                          {GL_POLYGON, "GL_POLYGON", {0, 1, 2, 3}, {1, 2, 0, 2, 3, 0}}};
+    for (const Case &c : cases) {
+        resetAll();
+        glNewList(1, GL_COMPILE);
+        glBegin(c.mode);
+        for (int corner : c.sent)
+            glVertex2f(corners[corner][0], corners[corner][1]);
+        glEnd();
+        glEndList();
+        std::vector<Vertex> triangles = listGeometry(1);
+        bool same = triangles.size() == 6;
+        for (int i = 0; same && i < 6; i++)
+            same = triangles[i].position[0] == corners[c.triangles[i]][0] &&
+                   triangles[i].position[1] == corners[c.triangles[i]][1];
+        expect(same, std::string(c.name) + ": Mesa's two triangles in Mesa's order");
+    }
+}
+
+static void testSphereAsMesaDrawsIt()
+{
+    resetAll();
+    GLUquadric *quadric = gluNewQuadric();
+    gluQuadricNormals(quadric, GLU_SMOOTH);
+    glNewList(1, GL_COMPILE);
+    gluSphere(quadric, 1, 4, 4);
+    glEndList();
+    gluDeleteQuadric(quadric);
+    std::vector<Vertex> triangles = listGeometry(1);
+    bool same = triangles.size() == 72, normalsRadial = same;
+    for (size_t i = 0; same && i < triangles.size(); i++)
+        for (int c = 0; c < 3; c++) {
+            same = same && fabsf(triangles[i].position[c] - mesaSphere[i / 3][i % 3][c]) < 0.006f;
+            normalsRadial = normalsRadial && fabsf(triangles[i].normal[c] - triangles[i].position[c]) < 1e-6f;
+        }
+    expect(same, "gluSphere gives Mesa's triangles in Mesa's order (" + std::to_string(triangles.size()) + " corners)");
+    expect(normalsRadial, "gluSphere's smooth normals point along the radius");
+}
+
 static void testListsSendNothingAgain()
 {
     resetAll();
@@ -355,6 +434,8 @@ int main()
     testPrimitivePictures();
     testPositionalLight();
     testListColours();
+    testQuadsCutAsMesaCutsThem();
+    testSphereAsMesaDrawsIt();
     testListsSendNothingAgain();
     printf("gl tests: %d passed, %d failed\n", passed, failed);
     return 0;

@@ -1,4 +1,9 @@
 // The OpenGL 1.1 subset over WebGL: the types, the values and the entry points Vorlane uses, with GL 1.1's meaning.
+// What the caller must know of every entry point is GL's rule: each needs the WebGL context current; between
+// glBegin and glEnd only the vertex, colour, normal, texture-coordinate and material calls are taken (others record
+// GL_INVALID_OPERATION); inside glNewList every call but the queries, pixel storage, client arrays and texture
+// images is recorded, not run; errors are kept for glGetError; a value or mode outside the subset prints one line
+// naming it.
 #pragma once
 
 #ifdef __cplusplus
