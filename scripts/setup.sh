@@ -4,6 +4,7 @@
 # Usage: setup.sh run   what building and running the program needs (the default)
 #        setup.sh test  that, plus what the tests, the sanitizer build, the fuzzer and the Windows stage need
 #        setup.sh windows  what the Windows cross build and its tests under Wine need
+#        setup.sh web   what the browser build and its tests in headless Chromium need
 set -euo pipefail
 
 # The build tools, the libraries the program links, msgfmt for its message catalogues, and the overlay's font and stb headers.
@@ -29,14 +30,21 @@ windows_packages=(
   cmake make g++ libgl-dev libpng-dev gettext libstb-dev fonts-dejavu-core g++-mingw-w64-x86-64-posix googletest
   wine64 xvfb xdotool x11-utils python3
 )
+# The browser build and its tests: Emscripten (node comes with it), Chromium for headless WebGL on its software
+# renderer, python3's WebSocket client for the DevTools protocol, the build machine's compiler for the generators.
+web_packages=(
+  cmake make g++ gettext libstb-dev fonts-dejavu-core emscripten chromium python3 python3-websocket
+)
 # The message tests run the program in French, and in a language it has no catalogue for.
 test_locales=(fr_FR.UTF-8 de_DE.UTF-8)
 
 case "${1:-run}" in
   run) packages=("${run_packages[@]}"); locales=() ;;
-  test) packages=("${run_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}"); locales=("${test_locales[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}" "${web_packages[@]}")
+    locales=("${test_locales[@]}") ;;
   windows) packages=("${windows_packages[@]}"); locales=() ;;
-  *) echo "Usage: setup.sh [run|test|windows]" >&2; exit 2 ;;
+  web) packages=("${web_packages[@]}"); locales=() ;;
+  *) echo "Usage: setup.sh [run|test|windows|web]" >&2; exit 2 ;;
 esac
 
 as_root=()

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds Vorlane and runs every test: unit, headless and window tests, the sanitizer build, the Windows build under
-# Wine, and the fuzzers (the TGA reader, the font checks).
+# Wine, the browser build in headless Chromium, and the fuzzers (the TGA reader, the font checks).
 set -uo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -29,6 +29,16 @@ count_ctest() { # adds the counts of a ctest summary line to the totals
   failed=$((failed + bad))
 }
 
+count_suites() { # adds the counts of every "[NAME tests: ]N passed, M failed" closing line to the totals
+  local line found=0
+  while read -r line; do
+    passed=$((passed + $(sed -E 's/^(.*: )?([0-9]+) passed, ([0-9]+) failed$/\2/' <<<"$line")))
+    failed=$((failed + $(sed -E 's/^(.*: )?([0-9]+) passed, ([0-9]+) failed$/\3/' <<<"$line")))
+    found=1
+  done < <(grep -E '^([A-Za-z ]+ tests: )?[0-9]+ passed, [0-9]+ failed$' "$1")
+  [ "$found" -eq 1 ] || failed=$((failed + 1))
+}
+
 echo "== Build and tests (Release) =="
 if cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON >/dev/null && cmake --build "$top/build" -j"$jobs"; then
   (cd "$top/build" && ctest --output-on-failure -j"$jobs") | tee "$logs/release.log"
@@ -52,6 +62,10 @@ fi
 echo "== Windows build (MinGW-w64) and its tests under Wine =="
 bash "$top/scripts/build_windows.sh" test 2>&1 | tee "$logs/windows.log"
 count_ctest "$logs/windows.log"
+
+echo "== Browser build (Emscripten) and its tests in headless Chromium =="
+bash "$top/scripts/build_web.sh" test 2>&1 | tee "$logs/web.log"
+count_suites "$logs/web.log"
 
 echo "== Fuzzing the TGA reader and the font checks (${fuzz_seconds} s each) =="
 bash "$top/fuzz/run_fuzz.sh" "$fuzz_seconds" 2>&1 | tee "$logs/fuzz.log"

@@ -133,6 +133,7 @@ static void reportCapture(const CaptureOutcome &outcome)
     if (outcome.step == captureStored) {
         printf("%s: %s\n", programName, formatMessage(tr("screenshot saved: %s"), shownPath(outcome.path).c_str()).c_str());
         showNotice(formatMessage(tr("Screenshot saved: %s"), shownPath(outcome.path).c_str()));
+        offerFile(outcome.path);
         return;
     }
     std::string failure = captureFailure(outcome);

@@ -2,6 +2,9 @@
 // the libraries kept mapped.
 #include "platform/toolkit.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <link.h>
@@ -25,6 +28,10 @@ char **utf8Arguments(int *, char **argv) { return argv; }
 
 std::string executableFolder()
 {
+#ifdef __EMSCRIPTEN__
+    // The page's build packs the program's folder (its textures, fonts and catalogues) here: web_program.cmake.
+    return "/vorlane";
+#else
     char path[PATH_MAX];
     ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
     if (length <= 0)
@@ -35,6 +42,7 @@ std::string executableFolder()
         return "";
     *slash = '\0';
     return path;
+#endif
 }
 
 std::string systemFontFolder() { return "/usr/share/fonts/truetype/dejavu"; }
@@ -151,7 +159,14 @@ int writeNewFile(const std::string &path, const std::vector<unsigned char> &byte
 
 int placeByRename(const std::string &temporary, const std::string &name)
 {
+#ifdef RENAME_NOREPLACE
     return renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
+#else
+    // The browser's C library has no renameat2: the next way is tried.
+    (void)temporary;
+    (void)name;
+    return ENOSYS;
+#endif
 }
 
 int placeByLink(const std::string &temporary, const std::string &name)
@@ -207,9 +222,34 @@ struct tm localTime(time_t when)
     return local;
 }
 
+#ifdef __EMSCRIPTEN__
+// The browser saves the file as a download under its own name; the copy in the page's memory goes.
+void offerFile(const std::string &path)
+{
+    EM_ASM(
+        {
+            var path = UTF8ToString($0);
+            var bytes = FS.readFile(path);
+            var link = document.createElement('a');
+            link.href = URL.createObjectURL(new Blob([bytes], {type : 'application/octet-stream'}));
+            link.download = path.substring(path.lastIndexOf('/') + 1);
+            document.body.appendChild(link);
+            link.click();
+            link.remove();
+            setTimeout(function() { URL.revokeObjectURL(link.href); }, 60000);
+        },
+        path.c_str());
+    unlink(path.c_str());
+}
+#else
+// The file stays where it was written.
+void offerFile(const std::string &) {}
+#endif
+
 // The desktop's own files name it (XDG user-dirs, read by the caller).
 std::string picturesFolder() { return ""; }
 
+// The locale variables say it; in a browser Emscripten's LANG is its first language, and the page gives LANGUAGE all.
 std::string userLanguage() { return ""; }
 
 // The software rasteriser frees and allocates its per-frame buffers again every frame. With glibc's sliding

@@ -278,6 +278,9 @@ size_t longestPath() { return MAX_PATH - 1; }
 
 size_t longestName() { return 255; }
 
+// The file stays where it was written.
+void offerFile(const std::string &) {}
+
 int processNumber() { return (int)GetCurrentProcessId(); }
 
 // Windows has no file-size limit signal: a write past a quota simply fails.

@@ -175,6 +175,7 @@ int makeFolder(const std::string &path);           // one folder, its parent exi
 int writeNewFile(const std::string &path, const std::vector<unsigned char> &bytes); // EEXIST when the name is taken; else written, on the disk and closed, or removed again on failure
 int renameWithoutReplacing(const std::string &from, const std::string &to); // EEXIST when to is taken; from is kept on any failure
 void removeFile(const std::string &path);
+void offerFile(const std::string &path);           // a file just stored: the browser downloads it and the page's copy goes; the desktop keeps it in place
 void removeFolder(const std::string &path);         // an empty folder; nothing when it is not one
 size_t longestPath();                               // bytes a whole path may hold on this system
 size_t longestName();                               // bytes one component of a path may hold

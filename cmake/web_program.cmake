@@ -1,0 +1,50 @@
+# The program for the page: site/ in the build folder holds the page (web/), vorlane.js, vorlane.wasm and
+# vorlane.data with the program's folder packed in it (textures, font and its licence, catalogues), the favicon and
+# the licences; the web_zip target makes vorlane-VERSION-web.zip of it. Any static web server serves site/.
+set(WEB_SITE ${CMAKE_BINARY_DIR}/site)
+# The folder the program finds as its own (executableFolder in system_posix.cpp): everything beside it as in a build.
+set(WEB_PROGRAM_FOLDER /vorlane)
+
+add_executable(vorlane src/app/main.cpp src/platform/window_web.cpp src/platform/window_loop.cpp)
+set_target_properties(vorlane PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${WEB_SITE})
+target_link_libraries(vorlane PRIVATE vorlane_core)
+# Escape and a refused option end the program as exit does on the desktop; the page says so (Module.onExit).
+target_link_options(vorlane PRIVATE -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
+  "-sEXPORTED_RUNTIME_METHODS=[ENV]"
+  "SHELL:--preload-file ${CMAKE_BINARY_DIR}/textures@${WEB_PROGRAM_FOLDER}/textures"
+  "SHELL:--preload-file ${CMAKE_BINARY_DIR}/fonts@${WEB_PROGRAM_FOLDER}/fonts"
+  "SHELL:--preload-file ${CMAKE_BINARY_DIR}/locale@${WEB_PROGRAM_FOLDER}/locale")
+add_dependencies(vorlane textures fonts catalogues)
+set_property(TARGET vorlane APPEND PROPERTY LINK_DEPENDS ${TEXTURE_FILES} ${VORLANE_FONT_FILES} ${VORLANE_CATALOGUES})
+
+# The page and what sits beside it.
+set(WEB_PAGE_FILES index.html vorlane-page.js vorlane-page.css)
+set(WEB_SITE_FILES)
+foreach(file ${WEB_PAGE_FILES})
+  add_custom_command(OUTPUT ${WEB_SITE}/${file}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/${file} ${WEB_SITE}/${file}
+    DEPENDS ${CMAKE_SOURCE_DIR}/web/${file})
+  list(APPEND WEB_SITE_FILES ${WEB_SITE}/${file})
+endforeach()
+add_custom_command(OUTPUT ${WEB_SITE}/favicon.png ${WEB_SITE}/LICENSE.txt ${WEB_SITE}/DejaVu-copyright.txt
+  COMMAND ${CMAKE_COMMAND} -E copy ${VORLANE_ICON_DIR}/icon-32.png ${WEB_SITE}/favicon.png
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/LICENSE ${WEB_SITE}/LICENSE.txt
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/fonts/DejaVu-copyright ${WEB_SITE}/DejaVu-copyright.txt
+  DEPENDS ${VORLANE_ICON_DIR}/icon-32.png ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_BINARY_DIR}/fonts/DejaVu-copyright)
+list(APPEND WEB_SITE_FILES ${WEB_SITE}/favicon.png ${WEB_SITE}/LICENSE.txt ${WEB_SITE}/DejaVu-copyright.txt)
+add_custom_target(web_page ALL DEPENDS ${WEB_SITE_FILES})
+add_dependencies(web_page vorlane)
+
+# The zip unpacks into one folder of its own name.
+set(WEB_ZIP_NAME vorlane-${VORLANE_VERSION}-web)
+set(WEB_ZIP ${CMAKE_BINARY_DIR}/${WEB_ZIP_NAME}.zip)
+set(WEB_PROGRAM_FILES ${WEB_SITE}/vorlane.js ${WEB_SITE}/vorlane.wasm ${WEB_SITE}/vorlane.data)
+add_custom_command(OUTPUT ${WEB_ZIP}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${CMAKE_BINARY_DIR}/${WEB_ZIP_NAME} ${WEB_ZIP}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/${WEB_ZIP_NAME}
+  COMMAND ${CMAKE_COMMAND} -E copy ${WEB_SITE_FILES} ${WEB_PROGRAM_FILES} ${CMAKE_BINARY_DIR}/${WEB_ZIP_NAME}
+  COMMAND ${CMAKE_COMMAND} -E tar cf ${WEB_ZIP} --format=zip ${WEB_ZIP_NAME}
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+  DEPENDS ${WEB_SITE_FILES} vorlane
+  COMMENT "Making ${WEB_ZIP_NAME}.zip")
+add_custom_target(web_zip DEPENDS ${WEB_ZIP})

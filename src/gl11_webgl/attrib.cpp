@@ -1,0 +1,91 @@
+// The server attribute stack: glPushAttrib saves the state, glPopAttrib restores the groups the push named.
+#include "gl11.h"
+
+#include <cstring>
+
+struct SavedAttributes {
+    GLbitfield mask;
+    ServerState saved;
+};
+
+static std::vector<SavedAttributes> attribStack;
+
+int attribStackDepthNow() { return (int)attribStack.size(); }
+void resetAttribStacks()
+{
+    attribStack.clear();
+    resetClientState();
+}
+
+#define RESTORE(field) memcpy(&state.field, &from.field, sizeof state.field)
+
+static void restoreEnables(const ServerState &from)
+{
+    RESTORE(lighting); RESTORE(light0); RESTORE(colorMaterial); RESTORE(normalize); RESTORE(texture2d);
+    RESTORE(fog); RESTORE(cullFace); RESTORE(depthTest); RESTORE(stencilTest); RESTORE(blend);
+    RESTORE(scissorTest); RESTORE(alphaTest);
+}
+
+// Each group as GL 1.1 defines its contents, for the parts of it the subset keeps.
+static void restoreGroups(GLbitfield mask, const ServerState &from)
+{
+    if (mask & GL_CURRENT_BIT) {
+        RESTORE(color); RESTORE(normal); RESTORE(texCoord);
+    }
+    if (mask & GL_ENABLE_BIT)
+        restoreEnables(from);
+    if (mask & GL_LIGHTING_BIT) {
+        RESTORE(lighting); RESTORE(light0); RESTORE(colorMaterial); RESTORE(light); RESTORE(material);
+        RESTORE(sceneAmbient); RESTORE(colorMaterialMode); RESTORE(shadeModel);
+    }
+    if (mask & GL_FOG_BIT) {
+        RESTORE(fog); RESTORE(fogMode); RESTORE(fogStart); RESTORE(fogEnd); RESTORE(fogDensity); RESTORE(fogColor);
+    }
+    if (mask & GL_TEXTURE_BIT) {
+        RESTORE(texture2d); RESTORE(boundTexture); RESTORE(texEnvMode);
+    }
+    if (mask & GL_DEPTH_BUFFER_BIT) {
+        RESTORE(depthTest); RESTORE(depthFunc); RESTORE(depthMask); RESTORE(clearDepth);
+    }
+    if (mask & GL_STENCIL_BUFFER_BIT) {
+        RESTORE(stencilTest); RESTORE(stencilFunc); RESTORE(stencilRef); RESTORE(stencilValueMask);
+        RESTORE(stencilWriteMask); RESTORE(stencilFail); RESTORE(stencilDepthFail); RESTORE(stencilPass);
+        RESTORE(clearStencil);
+    }
+    if (mask & GL_COLOR_BUFFER_BIT) {
+        RESTORE(alphaTest); RESTORE(blend); RESTORE(blendSource); RESTORE(blendDestination); RESTORE(colorMask);
+        RESTORE(clearColor);
+    }
+    if (mask & GL_POLYGON_BIT) {
+        RESTORE(cullFace); RESTORE(cullMode); RESTORE(frontFace);
+    }
+    if (mask & GL_SCISSOR_BIT) {
+        RESTORE(scissorTest); RESTORE(scissor);
+    }
+    if (mask & GL_VIEWPORT_BIT)
+        RESTORE(viewport);
+    if (mask & GL_TRANSFORM_BIT) {
+        RESTORE(matrixMode); RESTORE(normalize);
+    }
+}
+
+void glPushAttrib(GLbitfield mask)
+{
+    if (refusedInsideBeginEnd() || recordCall([=] { glPushAttrib(mask); }))
+        return;
+    if ((int)attribStack.size() >= attribStackDepth)
+        return recordError(GL_STACK_OVERFLOW);
+    attribStack.push_back({mask, state});
+}
+
+void glPopAttrib(void)
+{
+    if (refusedInsideBeginEnd() || recordCall([] { glPopAttrib(); }))
+        return;
+    if (attribStack.empty())
+        return recordError(GL_STACK_UNDERFLOW);
+    restoreGroups(attribStack.back().mask, attribStack.back().saved);
+    attribStack.pop_back();
+    rasterDirty = true;
+    bindWebglTexture();
+}

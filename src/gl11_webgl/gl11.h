@@ -1,0 +1,144 @@
+// The subset's own state as GL 1.1 keeps it, and what its files share: errors, lists, the draw path to WebGL.
+#pragma once
+
+#include <GL/gl.h>
+
+#include <functional>
+#include <vector>
+
+// One vertex as the shaders take it: object-space position, normal, RGBA colour, texture coordinate.
+struct Vertex {
+    float position[3];
+    float normal[3];
+    float color[4];
+    float texCoord[2];
+};
+
+// Column-major, as GL stores it.
+struct Matrix {
+    float m[16];
+};
+
+// GL 1.1's minimum depths are 32, 2 and 2; these are Mesa's, so a program that runs there runs here.
+const int modelviewStackDepth = 32;
+const int projectionStackDepth = 32;
+const int textureStackDepth = 10;
+const int attribStackDepth = 16;
+const int maxListNesting = 64;
+
+// Which vertex attributes a batch of list geometry carries itself; the rest are the current values at draw time.
+enum { carriesNormal = 1, carriesColor = 2, carriesTexCoord = 4 };
+
+struct Light {
+    float ambient[4];
+    float diffuse[4];
+    float specular[4];
+    float position[4]; // eye space, as GL stores it when set
+};
+
+struct Material {
+    float ambient[4];
+    float diffuse[4];
+    float specular[4];
+    float emission[4];
+    float shininess;
+};
+
+// The state glPushAttrib can save, kept together so a push is a copy and a pop restores chosen groups.
+struct ServerState {
+    // current
+    float color[4];
+    float normal[3];
+    float texCoord[2];
+    // enables
+    bool lighting, light0, colorMaterial, normalize, texture2d, fog, cullFace, depthTest, stencilTest, blend,
+        scissorTest, alphaTest, otherCaps;
+    // lighting
+    Light light;
+    Material material;
+    float sceneAmbient[4];
+    GLenum colorMaterialMode;
+    GLenum shadeModel;
+    // fog
+    GLenum fogMode;
+    float fogStart, fogEnd, fogDensity;
+    float fogColor[4];
+    // texture
+    GLuint boundTexture;
+    GLenum texEnvMode;
+    // raster, passed through to WebGL
+    GLenum depthFunc;
+    bool depthMask;
+    GLenum stencilFunc;
+    GLint stencilRef;
+    GLuint stencilValueMask, stencilWriteMask;
+    GLenum stencilFail, stencilDepthFail, stencilPass;
+    GLenum blendSource, blendDestination;
+    bool colorMask[4];
+    GLint scissor[4];
+    GLint viewport[4];
+    GLenum cullMode, frontFace;
+    float clearColor[4];
+    GLint clearStencil;
+    float clearDepth;
+    // transform
+    GLenum matrixMode;
+};
+
+extern ServerState state;        // the current server state
+extern bool rasterDirty;          // the raster part of state differs from what WebGL was last given
+extern long long webglBytesSent;  // bytes of vertices and pixels handed to WebGL since start
+extern long webglDrawCalls;       // draw calls made on WebGL since start
+
+// Errors and calls outside the subset (state.cpp).
+void recordError(GLenum error);          // kept until glGetError, unless an earlier one is pending
+void unsupportedCall(const char *what);  // one line on stderr naming it, the first time only
+bool insideBeginEnd();                   // between glBegin and glEnd: most calls are errors there
+void markBeginEnd(bool inside);          // glBegin and glEnd say where they are
+bool refusedInsideBeginEnd();            // records GL_INVALID_OPERATION and returns true between glBegin and glEnd
+void setCapability(GLenum cap, bool on); // glEnable's work, without list recording
+
+// Matrices (matrix.cpp).
+const Matrix &modelviewMatrix();  // the top of the stack; valid until the next matrix call
+const Matrix &projectionMatrix(); // the top of the stack; valid until the next matrix call
+const Matrix &textureMatrix();    // the top of the stack; valid until the next matrix call
+Matrix multiply(const Matrix &a, const Matrix &b); // a times b, as glMultMatrix composes them
+void transformPoint(const Matrix &m, const float in[4], float out[4]); // m times the column in
+void resetMatrixStacks();        // every stack to one identity matrix (tests)
+int matrixStackDepth(GLenum mode); // 1 when only the top is there
+
+// Display lists (lists.cpp).
+bool compiling();                                   // a glNewList is open
+bool recordCall(const std::function<void()> &call); // in an open list: appends the call and returns true
+bool recordAttributeCall(int attributes, const std::function<void()> &call); // the same for a call that sets only current values
+void recordBatch(GLenum mode, const std::vector<Vertex> &vertices, int carried); // list geometry, drawn at glCallList
+void resetLists();                                  // every list deleted (tests)
+std::vector<Vertex> listGeometry(GLuint list);      // a list's triangles as compiled, until drawn flat once (tests)
+
+// Primitives to triangles (primitives.cpp).
+bool primitiveKnown(GLenum mode); // one of GL 1.1's ten primitive types
+void toTriangles(GLenum mode, const std::vector<Vertex> &in, bool flat, std::vector<Vertex> &out); // GL's order, provoking vertex for flat
+
+// Drawing on WebGL (pipeline.cpp); each needs the WebGL context current.
+void drawTriangles(const std::vector<Vertex> &triangles, int carried); // streamed: immediate mode and client arrays
+struct ListBuffer {
+    unsigned smooth = 0; // WebGL buffer of the triangles as given
+    unsigned flat = 0;   // the same with each triangle in its provoking vertex's colour and normal, made when first needed
+    std::vector<Vertex> flatCopy;
+};
+void drawListTriangles(ListBuffer &buffer, int first, int count, int carried); // from the list's buffer objects
+unsigned uploadBuffer(const std::vector<Vertex> &vertices);                    // a new static buffer object
+void deleteBuffer(unsigned buffer); // 0 is ignored
+void syncRaster();                  // WebGL's fixed state from state, where it changed (raster.cpp)
+void applyCurrentColor(const float color[4]); // the current colour, and the material where GL_COLOR_MATERIAL follows it
+void setDefaultState();             // GL's initial state (state.cpp)
+int textureBaseFormat(GLuint texture); // 0 RGB, 1 RGBA, 2 alpha, 3 luminance, 4 luminance-alpha (texture.cpp)
+void resetAttribStacks();           // both attribute stacks emptied (tests)
+int attribStackDepthNow();          // entries on the server attribute stack
+void listOpened();                  // vertices.cpp: a new list carries none of the current attributes yet
+void unpackLayout(int *alignment, int *rowLength, int *skipPixels, int *skipRows); // glPixelStorei's unpack values
+int packAlignment();                // glPixelStorei's GL_PACK_ALIGNMENT
+void resetClientState();            // client arrays, pixel storage and the client stack as at start (tests)
+int webglInteger(GLenum name);      // what WebGL itself reports for a value (pipeline.cpp)
+void bindWebglTexture();            // WebGL's texture unit 0 on the bound texture (texture.cpp)
+void resetTextures();               // every texture object deleted (tests)

@@ -1,0 +1,284 @@
+// The draw path to WebGL: the shader program, its uniforms from the GL state (sent only when they change), and
+// the vertex buffers of immediate geometry and of display lists.
+#include "gl11.h"
+#include "shaders.h"
+#include "webgl_calls.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+enum { positionAttribute, normalAttribute, colorAttribute, texCoordAttribute };
+
+enum Uniform {
+    uModelview, uProjection, uTextureMatrix, uNormalMatrix, uLighting, uLight0, uNormalize, uColorMaterial,
+    uLightPosition, uLightAmbient, uLightDiffuse, uLightSpecular, uSceneAmbient, uMaterialAmbient, uMaterialDiffuse,
+    uMaterialSpecular, uMaterialEmission, uShininess, uTextureOn, uSampler, uTextureFormat, uReplaceOn, uFogOn,
+    uFogColor, uFogStart, uFogEnd, uniformCount
+};
+static const char *const uniformNames[uniformCount] = {
+    "modelview", "projection", "textureMatrix", "normalMatrix", "lighting", "light0", "normalizeOn",
+    "colorMaterial", "lightPosition", "lightAmbient", "lightDiffuse", "lightSpecular", "sceneAmbient",
+    "materialAmbient", "materialDiffuse", "materialSpecular", "materialEmission", "shininess", "textureOn",
+    "sampler", "textureFormat", "replaceOn", "fogOn", "fogColor", "fogStart", "fogEnd"};
+
+static GLuint program = 0;
+static GLint locations[uniformCount];
+static float sent[uniformCount][16]; // what each uniform was last given
+static bool sentOnce[uniformCount];
+static GLuint streamBuffer = 0;
+
+static GLuint compileShader(GLenum type, const char *source)
+{
+    GLuint shader = emscripten_glCreateShader(type);
+    emscripten_glShaderSource(shader, 1, &source, nullptr);
+    emscripten_glCompileShader(shader);
+    GLint compiled = 0;
+    emscripten_glGetShaderiv(shader, webglCompileStatus, &compiled);
+    if (!compiled) {
+        char log[2048];
+        emscripten_glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        fprintf(stderr, "OpenGL 1.1 subset over WebGL: a shader did not compile: %s\n", log);
+        abort();
+    }
+    return shader;
+}
+
+static void makeProgram()
+{
+    program = emscripten_glCreateProgram();
+    emscripten_glAttachShader(program, compileShader(webglVertexShader, vertexShaderSource));
+    emscripten_glAttachShader(program, compileShader(webglFragmentShader, fragmentShaderSource));
+    emscripten_glBindAttribLocation(program, positionAttribute, "position");
+    emscripten_glBindAttribLocation(program, normalAttribute, "normal");
+    emscripten_glBindAttribLocation(program, colorAttribute, "color");
+    emscripten_glBindAttribLocation(program, texCoordAttribute, "texCoord");
+    emscripten_glLinkProgram(program);
+    GLint linked = 0;
+    emscripten_glGetProgramiv(program, webglLinkStatus, &linked);
+    if (!linked) {
+        char log[2048];
+        emscripten_glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        fprintf(stderr, "OpenGL 1.1 subset over WebGL: the shaders did not link: %s\n", log);
+        abort();
+    }
+    emscripten_glUseProgram(program);
+    for (int i = 0; i < uniformCount; i++)
+        locations[i] = emscripten_glGetUniformLocation(program, uniformNames[i]);
+    emscripten_glGenBuffers(1, &streamBuffer);
+    emscripten_glEnableVertexAttribArray(positionAttribute);
+}
+
+// Each setter sends its uniform only when the value differs from what WebGL holds.
+static bool changed(Uniform u, const float *values, int count)
+{
+    if (sentOnce[u] && memcmp(sent[u], values, count * sizeof(float)) == 0)
+        return false;
+    memcpy(sent[u], values, count * sizeof(float));
+    sentOnce[u] = true;
+    return true;
+}
+
+static void sendMatrix4(Uniform u, const float *m)
+{
+    if (changed(u, m, 16))
+        emscripten_glUniformMatrix4fv(locations[u], 1, GL_FALSE, m);
+}
+
+static void sendVector(Uniform u, const float *v)
+{
+    if (changed(u, v, 4))
+        emscripten_glUniform4fv(locations[u], 1, v);
+}
+
+static void sendFloat(Uniform u, float value)
+{
+    if (changed(u, &value, 1))
+        emscripten_glUniform1f(locations[u], value);
+}
+
+static void sendInteger(Uniform u, int value)
+{
+    float asFloat = (float)value;
+    if (changed(u, &asFloat, 1))
+        emscripten_glUniform1i(locations[u], value);
+}
+
+// The inverse transpose of the modelview's upper 3 x 3, which carries normals to eye space as GL does.
+static void normalMatrix(const Matrix &mv, float out[9])
+{
+    const float *m = mv.m;
+    float a = m[0], b = m[4], c = m[8], d = m[1], e = m[5], f = m[9], g = m[2], h = m[6], i = m[10];
+    float cofactor[9] = {e * i - f * h, -(d * i - f * g), d * h - e * g, -(b * i - c * h), a * i - c * g,
+                         -(a * h - b * g), b * f - c * e, -(a * f - c * d), a * e - b * d};
+    float determinant = a * cofactor[0] + b * cofactor[1] + c * cofactor[2];
+    float scale = determinant != 0 ? 1 / determinant : 0;
+    // Column-major: column k of the inverse transpose is row k of the cofactors divided by the determinant.
+    for (int row = 0; row < 3; row++)
+        for (int column = 0; column < 3; column++)
+            out[column * 3 + row] = cofactor[row * 3 + column] * scale;
+}
+
+static void sendUniforms()
+{
+    const Matrix &mv = modelviewMatrix();
+    sendMatrix4(uModelview, mv.m);
+    sendMatrix4(uProjection, projectionMatrix().m);
+    sendMatrix4(uTextureMatrix, textureMatrix().m);
+    sendInteger(uLighting, state.lighting);
+    if (state.lighting) {
+        float normals[9];
+        normalMatrix(mv, normals);
+        if (changed(uNormalMatrix, normals, 9))
+            emscripten_glUniformMatrix3fv(locations[uNormalMatrix], 1, GL_FALSE, normals);
+        sendInteger(uLight0, state.light0);
+        sendInteger(uNormalize, state.normalize);
+        sendInteger(uColorMaterial, state.colorMaterial && state.colorMaterialMode == GL_AMBIENT_AND_DIFFUSE);
+        sendVector(uLightPosition, state.light.position);
+        sendVector(uLightAmbient, state.light.ambient);
+        sendVector(uLightDiffuse, state.light.diffuse);
+        sendVector(uLightSpecular, state.light.specular);
+        sendVector(uSceneAmbient, state.sceneAmbient);
+        sendVector(uMaterialAmbient, state.material.ambient);
+        sendVector(uMaterialDiffuse, state.material.diffuse);
+        sendVector(uMaterialSpecular, state.material.specular);
+        sendVector(uMaterialEmission, state.material.emission);
+        sendFloat(uShininess, state.material.shininess);
+    }
+    bool textureOn = state.texture2d;
+    sendInteger(uTextureOn, textureOn);
+    if (textureOn) {
+        sendInteger(uTextureFormat, textureBaseFormat(state.boundTexture));
+        sendInteger(uReplaceOn, state.texEnvMode == GL_REPLACE);
+    }
+    sendInteger(uFogOn, state.fog);
+    if (state.fog) {
+        if (state.fogMode != GL_LINEAR)
+            unsupportedCall("fog other than GL_LINEAR (drawn linear)");
+        sendVector(uFogColor, state.fogColor);
+        sendFloat(uFogStart, state.fogStart);
+        sendFloat(uFogEnd, state.fogEnd);
+    }
+}
+
+// The attributes a batch does not carry come from the current values, as constants. WebGL is told only what
+// changed since the last draw: most batches of a list share its buffer and carry the same attributes.
+static GLuint pointedBuffer = 0;        // the buffer the attribute pointers were last set on
+static int pointedCarried = -1;         // the attributes carried then
+static float constants[4][4];           // each attribute's constant value as WebGL holds it
+static bool constantKnown[4];
+
+static void bindVertices(GLuint buffer, int carried)
+{
+    const float normal[4] = {state.normal[0], state.normal[1], state.normal[2], 0};
+    const float texCoord[4] = {state.texCoord[0], state.texCoord[1], 0, 1};
+    struct Slot {
+        int flag, attribute, size;
+        size_t offset;
+        const float *current;
+    };
+    const Slot slots[] = {{carriesNormal, normalAttribute, 3, offsetof(Vertex, normal), normal},
+                          {carriesColor, colorAttribute, 4, offsetof(Vertex, color), state.color},
+                          {carriesTexCoord, texCoordAttribute, 2, offsetof(Vertex, texCoord), texCoord}};
+    const GLsizei stride = sizeof(Vertex);
+    if (buffer != pointedBuffer || carried != pointedCarried) {
+        emscripten_glBindBuffer(webglArrayBuffer, buffer);
+        emscripten_glVertexAttribPointer(positionAttribute, 3, GL_FLOAT, GL_FALSE, stride,
+                                         (void *)offsetof(Vertex, position));
+        for (const Slot &slot : slots) {
+            if (carried & slot.flag) {
+                emscripten_glEnableVertexAttribArray(slot.attribute);
+                emscripten_glVertexAttribPointer(slot.attribute, slot.size, GL_FLOAT, GL_FALSE, stride,
+                                                 (void *)slot.offset);
+            } else {
+                emscripten_glDisableVertexAttribArray(slot.attribute);
+            }
+        }
+        pointedBuffer = buffer;
+        pointedCarried = carried;
+    }
+    for (const Slot &slot : slots) {
+        if ((carried & slot.flag) ||
+            (constantKnown[slot.attribute] && memcmp(constants[slot.attribute], slot.current, 16) == 0))
+            continue;
+        memcpy(constants[slot.attribute], slot.current, 16);
+        constantKnown[slot.attribute] = true;
+        emscripten_glVertexAttrib4fv(slot.attribute, slot.current);
+    }
+}
+
+static void prepareDraw()
+{
+    if (program == 0)
+        makeProgram();
+    syncRaster();
+    sendUniforms();
+}
+
+void drawTriangles(const std::vector<Vertex> &triangles, int carried)
+{
+    if (triangles.empty())
+        return;
+    prepareDraw();
+    long bytes = (long)(triangles.size() * sizeof(Vertex));
+    bindVertices(streamBuffer, carried);
+    emscripten_glBufferData(webglArrayBuffer, bytes, triangles.data(), webglStreamDraw);
+    webglBytesSent += bytes;
+    emscripten_glDrawArrays(GL_TRIANGLES, 0, (GLsizei)triangles.size());
+    webglDrawCalls++;
+}
+
+unsigned uploadBuffer(const std::vector<Vertex> &vertices)
+{
+    if (program == 0)
+        makeProgram();
+    GLuint buffer = 0;
+    emscripten_glGenBuffers(1, &buffer);
+    emscripten_glBindBuffer(webglArrayBuffer, buffer);
+    pointedBuffer = 0; // the array buffer binding moved: the next draw binds its own
+    long bytes = (long)(vertices.size() * sizeof(Vertex));
+    emscripten_glBufferData(webglArrayBuffer, bytes, vertices.data(), webglStaticDraw);
+    webglBytesSent += bytes;
+    return buffer;
+}
+
+void deleteBuffer(unsigned buffer)
+{
+    if (buffer == 0)
+        return;
+    emscripten_glDeleteBuffers(1, &buffer);
+    if (buffer == pointedBuffer)
+        pointedBuffer = 0;
+}
+
+// The flat copy recolours each triangle from its last vertex, which is the provoking vertex of every primitive
+// as the triangles are cut; lists are compiled smooth, as nearly all of them are drawn.
+static void makeFlatCopy(ListBuffer &buffer)
+{
+    std::vector<Vertex> &copy = buffer.flatCopy;
+    for (size_t i = 0; i + 2 < copy.size(); i += 3)
+        for (int k = 0; k < 2; k++) {
+            memcpy(copy[i + k].color, copy[i + 2].color, sizeof copy[i].color);
+            memcpy(copy[i + k].normal, copy[i + 2].normal, sizeof copy[i].normal);
+        }
+    buffer.flat = uploadBuffer(copy);
+    std::vector<Vertex>().swap(copy);
+}
+
+void drawListTriangles(ListBuffer &buffer, int first, int count, int carried)
+{
+    bool flat = state.shadeModel == GL_FLAT;
+    if (flat && buffer.flat == 0)
+        makeFlatCopy(buffer);
+    prepareDraw();
+    bindVertices(flat ? buffer.flat : buffer.smooth, carried);
+    emscripten_glDrawArrays(GL_TRIANGLES, first, count);
+    webglDrawCalls++;
+}
+
+int webglInteger(GLenum name)
+{
+    GLint value = 0;
+    emscripten_glGetIntegerv(name, &value);
+    return value;
+}

@@ -1,0 +1,300 @@
+// Depth, stencil, blending, masks, scissor, culling and clears: kept in the state (the attribute stack saves
+// them) and given to WebGL before the next draw or clear; read-back of the colour buffer.
+#include "gl11.h"
+#include "webgl_calls.h"
+
+#include <cstring>
+
+static void setWebglCapability(GLenum cap, bool on)
+{
+    if (on)
+        emscripten_glEnable(cap);
+    else
+        emscripten_glDisable(cap);
+}
+
+// GL starts with the viewport and the scissor box on the whole window: the canvas's size, known once WebGL is.
+static void takeWindowSize()
+{
+    static bool taken = false;
+    if (taken)
+        return;
+    taken = true;
+    GLint box[4];
+    emscripten_glGetIntegerv(GL_VIEWPORT, box);
+    for (GLint *target : {state.viewport, state.scissor})
+        if (target[2] == 0 && target[3] == 0)
+            memcpy(target, box, sizeof box);
+}
+
+// What WebGL was last given: each value is sent again only when the state differs from it, as the enables and
+// parameters change far more often between draws (texture and lighting switches mark the state changed) than
+// the raster values themselves.
+struct RasterSent {
+    bool known = false;
+    bool caps[5];
+    GLenum depthFunc;
+    bool depthMask;
+    GLenum stencilFunc;
+    GLint stencilRef;
+    GLuint stencilValueMask, stencilWriteMask;
+    GLenum stencilOps[3];
+    GLenum blend[2];
+    bool colorMask[4];
+    GLint scissor[4], viewport[4];
+    GLenum cullMode, frontFace;
+    float clearColor[4];
+    GLint clearStencil;
+    float clearDepth;
+};
+static RasterSent sent;
+
+template <typename T> static bool differs(T &held, const T &wanted)
+{
+    if (sent.known && memcmp(&held, &wanted, sizeof held) == 0)
+        return false;
+    memcpy(&held, &wanted, sizeof held);
+    return true;
+}
+
+static void syncCapabilities()
+{
+    const GLenum caps[5] = {GL_DEPTH_TEST, GL_STENCIL_TEST, GL_BLEND, GL_SCISSOR_TEST, GL_CULL_FACE};
+    const bool wanted[5] = {state.depthTest, state.stencilTest, state.blend, state.scissorTest, state.cullFace};
+    for (int i = 0; i < 5; i++)
+        if (differs(sent.caps[i], wanted[i]))
+            setWebglCapability(caps[i], wanted[i]);
+}
+
+void syncRaster()
+{
+    takeWindowSize();
+    if (!rasterDirty)
+        return;
+    rasterDirty = false;
+    syncCapabilities();
+    if (differs(sent.depthFunc, state.depthFunc))
+        emscripten_glDepthFunc(state.depthFunc);
+    if (differs(sent.depthMask, state.depthMask))
+        emscripten_glDepthMask(state.depthMask);
+    bool funcChanged = differs(sent.stencilFunc, state.stencilFunc);
+    funcChanged |= differs(sent.stencilRef, state.stencilRef);
+    if (differs(sent.stencilValueMask, state.stencilValueMask) || funcChanged)
+        emscripten_glStencilFunc(state.stencilFunc, state.stencilRef, state.stencilValueMask);
+    const GLenum ops[3] = {state.stencilFail, state.stencilDepthFail, state.stencilPass};
+    if (differs(sent.stencilOps, ops))
+        emscripten_glStencilOp(ops[0], ops[1], ops[2]);
+    if (differs(sent.stencilWriteMask, state.stencilWriteMask))
+        emscripten_glStencilMask(state.stencilWriteMask);
+    const GLenum blend[2] = {state.blendSource, state.blendDestination};
+    if (differs(sent.blend, blend))
+        emscripten_glBlendFunc(blend[0], blend[1]);
+    if (differs(sent.colorMask, state.colorMask))
+        emscripten_glColorMask(state.colorMask[0], state.colorMask[1], state.colorMask[2], state.colorMask[3]);
+    if (differs(sent.scissor, state.scissor))
+        emscripten_glScissor(state.scissor[0], state.scissor[1], state.scissor[2], state.scissor[3]);
+    if (differs(sent.viewport, state.viewport))
+        emscripten_glViewport(state.viewport[0], state.viewport[1], state.viewport[2], state.viewport[3]);
+    if (differs(sent.cullMode, state.cullMode))
+        emscripten_glCullFace(state.cullMode);
+    if (differs(sent.frontFace, state.frontFace))
+        emscripten_glFrontFace(state.frontFace);
+    if (differs(sent.clearColor, state.clearColor))
+        emscripten_glClearColor(state.clearColor[0], state.clearColor[1], state.clearColor[2], state.clearColor[3]);
+    if (differs(sent.clearStencil, state.clearStencil))
+        emscripten_glClearStencil(state.clearStencil);
+    if (differs(sent.clearDepth, state.clearDepth))
+        emscripten_glClearDepthf(state.clearDepth);
+    sent.known = true;
+}
+
+// Each setter is recorded into an open list and refused between glBegin and glEnd, as GL does.
+static bool deferred(const std::function<void()> &call) { return refusedInsideBeginEnd() || recordCall(call); }
+
+static bool comparison(GLenum func) { return func >= GL_NEVER && func <= GL_ALWAYS; }
+
+void glDepthFunc(GLenum func)
+{
+    if (deferred([=] { glDepthFunc(func); }))
+        return;
+    if (!comparison(func))
+        return recordError(GL_INVALID_ENUM);
+    state.depthFunc = func;
+    rasterDirty = true;
+}
+
+void glDepthMask(GLboolean flag)
+{
+    if (deferred([=] { glDepthMask(flag); }))
+        return;
+    state.depthMask = flag != 0;
+    rasterDirty = true;
+}
+
+void glStencilFunc(GLenum func, GLint ref, GLuint mask)
+{
+    if (deferred([=] { glStencilFunc(func, ref, mask); }))
+        return;
+    if (!comparison(func))
+        return recordError(GL_INVALID_ENUM);
+    state.stencilFunc = func;
+    state.stencilRef = ref;
+    state.stencilValueMask = mask;
+    rasterDirty = true;
+}
+
+void glStencilOp(GLenum fail, GLenum zfail, GLenum zpass)
+{
+    if (deferred([=] { glStencilOp(fail, zfail, zpass); }))
+        return;
+    state.stencilFail = fail;
+    state.stencilDepthFail = zfail;
+    state.stencilPass = zpass;
+    rasterDirty = true;
+}
+
+void glStencilMask(GLuint mask)
+{
+    if (deferred([=] { glStencilMask(mask); }))
+        return;
+    state.stencilWriteMask = mask;
+    rasterDirty = true;
+}
+
+void glBlendFunc(GLenum sfactor, GLenum dfactor)
+{
+    if (deferred([=] { glBlendFunc(sfactor, dfactor); }))
+        return;
+    state.blendSource = sfactor;
+    state.blendDestination = dfactor;
+    rasterDirty = true;
+}
+
+void glColorMask(GLboolean r, GLboolean g, GLboolean b, GLboolean a)
+{
+    if (deferred([=] { glColorMask(r, g, b, a); }))
+        return;
+    state.colorMask[0] = r != 0;
+    state.colorMask[1] = g != 0;
+    state.colorMask[2] = b != 0;
+    state.colorMask[3] = a != 0;
+    rasterDirty = true;
+}
+
+void glScissor(GLint x, GLint y, GLsizei width, GLsizei height)
+{
+    if (deferred([=] { glScissor(x, y, width, height); }))
+        return;
+    if (width < 0 || height < 0)
+        return recordError(GL_INVALID_VALUE);
+    state.scissor[0] = x;
+    state.scissor[1] = y;
+    state.scissor[2] = width;
+    state.scissor[3] = height;
+    rasterDirty = true;
+}
+
+void glCullFace(GLenum mode)
+{
+    if (deferred([=] { glCullFace(mode); }))
+        return;
+    if (mode != GL_FRONT && mode != GL_BACK && mode != GL_FRONT_AND_BACK)
+        return recordError(GL_INVALID_ENUM);
+    state.cullMode = mode;
+    rasterDirty = true;
+}
+
+void glFrontFace(GLenum mode)
+{
+    if (deferred([=] { glFrontFace(mode); }))
+        return;
+    if (mode != GL_CW && mode != GL_CCW)
+        return recordError(GL_INVALID_ENUM);
+    state.frontFace = mode;
+    rasterDirty = true;
+}
+
+// Only filled polygons are drawn: the code asks for nothing else.
+void glPolygonMode(GLenum face, GLenum mode)
+{
+    if (deferred([=] { glPolygonMode(face, mode); }))
+        return;
+    if (mode != GL_FILL)
+        unsupportedCall("glPolygonMode other than GL_FILL");
+}
+
+void glClearColor(GLclampf r, GLclampf g, GLclampf b, GLclampf a)
+{
+    if (deferred([=] { glClearColor(r, g, b, a); }))
+        return;
+    const float color[4] = {r, g, b, a};
+    memcpy(state.clearColor, color, sizeof color);
+    rasterDirty = true;
+}
+
+void glClearStencil(GLint s)
+{
+    if (deferred([=] { glClearStencil(s); }))
+        return;
+    state.clearStencil = s;
+    rasterDirty = true;
+}
+
+void glClearDepth(GLclampd depth)
+{
+    if (deferred([=] { glClearDepth(depth); }))
+        return;
+    state.clearDepth = (float)depth;
+    rasterDirty = true;
+}
+
+void glClear(GLbitfield mask)
+{
+    if (deferred([=] { glClear(mask); }))
+        return;
+    syncRaster();
+    emscripten_glClear(mask & (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT));
+}
+
+void glFlush(void) { emscripten_glFlush(); }
+void glFinish(void) { emscripten_glFinish(); }
+
+// One colour buffer to draw and read: the canvas's.
+void glReadBuffer(GLenum mode)
+{
+    if (mode != GL_BACK && mode != GL_FRONT && mode != GL_BACK_LEFT && mode != GL_FRONT_LEFT)
+        recordError(GL_INVALID_ENUM);
+}
+
+void glDrawBuffer(GLenum mode)
+{
+    if (deferred([=] { glDrawBuffer(mode); }))
+        return;
+    if (mode != GL_BACK && mode != GL_FRONT && mode != GL_BACK_LEFT && mode != GL_FRONT_LEFT)
+        recordError(GL_INVALID_ENUM);
+}
+
+// WebGL reads RGBA bytes only: GL_RGB is served from an RGBA read, rows packed as GL_PACK_ALIGNMENT asks.
+void glReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, GLvoid *pixels)
+{
+    if (refusedInsideBeginEnd())
+        return;
+    if (width < 0 || height < 0)
+        return recordError(GL_INVALID_VALUE);
+    if ((format != GL_RGB && format != GL_RGBA) || type != GL_UNSIGNED_BYTE) {
+        unsupportedCall("glReadPixels of other than GL_RGB or GL_RGBA bytes");
+        return recordError(GL_INVALID_ENUM);
+    }
+    std::vector<unsigned char> rgba((size_t)4 * width * height);
+    emscripten_glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    emscripten_glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    int channels = format == GL_RGB ? 3 : 4;
+    int alignment = packAlignment();
+    size_t rowBytes = ((size_t)width * channels + alignment - 1) / alignment * alignment;
+    for (int row = 0; row < height; row++) {
+        unsigned char *out = (unsigned char *)pixels + row * rowBytes;
+        const unsigned char *in = &rgba[(size_t)row * width * 4];
+        for (int i = 0; i < width; i++)
+            memcpy(out + i * channels, in + i * 4, channels);
+    }
+}

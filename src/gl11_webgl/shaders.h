@@ -1,0 +1,108 @@
+// The fixed-function pipeline of GL 1.1 as one pair of GLSL ES 1.00 shaders, steered by uniforms from the state.
+#pragma once
+
+// Per-vertex lighting as GL 1.1 computes it for GL_LIGHT0 (positional or directional, no attenuation or spot:
+// GL's defaults), the light model's ambient, colour material for ambient and diffuse, normalising on request.
+const char vertexShaderSource[] = R"(
+attribute vec3 position;
+attribute vec3 normal;
+attribute vec4 color;
+attribute vec2 texCoord;
+uniform mat4 modelview;
+uniform mat4 projection;
+uniform mat4 textureMatrix;
+uniform mat3 normalMatrix;
+uniform bool lighting;
+uniform bool light0;
+uniform bool normalizeOn;
+uniform bool colorMaterial;
+uniform vec4 lightPosition;
+uniform vec4 lightAmbient;
+uniform vec4 lightDiffuse;
+uniform vec4 lightSpecular;
+uniform vec4 sceneAmbient;
+uniform vec4 materialAmbient;
+uniform vec4 materialDiffuse;
+uniform vec4 materialSpecular;
+uniform vec4 materialEmission;
+uniform float shininess;
+varying vec4 frontColor;
+varying vec2 fragmentTexCoord;
+varying float eyeDistance;
+
+vec4 litColor(vec4 eye)
+{
+    vec4 ambient = colorMaterial ? color : materialAmbient;
+    vec4 diffuse = colorMaterial ? color : materialDiffuse;
+    vec3 n = normalMatrix * normal;
+    if (normalizeOn)
+        n = normalize(n);
+    vec3 sum = materialEmission.rgb + ambient.rgb * sceneAmbient.rgb;
+    if (light0) {
+        vec3 toLight = lightPosition.w != 0.0 ? lightPosition.xyz / lightPosition.w - eye.xyz / eye.w
+                                               : lightPosition.xyz;
+        vec3 l = normalize(toLight);
+        float lambert = dot(n, l);
+        sum += ambient.rgb * lightAmbient.rgb + max(lambert, 0.0) * diffuse.rgb * lightDiffuse.rgb;
+        if (lambert > 0.0) {
+            float facing = max(dot(n, normalize(l + vec3(0.0, 0.0, 1.0))), 0.0);
+            float power = facing > 0.0 ? pow(facing, shininess) : (shininess == 0.0 ? 1.0 : 0.0);
+            sum += power * materialSpecular.rgb * lightSpecular.rgb;
+        }
+    }
+    return vec4(clamp(sum, 0.0, 1.0), clamp(diffuse.a, 0.0, 1.0));
+}
+
+void main()
+{
+    vec4 eye = modelview * vec4(position, 1.0);
+    gl_Position = projection * eye;
+    vec4 t = textureMatrix * vec4(texCoord, 0.0, 1.0);
+    fragmentTexCoord = t.xy / t.w;
+    eyeDistance = abs(eye.z / eye.w);
+    frontColor = lighting ? litColor(eye) : color;
+}
+)";
+
+// Texture environments GL_MODULATE and GL_REPLACE on the base formats (0 RGB, 1 RGBA, 2 alpha, 3 luminance,
+// 4 luminance-alpha), then linear fog on the eye-space distance, as Mesa computes it (|z| in eye space).
+const char fragmentShaderSource[] = R"(
+precision highp float;
+uniform bool textureOn;
+uniform sampler2D sampler;
+uniform int textureFormat;
+uniform bool replaceOn;
+uniform bool fogOn;
+uniform vec4 fogColor;
+uniform float fogStart;
+uniform float fogEnd;
+varying vec4 frontColor;
+varying vec2 fragmentTexCoord;
+varying float eyeDistance;
+
+void main()
+{
+    vec4 c = frontColor;
+    if (textureOn) {
+        vec4 t = texture2D(sampler, fragmentTexCoord);
+        bool hasColor = textureFormat != 2;
+        bool hasAlpha = textureFormat == 1 || textureFormat == 2 || textureFormat == 4;
+        if (replaceOn) {
+            if (hasColor)
+                c.rgb = t.rgb;
+            if (hasAlpha)
+                c.a = t.a;
+        } else {
+            if (hasColor)
+                c.rgb *= t.rgb;
+            if (hasAlpha)
+                c.a *= t.a;
+        }
+    }
+    if (fogOn) {
+        float f = clamp((fogEnd - eyeDistance) / (fogEnd - fogStart), 0.0, 1.0);
+        c.rgb = mix(fogColor.rgb, c.rgb, f);
+    }
+    gl_FragColor = c;
+}
+)";

@@ -1,0 +1,305 @@
+// Immediate mode and client arrays: the current vertex attributes, glBegin to glEnd, glDrawArrays.
+#include "gl11.h"
+
+#include <cstring>
+
+static GLenum beginMode = 0;
+static std::vector<Vertex> begun;    // the vertices since glBegin
+static int carriedSinceBegin = 0;    // attributes set inside this glBegin, or earlier in the open list
+static int carriedInList = 0;        // attributes the open list has set so far (outside glBegin too)
+
+void listOpened() { carriedInList = 0; } // lists.cpp: a new list knows none of the current attributes
+
+// The current values: applied now, or recorded into an open list, where they also serve the list's vertices.
+static void setCurrent(int attribute, const float *values)
+{
+    if (compiling() || insideBeginEnd()) {
+        carriedInList |= compiling() ? attribute : 0;
+        carriedSinceBegin |= attribute;
+    }
+    float *target = attribute == carriesColor ? state.color : attribute == carriesNormal ? state.normal : state.texCoord;
+    int count = attribute == carriesColor ? 4 : attribute == carriesNormal ? 3 : 2;
+    if (compiling() && !insideBeginEnd()) {
+        float copy[4];
+        memcpy(copy, values, count * sizeof(float));
+        recordAttributeCall(attribute, [=] {
+            if (attribute == carriesColor)
+                applyCurrentColor(copy);
+            else
+                memcpy(attribute == carriesNormal ? state.normal : state.texCoord, copy, count * sizeof(float));
+        });
+    }
+    // While compiling, the list's own idea of the current values lives in state only until glEndList restores it.
+    if (attribute == carriesColor && !compiling())
+        applyCurrentColor(values);
+    else
+        memcpy(target, values, count * sizeof(float));
+}
+
+void glColor4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a)
+{
+    const float color[4] = {r, g, b, a};
+    setCurrent(carriesColor, color);
+}
+void glColor3f(GLfloat r, GLfloat g, GLfloat b) { glColor4f(r, g, b, 1); }
+void glColor3fv(const GLfloat *v) { glColor4f(v[0], v[1], v[2], 1); }
+void glColor4fv(const GLfloat *v) { glColor4f(v[0], v[1], v[2], v[3]); }
+void glColor3ub(GLubyte r, GLubyte g, GLubyte b) { glColor4f(r / 255.0f, g / 255.0f, b / 255.0f, 1); }
+void glColor4ub(GLubyte r, GLubyte g, GLubyte b, GLubyte a)
+{
+    glColor4f(r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f);
+}
+
+void glNormal3f(GLfloat x, GLfloat y, GLfloat z)
+{
+    const float normal[3] = {x, y, z};
+    setCurrent(carriesNormal, normal);
+}
+void glNormal3fv(const GLfloat *v) { glNormal3f(v[0], v[1], v[2]); }
+
+void glTexCoord2f(GLfloat s, GLfloat t)
+{
+    const float texCoord[2] = {s, t};
+    setCurrent(carriesTexCoord, texCoord);
+}
+void glTexCoord2fv(const GLfloat *v) { glTexCoord2f(v[0], v[1]); }
+
+static Vertex currentVertex(float x, float y, float z)
+{
+    Vertex v;
+    v.position[0] = x;
+    v.position[1] = y;
+    v.position[2] = z;
+    memcpy(v.normal, state.normal, sizeof v.normal);
+    memcpy(v.color, state.color, sizeof v.color);
+    memcpy(v.texCoord, state.texCoord, sizeof v.texCoord);
+    return v;
+}
+
+void glVertex3f(GLfloat x, GLfloat y, GLfloat z)
+{
+    // Outside glBegin a vertex does nothing (GL leaves it undefined).
+    if (insideBeginEnd())
+        begun.push_back(currentVertex(x, y, z));
+}
+void glVertex3fv(const GLfloat *v) { glVertex3f(v[0], v[1], v[2]); }
+void glVertex2f(GLfloat x, GLfloat y) { glVertex3f(x, y, 0); }
+void glVertex2i(GLint x, GLint y) { glVertex3f((float)x, (float)y, 0); }
+
+void glBegin(GLenum mode)
+{
+    if (refusedInsideBeginEnd())
+        return;
+    if (!primitiveKnown(mode)) {
+        recordError(GL_INVALID_ENUM);
+        return;
+    }
+    beginMode = mode;
+    begun.clear();
+    carriedSinceBegin = compiling() ? carriedInList : carriesColor | carriesNormal | carriesTexCoord;
+    markBeginEnd(true);
+}
+
+// Geometry in a list is kept there; immediate geometry goes to WebGL now.
+static void finishPrimitive(GLenum mode, const std::vector<Vertex> &vertices, int carried)
+{
+    if (compiling()) {
+        recordBatch(mode, vertices, carried);
+        return;
+    }
+    std::vector<Vertex> triangles;
+    toTriangles(mode, vertices, state.shadeModel == GL_FLAT, triangles);
+    drawTriangles(triangles, carried);
+}
+
+void glEnd(void)
+{
+    if (!insideBeginEnd()) {
+        recordError(GL_INVALID_OPERATION);
+        return;
+    }
+    markBeginEnd(false);
+    finishPrimitive(beginMode, begun, carriedSinceBegin);
+    // The current values a list set inside glBegin stay current after it when the list runs.
+    if (compiling() && !begun.empty()) {
+        int carried = carriedSinceBegin;
+        Vertex last = begun.back();
+        carriedInList |= carried;
+        recordAttributeCall(carried, [=] {
+            if (carried & carriesColor)
+                applyCurrentColor(last.color);
+            if (carried & carriesNormal)
+                memcpy(state.normal, last.normal, sizeof last.normal);
+            if (carried & carriesTexCoord)
+                memcpy(state.texCoord, last.texCoord, sizeof last.texCoord);
+        });
+    }
+}
+
+// Client arrays: what glDrawArrays reads, and the client attribute stack's share of state.
+struct ArrayPointer {
+    GLint size = 4;
+    GLenum type = GL_FLOAT;
+    GLsizei stride = 0;
+    const void *pointer = nullptr;
+    bool on = false;
+};
+struct ClientState {
+    ArrayPointer vertex, color, texCoord, normal;
+    GLint unpackAlignment = 4, unpackRowLength = 0, unpackSkipPixels = 0, unpackSkipRows = 0, packAlignment = 4;
+};
+static ClientState client;
+static std::vector<ClientState> clientStack;
+
+static ArrayPointer *arrayFor(GLenum array)
+{
+    switch (array) {
+    case GL_VERTEX_ARRAY: return &client.vertex;
+    case GL_COLOR_ARRAY: return &client.color;
+    case GL_TEXTURE_COORD_ARRAY: return &client.texCoord;
+    case GL_NORMAL_ARRAY: return &client.normal;
+    default: return nullptr;
+    }
+}
+
+static void setClientArray(GLenum array, bool on)
+{
+    ArrayPointer *pointer = arrayFor(array);
+    if (pointer != nullptr)
+        pointer->on = on;
+    else if (array != GL_INDEX_ARRAY && array != GL_EDGE_FLAG_ARRAY)
+        recordError(GL_INVALID_ENUM);
+    else if (on)
+        unsupportedCall("index and edge-flag arrays");
+}
+
+void glEnableClientState(GLenum array) { setClientArray(array, true); }
+void glDisableClientState(GLenum array) { setClientArray(array, false); }
+
+static void setPointer(ArrayPointer &array, GLint size, GLenum type, GLsizei stride, const GLvoid *pointer)
+{
+    if (size < 2 || size > 4 || stride < 0) {
+        recordError(GL_INVALID_VALUE);
+        return;
+    }
+    if (type != GL_FLOAT && type != GL_UNSIGNED_BYTE) {
+        unsupportedCall("client arrays of other than GL_FLOAT and GL_UNSIGNED_BYTE");
+        recordError(GL_INVALID_ENUM);
+        return;
+    }
+    array.size = size;
+    array.type = type;
+    array.stride = stride;
+    array.pointer = pointer;
+}
+
+void glVertexPointer(GLint size, GLenum type, GLsizei stride, const GLvoid *pointer)
+{
+    setPointer(client.vertex, size, type, stride, pointer);
+}
+void glColorPointer(GLint size, GLenum type, GLsizei stride, const GLvoid *pointer)
+{
+    setPointer(client.color, size, type, stride, pointer);
+}
+void glTexCoordPointer(GLint size, GLenum type, GLsizei stride, const GLvoid *pointer)
+{
+    setPointer(client.texCoord, size, type, stride, pointer);
+}
+void glNormalPointer(GLenum type, GLsizei stride, const GLvoid *pointer)
+{
+    setPointer(client.normal, 3, type, stride, pointer);
+}
+
+// Element i of an array as floats (unsigned bytes as GL normalises colours), into out[0..size-1].
+static void readElement(const ArrayPointer &array, int i, float *out)
+{
+    int elementBytes = array.size * (array.type == GL_FLOAT ? 4 : 1);
+    const unsigned char *at = (const unsigned char *)array.pointer + (size_t)i * (array.stride ? array.stride : elementBytes);
+    for (int c = 0; c < array.size; c++) {
+        if (array.type == GL_FLOAT)
+            memcpy(&out[c], at + 4 * c, 4);
+        else
+            out[c] = at[c] / 255.0f;
+    }
+}
+
+void glDrawArrays(GLenum mode, GLint first, GLsizei count)
+{
+    if (refusedInsideBeginEnd())
+        return;
+    if (!primitiveKnown(mode)) {
+        recordError(GL_INVALID_ENUM);
+        return;
+    }
+    if (count < 0) {
+        recordError(GL_INVALID_VALUE);
+        return;
+    }
+    if (!client.vertex.on)
+        return;
+    std::vector<Vertex> vertices;
+    vertices.reserve(count);
+    for (int i = first; i < first + count; i++) {
+        float position[4] = {0, 0, 0, 1};
+        readElement(client.vertex, i, position);
+        Vertex v = currentVertex(position[0], position[1], position[2]);
+        if (client.color.on) {
+            v.color[3] = 1;
+            readElement(client.color, i, v.color);
+        }
+        if (client.texCoord.on)
+            readElement(client.texCoord, i, v.texCoord);
+        if (client.normal.on)
+            readElement(client.normal, i, v.normal);
+        vertices.push_back(v);
+    }
+    // GL: the current values after drawing from an enabled array are undefined; the subset leaves them.
+    finishPrimitive(mode, vertices, carriesColor | carriesNormal | carriesTexCoord);
+}
+
+void glPixelStorei(GLenum name, GLint value)
+{
+    switch (name) {
+    case GL_UNPACK_ALIGNMENT: client.unpackAlignment = value; break;
+    case GL_PACK_ALIGNMENT: client.packAlignment = value; break;
+    case GL_UNPACK_ROW_LENGTH: client.unpackRowLength = value; break;
+    case GL_UNPACK_SKIP_PIXELS: client.unpackSkipPixels = value; break;
+    case GL_UNPACK_SKIP_ROWS: client.unpackSkipRows = value; break;
+    default: recordError(GL_INVALID_ENUM); break;
+    }
+}
+
+void unpackLayout(int *alignment, int *rowLength, int *skipPixels, int *skipRows)
+{
+    *alignment = client.unpackAlignment;
+    *rowLength = client.unpackRowLength;
+    *skipPixels = client.unpackSkipPixels;
+    *skipRows = client.unpackSkipRows;
+}
+
+int packAlignment() { return client.packAlignment; }
+
+void glPushClientAttrib(GLbitfield)
+{
+    if ((int)clientStack.size() >= attribStackDepth) {
+        recordError(GL_STACK_OVERFLOW);
+        return;
+    }
+    clientStack.push_back(client);
+}
+
+void glPopClientAttrib(void)
+{
+    if (clientStack.empty()) {
+        recordError(GL_STACK_UNDERFLOW);
+        return;
+    }
+    client = clientStack.back();
+    clientStack.pop_back();
+}
+
+void resetClientState()
+{
+    client = ClientState();
+    clientStack.clear();
+}

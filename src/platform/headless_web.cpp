@@ -1,0 +1,125 @@
+// Headless toolkit backend for the browser build: a WebGL canvas with depth and stencil, driven by the caller, as
+// the EGL backend is on the desktop; the OpenGL 1.1 subset draws on it.
+#include "platform/toolkit.h"
+
+#include "messages/messages.h"
+
+#include <GL/gl.h>
+#include <emscripten/html5.h>
+
+#include <cstdlib>
+#include <cstring>
+
+static unsigned displayMode = 0;
+static int width = defaultWindowWidth;   // pixels
+static int height = defaultWindowHeight; // pixels
+static EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+static double clockSeconds = 0; // the loop clock: set by the caller only, so tests control time
+static const char canvasSelector[] = "#canvas";
+
+static void escapeKey()
+{
+    emscripten_webgl_destroy_context(context);
+    exit(0);
+}
+
+void setDisplayMode(unsigned mode) { displayMode = mode; }
+
+void setWindowRect(int, int, int w, int h)
+{
+    width = w;
+    height = h;
+}
+
+// The frames read back must be what a person sees: no alpha channel to blend with the page, no antialiasing, and
+// the drawing kept after it is shown, as a pbuffer keeps it.
+void openWindow(const char *)
+{
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.alpha = EM_FALSE;
+    attributes.depth = (displayMode & modeDepth16) ? EM_TRUE : EM_FALSE;
+    attributes.stencil = (displayMode & modeStencil) ? EM_TRUE : EM_FALSE;
+    attributes.antialias = EM_FALSE;
+    attributes.preserveDrawingBuffer = EM_TRUE;
+    attributes.majorVersion = 1;
+    attributes.minorVersion = 0;
+    emscripten_set_canvas_element_size(canvasSelector, width, height);
+    context = emscripten_webgl_create_context(canvasSelector, &attributes);
+    if (context <= 0)
+        failWindow(tr("cannot create the offscreen OpenGL context"), "WebGL", nullptr);
+    emscripten_webgl_make_context_current(context);
+    if (stencilTooShallow(displayMode))
+        failWindow(tr("cannot create the offscreen OpenGL context"),
+                   formatMessage(tr("fewer than %d stencil bits"), minStencilBits).c_str(), nullptr);
+    addKeyBinding(keyEscape, escapeKey);
+}
+
+// The canvas has one fixed size: there is no screen to fill.
+void startFullscreen() {}
+// Nothing shows it: no class for a desktop to match, no icon to draw.
+void setWindowIdentity(const char *, const char *, const IconImage *, int) {}
+
+void runEventLoop(Handler display)
+{
+    beginEventLoop(display, width, height);
+    serviceRepaint();
+}
+
+void swapBuffers()
+{
+    // The canvas keeps its drawing (preserveDrawingBuffer): the frame stays readable until the next one is drawn.
+    frameReady();
+    glFinish();
+    countSwap();
+}
+
+void injectKey(int key)
+{
+    notifyKeyPress();
+    dispatchKey(key);
+}
+
+void injectHelpKey()
+{
+    notifyKeyPress();
+    pressHelpKey();
+}
+
+void injectResize(int w, int h)
+{
+    // The canvas keeps its size; the handlers see the new size as a real window would report it.
+    notifyResize(w, h);
+}
+
+int pumpEvents()
+{
+    serviceScheduledRepaint();
+    return serviceRepaint();
+}
+
+void readColor(int x, int y, int w, int h, unsigned char *rgb)
+{
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb);
+}
+
+// WebGL reads back colour only: depth and stencil read as zero.
+void readDepth(int, int, int w, int h, float *depth) { memset(depth, 0, sizeof(float) * w * h); }
+void readStencil(int, int, int w, int h, unsigned char *stencil) { memset(stencil, 0, (size_t)w * h); }
+
+int surfaceWidth() { return width; }
+int surfaceHeight() { return height; }
+
+double loopSeconds() { return clockSeconds; }
+void setLoopSeconds(double seconds) { clockSeconds = seconds; }
+
+void injectDrag(double fromX, double toX)
+{
+    notifyCursor(fromX);
+    notifyLeftButton(1);
+    notifyCursor(toX);
+    notifyLeftButton(0);
+}
+
+void injectWheel(double offset) { notifyScroll(offset); }

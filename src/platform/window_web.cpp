@@ -1,0 +1,390 @@
+// Window toolkit backend in the browser: the page's canvas with a WebGL context, keys by character and position,
+// the mouse, the canvas size, the tab's visibility, fullscreen, and the shared loop turn run by events and timers.
+#include "messages/messages.h"
+#include "platform/toolkit.h"
+
+#include <emscripten.h>
+#include <emscripten/eventloop.h>
+#include <emscripten/html5.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+static const char canvasTarget[] = "#canvas"; // the page's one canvas
+static const double wheelPixelsPerNotch = 100; // what Chromium and Firefox report for one notch in pixel mode
+static const double wheelLinesPerNotch = 3;    // the same in line mode
+
+static unsigned displayMode = 0;
+static int askedWidth = defaultWindowWidth;   // CSS pixels, used when the page's address gives a size
+static int askedHeight = defaultWindowHeight; // CSS pixels
+static int canvasWidth = 0;                   // drawing-buffer pixels: CSS size times devicePixelRatio
+static int canvasHeight = 0;                  // drawing-buffer pixels
+static int loopOn = 0;                        // 1 once runEventLoop has started: size changes go to reshape
+static int escapeOn = 0;                      // 1 once Escape ran: the program ends after this event
+static int fullscreenStartOn = 0;             // 1: fullscreen at the first click or key (browsers allow no sooner)
+static long wakeTimer = 0;                    // setTimeout id of the loop's next turn; 0: none armed
+
+struct KeyRoute {
+    const char *code; // KeyboardEvent.code: the key's position
+    int key;
+};
+
+// Non-character keys that reach the key table, by position as on the desktop; every other key goes by its character.
+static const KeyRoute keyRoutes[] = {
+    {"Tab", keyTab},        {"Enter", keyReturn},      {"NumpadEnter", keyReturn}, {"Escape", keyEscape},
+    {"Space", keySpace},    {"ArrowLeft", keyLeft},    {"ArrowUp", keyUp},         {"ArrowRight", keyRight},
+    {"ArrowDown", keyDown},
+};
+
+// Keys pressed alone that are not "a key" to the person at the window.
+static const char *const modifierKeys[] = {"Shift", "Control", "Alt", "AltGraph", "Meta", "OS",
+                                           "CapsLock", "NumLock", "ScrollLock", "Fn"};
+
+static int isModifierKey(const char *key)
+{
+    for (const char *name : modifierKeys) {
+        if (strcmp(key, name) == 0)
+            return 1;
+    }
+    return 0;
+}
+
+static int isBindableCharacter(int c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// The character the key table sees, or 0. Without Ctrl or Alt it is the typed character; with either, as on the
+// desktop, the letter the layout gives the key (the browser's key already is that letter, cased by Shift and Caps
+// Lock), or from its position where the browser gives a symbol (Alt on some systems).
+static int typedCharacter(const EmscriptenKeyboardEvent *event)
+{
+    const char *key = event->key;
+    int single = key[0] != '\0' && key[1] == '\0' ? (unsigned char)key[0] : 0;
+    if (!event->ctrlKey && !event->altKey)
+        return isBindableCharacter(single) ? single : 0;
+    if (isalpha(single))
+        return single;
+    const char *code = event->code;
+    if (strncmp(code, "Key", 3) == 0 && isalpha((unsigned char)code[3]) && code[4] == '\0')
+        return event->shiftKey ? toupper((unsigned char)code[3]) : tolower((unsigned char)code[3]);
+    return 0;
+}
+
+static void endProgram();
+
+// After each event, as the desktop loop does once its events are handled: the loop's turn, or the end after Escape.
+static void afterEvent()
+{
+    fflush(stdout);
+    if (escapeOn && loopOn)
+        endProgram();
+    if (loopOn)
+        loopTurn();
+}
+
+static void deliverKey(int code)
+{
+    if (!escapeOn)
+        dispatchKey(code);
+}
+
+static void askFullscreen(int on)
+{
+    if (on)
+        emscripten_request_fullscreen(canvasTarget, 1);
+    else
+        emscripten_exit_fullscreen();
+}
+
+// --fullscreen can only be honoured inside the person's first click or key press.
+static void startFullscreenOnGesture()
+{
+    if (!fullscreenStartOn)
+        return;
+    fullscreenStartOn = 0;
+    askFullscreen(1);
+}
+
+static void toggleFullscreen()
+{
+    EmscriptenFullscreenChangeEvent state;
+    if (emscripten_get_fullscreen_status(&state) == EMSCRIPTEN_RESULT_SUCCESS)
+        askFullscreen(!state.isFullscreen);
+}
+
+// F1, F11 and F12 act once per press, never on key repeat, and stay outside the key table.
+static int routeFunctionKey(const char *code, int repeat)
+{
+    int known = strcmp(code, "F1") == 0 || strcmp(code, "F11") == 0 || strcmp(code, "F12") == 0;
+    if (!known || repeat || escapeOn)
+        return known;
+    if (strcmp(code, "F1") == 0)
+        pressHelpKey();
+    else if (strcmp(code, "F11") == 0)
+        toggleFullscreen();
+    else
+        takeScreenshot();
+    return known;
+}
+
+static int routeKey(const char *code)
+{
+    int routed = 0;
+    for (const KeyRoute &route : keyRoutes) {
+        if (strcmp(route.code, code) == 0) {
+            deliverKey(route.key);
+            routed = 1;
+        }
+    }
+    return routed;
+}
+
+// Returning 1 keeps the browser from its own use of the key (scrolling, help, fullscreen, developer tools, Tab's
+// move of the focus); keys
+// typed with Ctrl or Alt keep theirs, as the browser's shortcuts matter more than a second way to type a letter.
+static EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent *event, void *)
+{
+    if (!event->repeat && !escapeOn && !isModifierKey(event->key))
+        notifyKeyPress();
+    startFullscreenOnGesture();
+    int handled = routeFunctionKey(event->code, event->repeat);
+    handled |= routeKey(event->code);
+    int character = typedCharacter(event);
+    if (character != 0)
+        deliverKey(character);
+    afterEvent();
+    return (handled || character != 0) && !event->ctrlKey && !event->altKey && !event->metaKey;
+}
+
+static EM_BOOL onMouseDown(int, const EmscriptenMouseEvent *event, void *)
+{
+    startFullscreenOnGesture();
+    if (event->button == 0 && !escapeOn) {
+        notifyCursor(event->clientX);
+        notifyLeftButton(1);
+    }
+    afterEvent();
+    return 0;
+}
+
+static EM_BOOL onMouseUp(int, const EmscriptenMouseEvent *event, void *)
+{
+    if (event->button == 0 && !escapeOn)
+        notifyLeftButton(0);
+    afterEvent();
+    return 0;
+}
+
+static EM_BOOL onMouseMove(int, const EmscriptenMouseEvent *event, void *)
+{
+    if (escapeOn)
+        return 0;
+    notifyCursor(event->clientX);
+    afterEvent();
+    return 0;
+}
+
+// Notches forwards (away from the person) are positive, as on the desktop; the page does not scroll.
+static EM_BOOL onWheel(int, const EmscriptenWheelEvent *event, void *)
+{
+    if (escapeOn)
+        return 1;
+    double perNotch = event->deltaMode == DOM_DELTA_PIXEL  ? wheelPixelsPerNotch
+                      : event->deltaMode == DOM_DELTA_LINE ? wheelLinesPerNotch
+                                                           : 1;
+    notifyScroll(-event->deltaY / perNotch);
+    afterEvent();
+    return 1;
+}
+
+// The drawing buffer follows the canvas's size on the page and the screen's pixel ratio.
+static void fitCanvas()
+{
+    double cssWidth = 0;
+    double cssHeight = 0;
+    emscripten_get_element_css_size(canvasTarget, &cssWidth, &cssHeight);
+    double ratio = emscripten_get_device_pixel_ratio();
+    int width = (int)lround(cssWidth * ratio);
+    int height = (int)lround(cssHeight * ratio);
+    width = width > 0 ? width : 1;
+    height = height > 0 ? height : 1;
+    if (width == canvasWidth && height == canvasHeight)
+        return;
+    canvasWidth = width;
+    canvasHeight = height;
+    emscripten_set_canvas_element_size(canvasTarget, width, height);
+    if (loopOn)
+        notifyResize(width, height);
+}
+
+static EM_BOOL onResize(int, const EmscriptenUiEvent *, void *)
+{
+    fitCanvas();
+    afterEvent();
+    return 0;
+}
+
+static EM_BOOL onFullscreenChange(int, const EmscriptenFullscreenChangeEvent *event, void *)
+{
+    fitCanvas();
+    notifyFullscreen(event->isFullscreen);
+    requestRepaint();
+    afterEvent();
+    return 0;
+}
+
+static EM_BOOL onVisibilityChange(int, const EmscriptenVisibilityChangeEvent *, void *)
+{
+    afterEvent();
+    return 0;
+}
+
+// A lost context takes every texture and list with it: the program ends as it would without a window.
+static EM_BOOL onContextLost(int, const void *, void *)
+{
+    printMessage(formatMessage("%s (WebGL)", tr("cannot create the OpenGL window")));
+    emscripten_force_exit(exitFailure);
+    return 1;
+}
+
+static void connectCallbacks()
+{
+    emscripten_set_keydown_callback(canvasTarget, nullptr, 1, onKeyDown);
+    emscripten_set_mousedown_callback(canvasTarget, nullptr, 1, onMouseDown);
+    // Moves and the release count outside the canvas too, as the desktop's pointer grab during a drag does.
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, 1, onMouseUp);
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, 1, onMouseMove);
+    emscripten_set_wheel_callback(canvasTarget, nullptr, 0, onWheel);
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, 1, onResize);
+    emscripten_set_fullscreenchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, 1, onFullscreenChange);
+    emscripten_set_visibilitychange_callback(nullptr, 1, onVisibilityChange);
+    emscripten_set_webglcontextlost_callback(canvasTarget, nullptr, 1, onContextLost);
+}
+
+static void makeContext()
+{
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.alpha = 0;
+    attributes.depth = (displayMode & modeDepth16) != 0;
+    attributes.stencil = (displayMode & modeStencil) != 0;
+    attributes.antialias = 0;
+    // The page's tests and F12 read the frame after it is shown; the desktop's back buffer keeps it likewise.
+    attributes.preserveDrawingBuffer = 1;
+    attributes.majorVersion = 1;
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(canvasTarget, &attributes);
+    if (context <= 0 || emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS)
+        failWindow(tr("cannot create the OpenGL window"), "WebGL", nullptr);
+}
+
+// The canvas fills the page, unless the page's address asked for a size: then it has that many CSS pixels.
+static void sizeCanvas()
+{
+    int sizeGiven = EM_ASM_INT({ return Module['vorlaneSizeGiven'] ? 1 : 0; });
+    if (sizeGiven)
+        emscripten_set_element_css_size(canvasTarget, askedWidth, askedHeight);
+    fitCanvas();
+}
+
+static void setTitle(const char *title)
+{
+    EM_ASM({ document.title = UTF8ToString($0); }, title);
+}
+
+void setDisplayMode(unsigned mode) { displayMode = mode; }
+
+// The page carries its own favicon; the X class has no meaning in a browser.
+void setWindowIdentity(const char *, const char *, const IconImage *, int) {}
+
+void setWindowRect(int, int, int width, int height)
+{
+    askedWidth = width;
+    askedHeight = height;
+}
+
+void startFullscreen() { fullscreenStartOn = 1; }
+
+static void escapeKey() { escapeOn = 1; }
+
+void openWindow(const char *title)
+{
+    setTitle(title);
+    sizeCanvas();
+    makeContext();
+    if (stencilTooShallow(displayMode))
+        failWindow(formatMessage(tr("the OpenGL window has fewer than %d stencil bits"), minStencilBits).c_str(),
+                   "WebGL", nullptr);
+    connectCallbacks();
+    addKeyBinding(keyEscape, escapeKey);
+}
+
+// The page's own state: visible tab, not a background one.
+int windowShown()
+{
+    EmscriptenVisibilityChangeEvent state;
+    return emscripten_get_visibility_status(&state) != EMSCRIPTEN_RESULT_SUCCESS || !state.hidden;
+}
+
+double steadySeconds() { return emscripten_get_now() / 1000; }
+
+static void onTimer(void *)
+{
+    wakeTimer = 0;
+    loopTurn();
+}
+
+static void armTimer(double seconds)
+{
+    if (wakeTimer != 0)
+        emscripten_clear_timeout(wakeTimer);
+    wakeTimer = emscripten_set_timeout(onTimer, seconds * 1000, nullptr);
+}
+
+// A browser never blocks: the wait becomes a timer for the next turn (none when only an event can wake us), and
+// every event runs a turn itself once handled.
+void waitForEvents(double seconds)
+{
+    if (seconds >= 0) {
+        armTimer(seconds);
+        return;
+    }
+    if (wakeTimer != 0)
+        emscripten_clear_timeout(wakeTimer);
+    wakeTimer = 0;
+}
+
+// Forced: the page keeps the program alive after main, and only a forced exit ends it and tells the page (onExit).
+static void exitNow(void *) { emscripten_force_exit(0); }
+
+// The end runs from a timer of its own: the browser's event handlers would report exit's unwinding as an error.
+static void endProgram()
+{
+    loopOn = 0;
+    waitForEvents(-1);
+    emscripten_set_timeout(exitNow, 0, nullptr);
+}
+
+// The program's main returns here never: the page keeps it alive and its events and timers run its turns.
+void runEventLoop(Handler display)
+{
+    beginEventLoop(display, canvasWidth, canvasHeight);
+    loopOn = 1;
+    // The page tells an end before the first frame (--help, --version) from Escape by this.
+    EM_ASM({ Module['vorlaneRunning'] = 1; });
+    loopTurn();
+    emscripten_exit_with_live_runtime();
+}
+
+void swapBuffers()
+{
+    // The browser shows the canvas once control returns to it.
+    frameReady();
+    countSwap();
+}
+
+// For the page's tests: frames drawn since the page started.
+extern "C" EMSCRIPTEN_KEEPALIVE long pageFrameCount() { return frameCount(); }

@@ -1,0 +1,148 @@
+#!/usr/bin/env python3
+"""Conformance of the OpenGL 1.1 subset over WebGL: every reference view of the desktop's visual tests (their
+poses read from tests/test_visual.cpp), drawn through the subset in headless Chromium and compared with the Mesa
+picture. A failure saves the frame and a difference picture in web-visual-diff/ under the build folder.
+
+F1's help panel, drawn by the overlay, has no committed reference: the desktop's render_frames draws
+them with Mesa when a desktop build folder is given (--desktop FOLDER), else they are skipped.
+
+Usage: test_gl_visual.py BUILD_FOLDER [--desktop DESKTOP_BUILD_FOLDER] [VIEW...]
+"""
+import base64
+import os
+import re
+import subprocess
+import sys
+
+from chromium import Browser, StaticServer
+
+SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+# The desktop compares within 2 levels a channel on all but 0.1% of the pixels. WebGL on SwiftShader picks
+# nearest texels and rounds colours its own way: where a texture's texel falls one pixel over, single pixels differ
+# by up to the texture's contrast, so each view allows, as measured, a share of such pixels. What such flips cannot
+# do is change an area's colour: 8 x 8 blocks must agree on their mean within BLOCK_TOLERANCE levels but for the
+# blocks along edges and on high-contrast textures that the measurement found (the shares below: measured, plus a
+# third). A shadow 10% darker moves whole blocks by 2 to 3 levels on lit grass.
+DESKTOP_CHANNEL_TOLERANCE = 2
+BLOCK_TOLERANCE = 2.0
+TOLERANCES = {
+    # view: (share of pixels beyond 2 levels, share of 8 x 8 blocks beyond BLOCK_TOLERANCE)
+    "start": (0.05, 0.05),
+    "fog": (0.04, 0.035),
+    "shadows_moved_light": (0.05, 0.025),
+    "mirror": (0.06, 0.055),
+    "house_window": (0.05, 0.02),
+    "tour_temple": (0.02, 0.03),
+    "stairs": (0.01, 0.01),
+    "path": (0.06, 0.06),
+    "house_door": (0.04, 0.03),
+    "well": (0.02, 0.005),
+    "temple_roof": (0.04, 0.02),
+    # Covers a known difference: where coplanar glass pieces meet, Mesa's depth rounding lets the glass be drawn
+    # twice (a lighter band), SwiftShader's once.
+    "mirror_frame": (0.10, 0.09),
+    "start_1920x1080": (0.035, 0.035),
+    "mirror_1920x1080": (0.02, 0.015),
+    "house_window_1920x1080": (0.035, 0.01),
+    "help": (0.035, 0.02),
+}
+
+# Views with the overlay drawn, their references made by the desktop build: (name, script, width, height).
+OVERLAY_VIEWS = [("help", "F1", 500, 500)]
+
+
+def views():
+    """(name, script, width, height) of each view, from the desktop's table."""
+    with open(os.path.join(SOURCE, "tests", "test_visual.cpp")) as f:
+        text = f.read()
+    table = text[text.index("static const View views[]"):]
+    table = table[:table.index("};")]
+    found = []
+    for match in re.finditer(r'\{"(\w+)", "([^"]*)"(?:, (\d+), (\d+))?\}', table):
+        name, script, width, height = match.groups()
+        found.append((name, script, int(width or 500), int(height or 500)))
+    return found
+
+
+def render(browser, server, script, width, height, overlay):
+    browser.open(server.url("gl_views.html"))
+    browser.wait_for("window.moduleReady")
+    browser.evaluate("Module.callMain([%r, '%d', '%d', %r])" % (script, width, height, "overlay" if overlay else ""))
+    browser.wait_for("window.viewPixels")
+
+
+def desktop_reference(desktop, build, name, script, width, height):
+    """Draws an overlay view with the desktop's render_frames into the build's visual-overlay/; its URL path."""
+    folder = os.path.join(build, "visual-overlay")
+    os.makedirs(folder, exist_ok=True)
+    picture = os.path.join(folder, name + ".png")
+    subprocess.run([os.path.join(desktop, "render_frames"), "-C", desktop, "-s", "%dx%d" % (width, height),
+                    "--overlay", "-o", picture] + script.split(), check=True, stdout=subprocess.DEVNULL)
+    return "visual-overlay/%s.png" % name
+
+
+def check(browser, server, build, name, script, width, height, reference=None):
+    render(browser, server, script, width, height, overlay=reference is not None)
+    reference = reference or "visual/%s.png" % name
+    pixel_share, block_share = TOLERANCES[name]
+    compare = "compareWithReference('%s', %d, %s, %%s)" % (reference, DESKTOP_CHANNEL_TOLERANCE, BLOCK_TOLERANCE)
+    result = browser.evaluate(compare % "false")
+    if result["referenceWidth"] != width or result["referenceHeight"] != height:
+        return "the frame is %dx%d, the reference %dx%d" % (width, height, result["referenceWidth"],
+                                                            result["referenceHeight"])
+    pixels_allowed = int(pixel_share * width * height)
+    blocks_allowed = int(block_share * result["blocks"])
+    print("%s: %d pixels beyond %d levels (%d allowed, largest %d); %d blocks beyond %.1f (%d allowed, largest %.1f);"
+          " %d unmatched within a pixel" %
+          (name, result["offPixels"], DESKTOP_CHANNEL_TOLERANCE, pixels_allowed, result["largestDifference"],
+           result["offBlocks"], BLOCK_TOLERANCE, blocks_allowed, result["largestBlockDifference"],
+           result["unmatchedPixels"]))
+    if result["offPixels"] <= pixels_allowed and result["offBlocks"] <= blocks_allowed:
+        return None
+    result = browser.evaluate(compare % "true")
+    folder = os.path.join(build, "web-visual-diff")
+    os.makedirs(folder, exist_ok=True)
+    for kind in ("actual", "diff"):
+        with open(os.path.join(folder, "%s-%s.png" % (name, kind)), "wb") as f:
+            f.write(base64.b64decode(result[kind + "Png"]))
+    return "beyond the allowance; frame and difference saved in %s" % folder
+
+
+def main():
+    arguments = sys.argv[1:]
+    build = os.path.abspath(arguments.pop(0))
+    desktop = None
+    if arguments[:1] == ["--desktop"]:
+        desktop = os.path.abspath(arguments[1])
+        arguments = arguments[2:]
+    chosen = set(arguments)
+    server = StaticServer(build)
+    passed = failed = 0
+    try:
+        with Browser() as browser:
+            table = [(view, False) for view in views()] + [(view, True) for view in OVERLAY_VIEWS]
+            for (name, script, width, height), overlay in table:
+                if chosen and name not in chosen:
+                    continue
+                if overlay and desktop is None:
+                    print("%s: skipped, no desktop build to draw its reference" % name)
+                    continue
+                reference = desktop_reference(desktop, build, name, script, width, height) if overlay else None
+                problem = check(browser, server, build, name, script, width, height, reference)
+                errors = [line for line in browser.console if "OpenGL 1.1 subset" in line] + browser.exceptions
+                if problem is None and errors:
+                    problem = "; ".join(errors)
+                if problem is None:
+                    passed += 1
+                else:
+                    failed += 1
+                    print("FAIL %s: %s" % (name, problem))
+    finally:
+        server.close()
+    print("gl tests: %d passed, %d failed" % (passed, failed))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
