@@ -418,7 +418,8 @@ static void testConstantTexCoordOnFloor()
         float s, t, shiftS; // the current coordinate and the texture matrix's translation along s
         int row, column;    // the texel every pixel must show
     };
-    const Case cases[] = {{0, 0, 0, 0, 0}, {4, 4, 0, 0, 0}, {7.5f, 2.5f, 0, 1, 1}, {10, 1, 0.5f, 0, 1}, {3.5f, 6, 0.5f, 0, 0}};
+    const Case cases[] = {{0, 0, 0, 0, 0},       {4, 4, 0, 0, 0},          {7.5f, 2.5f, 0, 1, 1},
+                          {10, 1, 0.5f, 0, 1}, {3.5f, 6, 0.5f, 0, 0}};
     for (const Case &c : cases) {
         resetAll();
         GLuint texture = 0;
