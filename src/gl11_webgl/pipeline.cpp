@@ -13,14 +13,15 @@ enum { positionAttribute, normalAttribute, colorAttribute, texCoordAttribute };
 enum Uniform {
     uModelview, uProjection, uTextureMatrix, uNormalMatrix, uLighting, uLight0, uNormalize, uColorMaterial,
     uLightPosition, uLightAmbient, uLightDiffuse, uLightSpecular, uSceneAmbient, uMaterialAmbient, uMaterialDiffuse,
-    uMaterialSpecular, uMaterialEmission, uShininess, uTextureOn, uSampler, uTextureFormat, uReplaceOn, uFogOn,
-    uFogColor, uFogStart, uFogEnd, uniformCount
+    uMaterialSpecular, uMaterialEmission, uShininess, uTextureOn, uConstantTexCoordOn, uConstantTexCoord, uSampler,
+    uTextureFormat, uReplaceOn, uFogOn, uFogColor, uFogStart, uFogEnd, uniformCount
 };
 static const char *const uniformNames[uniformCount] = {
     "modelview", "projection", "textureMatrix", "normalMatrix", "lighting", "light0", "normalizeOn",
     "colorMaterial", "lightPosition", "lightAmbient", "lightDiffuse", "lightSpecular", "sceneAmbient",
     "materialAmbient", "materialDiffuse", "materialSpecular", "materialEmission", "shininess", "textureOn",
-    "sampler", "textureFormat", "replaceOn", "fogOn", "fogColor", "fogStart", "fogEnd"};
+    "constantTexCoordOn", "constantTexCoord", "sampler", "textureFormat", "replaceOn", "fogOn", "fogColor",
+    "fogStart", "fogEnd"};
 
 static GLuint program = 0;
 static GLint locations[uniformCount];
@@ -119,7 +120,18 @@ static void normalMatrix(const Matrix &mv, float out[9])
             out[column * 3 + row] = cofactor[row * 3 + column] * scale;
 }
 
-static void sendUniforms()
+// The current texture coordinate through the texture matrix, as the vertex shader would carry it to every vertex.
+static void sendConstantTexCoord()
+{
+    const float in[4] = {state.texCoord[0], state.texCoord[1], 0, 1};
+    float t[4];
+    transformPoint(textureMatrix(), in, t);
+    const float st[2] = {t[0] / t[3], t[1] / t[3]};
+    if (changed(uConstantTexCoord, st, 2))
+        emscripten_glUniform2fv(locations[uConstantTexCoord], 1, st);
+}
+
+static void sendUniforms(int carried)
 {
     const Matrix &mv = modelviewMatrix();
     sendMatrix4(uModelview, mv.m);
@@ -150,6 +162,10 @@ static void sendUniforms()
     if (textureOn) {
         sendInteger(uTextureFormat, textureBaseFormat(state.boundTexture));
         sendInteger(uReplaceOn, state.texEnvMode == GL_REPLACE);
+        bool constantTexCoordOn = !(carried & carriesTexCoord);
+        sendInteger(uConstantTexCoordOn, constantTexCoordOn);
+        if (constantTexCoordOn)
+            sendConstantTexCoord();
     }
     sendInteger(uFogOn, state.fog);
     if (state.fog) {
@@ -207,19 +223,19 @@ static void bindVertices(GLuint buffer, int carried)
     }
 }
 
-static void prepareDraw()
+static void prepareDraw(int carried)
 {
     if (program == 0)
         makeProgram();
     syncRaster();
-    sendUniforms();
+    sendUniforms(carried);
 }
 
 void drawTriangles(const std::vector<Vertex> &triangles, int carried)
 {
     if (triangles.empty())
         return;
-    prepareDraw();
+    prepareDraw(carried);
     long bytes = (long)(triangles.size() * sizeof(Vertex));
     bindVertices(streamBuffer, carried);
     emscripten_glBufferData(webglArrayBuffer, bytes, triangles.data(), webglStreamDraw);
@@ -270,7 +286,7 @@ void drawListTriangles(ListBuffer &buffer, int first, int count, int carried)
     bool flat = state.shadeModel == GL_FLAT;
     if (flat && buffer.flat == 0)
         makeFlatCopy(buffer);
-    prepareDraw();
+    prepareDraw(carried);
     bindVertices(flat ? buffer.flat : buffer.smooth, carried);
     emscripten_glDrawArrays(GL_TRIANGLES, first, count);
     webglDrawCalls++;

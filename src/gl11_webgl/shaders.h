@@ -66,9 +66,13 @@ void main()
 
 // Texture environments GL_MODULATE and GL_REPLACE on the base formats (0 RGB, 1 RGBA, 2 alpha, 3 luminance,
 // 4 luminance-alpha), then linear fog on the eye-space distance, as Mesa computes it (|z| in eye space).
+// Geometry without texture coordinates of its own samples at the current one, handed over as a uniform: a constant
+// interpolated across a large triangle drifts in its last bits, and at a texel boundary rows pick another texel.
 const char fragmentShaderSource[] = R"(
 precision highp float;
 uniform bool textureOn;
+uniform bool constantTexCoordOn;
+uniform vec2 constantTexCoord;
 uniform sampler2D sampler;
 uniform int textureFormat;
 uniform bool replaceOn;
@@ -84,7 +88,7 @@ void main()
 {
     vec4 c = frontColor;
     if (textureOn) {
-        vec4 t = texture2D(sampler, fragmentTexCoord);
+        vec4 t = texture2D(sampler, constantTexCoordOn ? constantTexCoord : fragmentTexCoord);
         bool hasColor = textureFormat != 2;
         bool hasAlpha = textureFormat == 1 || textureFormat == 2 || textureFormat == 4;
         if (replaceOn) {

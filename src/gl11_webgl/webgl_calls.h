@@ -60,6 +60,7 @@ void emscripten_glTexSubImage2D(GLenum target, GLint level, GLint x, GLint y, GL
 void emscripten_glTexParameteri(GLenum target, GLenum name, GLint value);
 void emscripten_glUniform1f(GLint location, GLfloat v);
 void emscripten_glUniform1i(GLint location, GLint v);
+void emscripten_glUniform2fv(GLint location, GLsizei count, const GLfloat *v);
 void emscripten_glUniform4fv(GLint location, GLsizei count, const GLfloat *v);
 void emscripten_glUniformMatrix3fv(GLint location, GLsizei count, GLboolean transpose, const GLfloat *v);
 void emscripten_glUniformMatrix4fv(GLint location, GLsizei count, GLboolean transpose, const GLfloat *v);

@@ -408,6 +408,65 @@ static void testSphereAsMesaDrawsIt()
     expect(normalsRadial, "gluSphere's smooth normals point along the radius");
 }
 
+// A large list-drawn floor in perspective, without texture coordinates of its own, samples one texel of a 2 x 2
+// GL_NEAREST texture everywhere, even where the current coordinate (through the texture matrix) lies on a texel
+// boundary: no row may wander to the neighbouring texel.
+static void testConstantTexCoordOnFloor()
+{
+    static const unsigned char texels[2][2][3] = {{{255, 0, 0}, {0, 255, 0}}, {{0, 0, 255}, {255, 255, 0}}};
+    struct Case {
+        float s, t, shiftS; // the current coordinate and the texture matrix's translation along s
+        int row, column;    // the texel every pixel must show
+    };
+    const Case cases[] = {{0, 0, 0, 0, 0},       {4, 4, 0, 0, 0},          {7.5f, 2.5f, 0, 1, 1},
+                          {10, 1, 0.5f, 0, 1}, {3.5f, 6, 0.5f, 0, 0}};
+    for (const Case &c : cases) {
+        resetAll();
+        GLuint texture = 0;
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 2, 2, 0, GL_RGB, GL_UNSIGNED_BYTE, texels);
+        glEnable(GL_TEXTURE_2D);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+        glMatrixMode(GL_TEXTURE);
+        glTranslatef(c.shiftS, 0, 0);
+        glMatrixMode(GL_PROJECTION);
+        gluPerspective(60, 1, 1, 2000);
+        glMatrixMode(GL_MODELVIEW);
+        glNewList(1, GL_COMPILE);
+        glBegin(GL_QUADS);
+        glVertex3f(-800, -3, 0);
+        glVertex3f(800, -3, 0);
+        glVertex3f(800, -3, -1600);
+        glVertex3f(-800, -3, -1600);
+        glEnd();
+        glEndList();
+        glTexCoord2f(c.s, c.t);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glCallList(1);
+        int w = surfaceWidth(), h = surfaceHeight(), wrong = 0, floor = 0;
+        std::vector<unsigned char> rgb(3 * w * h);
+        readColor(0, 0, w, h, rgb.data());
+        const unsigned char *want = texels[c.row][c.column];
+        for (int i = 0; i < w * h; i++) {
+            const unsigned char *p = &rgb[3 * i];
+            if (p[0] == 0 && p[1] == 0 && p[2] == 0)
+                continue;
+            floor++;
+            wrong += !near(p, want[0], want[1], want[2]);
+        }
+        glDeleteTextures(1, &texture);
+        expect(floor > w * h / 3 && wrong == 0,
+               "a floor without texture coordinates at (" + std::to_string(c.s) + ", " + std::to_string(c.t) +
+                   ") shifted by " + std::to_string(c.shiftS) + " shows one texel: " + std::to_string(wrong) +
+                   " of " + std::to_string(floor) + " pixels show another");
+    }
+}
+
 static void testListsSendNothingAgain()
 {
     resetAll();
@@ -437,6 +496,7 @@ int main()
     testQuadsCutAsMesaCutsThem();
     testSphereAsMesaDrawsIt();
     testListsSendNothingAgain();
+    testConstantTexCoordOnFloor();
     printf("gl tests: %d passed, %d failed\n", passed, failed);
     return 0;
 }

@@ -35,7 +35,9 @@ KEY_SEQUENCES = [
     ('refused move', ['Up'] * 14, 'start'),
     ('g h f j k', ['g', 'h', 'f', 'j', 'k'], 'mirror'),
     ('toggles twice', ['g', 'g', 'k', 'k', 'j', 'j'], 'start'),
-    ('light keys', ['7', '1', '2', '8', '4', '6', '9', '3', '9', '9'], 'shadows_moved_light'),
+    # The light keys move only the light: the picture keeps the start view's pose and with it that view's texel
+    # picks on the grass, so the start view's allowance holds (shadows_moved_light is seen from elsewhere).
+    ('light keys', ['7', '1', '2', '8', '4', '6', '9', '3', '9', '9'], 'start'),
     ('Return', ['Up', 'Up', 'Left', 'q', 'Return'], 'start'),
     ('tour start', ['space'], None),
     ('unbound keys', ['b', 'G', '5', 'Z'], 'start'),
