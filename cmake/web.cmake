@@ -1,7 +1,7 @@
 # The browser build past the shared part: the headless WebGL backend, and on it the subset's conformance page
 # (every reference view rendered through the subset, compared with Mesa's pictures by tests/web/test_gl_visual.py),
 # its state tests and the benchmark page. Pages are .js files beside a page of our own (tests/web/*.html).
-add_library(vorlane_headless STATIC src/platform/headless_web.cpp)
+add_library(vorlane_headless STATIC src/platform/headless_web.cpp src/platform/headless_loop.cpp)
 target_link_libraries(vorlane_headless PUBLIC vorlane_core)
 
 # The textures and the font, packed as the program finds them on the desktop: beside it in the build folder.

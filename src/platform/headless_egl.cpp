@@ -15,7 +15,6 @@ static int height = defaultWindowHeight; // pixels
 static EGLDisplay eglDisplay = EGL_NO_DISPLAY;
 static EGLSurface eglSurface = EGL_NO_SURFACE;
 static EGLContext eglContext = EGL_NO_CONTEXT;
-static double clockSeconds = 0; // the loop clock: set by the caller only, so tests control time
 
 [[noreturn]] static void failContext(const char *step)
 {
@@ -108,55 +107,6 @@ void openWindow(const char *)
     addKeyBinding(keyEscape, escapeKey);
 }
 
-// The surface has one fixed size: there is no screen to fill.
-void startFullscreen() {}
-// Nothing shows it: no class for a desktop to match, no icon to draw.
-void setWindowIdentity(const char *, const char *, const IconImage *, int) {}
-
-void runEventLoop(Handler display)
-{
-    beginEventLoop(display, width, height);
-    serviceRepaint();
-}
-
-void swapBuffers()
-{
-    // A pbuffer has one colour buffer: the frame stays readable until the next one is drawn.
-    frameReady();
-    glFinish();
-    countSwap();
-}
-
-void injectKey(int key)
-{
-    notifyKeyPress();
-    dispatchKey(key);
-}
-
-void injectHelpKey()
-{
-    notifyKeyPress();
-    pressHelpKey();
-}
-
-void injectResize(int w, int h)
-{
-    // The pbuffer keeps its size; the handlers see the new size as a real window would report it.
-    notifyResize(w, h);
-}
-
-int pumpEvents()
-{
-    serviceScheduledRepaint();
-    return serviceRepaint();
-}
-
-void readColor(int x, int y, int w, int h, unsigned char *rgb)
-{
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(x, y, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb);
-}
-
 void readDepth(int x, int y, int w, int h, float *depth)
 {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -172,15 +122,3 @@ void readStencil(int x, int y, int w, int h, unsigned char *stencil)
 int surfaceWidth() { return width; }
 int surfaceHeight() { return height; }
 
-double loopSeconds() { return clockSeconds; }
-void setLoopSeconds(double seconds) { clockSeconds = seconds; }
-
-void injectDrag(double fromX, double toX)
-{
-    notifyCursor(fromX);
-    notifyLeftButton(1);
-    notifyCursor(toX);
-    notifyLeftButton(0);
-}
-
-void injectWheel(double offset) { notifyScroll(offset); }

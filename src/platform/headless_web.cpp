@@ -14,7 +14,6 @@ static unsigned displayMode = 0;
 static int width = defaultWindowWidth;   // pixels
 static int height = defaultWindowHeight; // pixels
 static EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
-static double clockSeconds = 0; // the loop clock: set by the caller only, so tests control time
 static const char canvasSelector[] = "#canvas";
 
 static void escapeKey()
@@ -55,55 +54,6 @@ void openWindow(const char *)
     addKeyBinding(keyEscape, escapeKey);
 }
 
-// The canvas has one fixed size: there is no screen to fill.
-void startFullscreen() {}
-// Nothing shows it: no class for a desktop to match, no icon to draw.
-void setWindowIdentity(const char *, const char *, const IconImage *, int) {}
-
-void runEventLoop(Handler display)
-{
-    beginEventLoop(display, width, height);
-    serviceRepaint();
-}
-
-void swapBuffers()
-{
-    // The canvas keeps its drawing (preserveDrawingBuffer): the frame stays readable until the next one is drawn.
-    frameReady();
-    glFinish();
-    countSwap();
-}
-
-void injectKey(int key)
-{
-    notifyKeyPress();
-    dispatchKey(key);
-}
-
-void injectHelpKey()
-{
-    notifyKeyPress();
-    pressHelpKey();
-}
-
-void injectResize(int w, int h)
-{
-    // The canvas keeps its size; the handlers see the new size as a real window would report it.
-    notifyResize(w, h);
-}
-
-int pumpEvents()
-{
-    serviceScheduledRepaint();
-    return serviceRepaint();
-}
-
-void readColor(int x, int y, int w, int h, unsigned char *rgb)
-{
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(x, y, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb);
-}
-
 // WebGL reads back colour only: depth and stencil read as zero.
 void readDepth(int, int, int w, int h, float *depth) { memset(depth, 0, sizeof(float) * w * h); }
 void readStencil(int, int, int w, int h, unsigned char *stencil) { memset(stencil, 0, (size_t)w * h); }
@@ -111,15 +61,3 @@ void readStencil(int, int, int w, int h, unsigned char *stencil) { memset(stenci
 int surfaceWidth() { return width; }
 int surfaceHeight() { return height; }
 
-double loopSeconds() { return clockSeconds; }
-void setLoopSeconds(double seconds) { clockSeconds = seconds; }
-
-void injectDrag(double fromX, double toX)
-{
-    notifyCursor(fromX);
-    notifyLeftButton(1);
-    notifyCursor(toX);
-    notifyLeftButton(0);
-}
-
-void injectWheel(double offset) { notifyScroll(offset); }
