@@ -1,8 +1,9 @@
 // Window toolkit: one OpenGL window, its event loop, key table, repaint requests and solid sphere; and the few
 // operating-system calls the rest of the program needs.
-// Three backends implement the window: a GLFW window for the program on Linux, a Win32 window with WGL for it on
-// Windows (the two share their loop's turn), and a headless EGL context for tests and tools. The system calls have
-// a POSIX and a Win32 form.
+// The backends: a GLFW window for the program on Linux, a Win32 window with WGL for it on Windows and the page's
+// canvas in a browser (the three share their loop's turn, window_loop.cpp); a headless EGL context for tests and
+// tools, and a headless WebGL canvas for the browser's tests (the two share headless_loop.cpp). The system calls
+// have a POSIX form (the browser's too) and a Win32 form.
 // Four audiences, in four sections: the program's API; what the backends share (toolkit.cpp), which tests may
 // also probe; what only the headless backend offers; the operating system.
 // Owns: the key table, every handler, the pending-repaint flag, the scheduled repaint, the idle query and the mouse
