@@ -13,11 +13,12 @@ run_packages=(
   libgl1-mesa-dev libglu1-mesa-dev libegl1-mesa-dev libgl1-mesa-dri libglfw3-dev libx11-dev libpng-dev
   fonts-dejavu-core libstb-dev
 )
-# GoogleTest; locales to make the French locale the message tests run under; Xvfb, xdotool, xdpyinfo and xev,
+# GoogleTest; ccache, so the test command's several builds compile each unchanged file once; locales to make the
+# French locale the message tests run under; Xvfb, xdotool, xdpyinfo and xev,
 # setxkbmap, xset (key repeat) and python3 for the window tests; clang and its sanitizer runtime for the fuzzer;
 # last, the package tests: cpack's .deb (dpkg-shlibdeps, file) and the checks on it (lintian, AppStream, desktop entry, manual page).
 test_packages=(
-  libgtest-dev locales
+  libgtest-dev ccache locales
   xvfb xdotool x11-utils x11-xkb-utils x11-xserver-utils python3
   clang libclang-rt-14-dev
   dpkg-dev file lintian appstream desktop-file-utils mandoc groff-base man-db

@@ -17,6 +17,10 @@ if ! display_answers; then
   trap 'stop_xvfb; rm -rf "$logs"' EXIT
 fi
 
+# ccache's entries are keyed on paths below the checkout and not on the build folder, so a fresh clone elsewhere
+# and each build folder reuse what an earlier run compiled.
+export CCACHE_BASEDIR="$top" CCACHE_NOHASHDIR=1
+
 passed=0
 failed=0
 count_ctest() { # adds the counts of a ctest summary line to the totals
