@@ -19,7 +19,8 @@ def table_directory(tables):
 
 
 def simple_glyph(contours):
-    """A simple outline from contours of (x, y, on_curve) points, every coordinate stored in two bytes."""
+    """A simple outline from contours of (x, y, on_curve) points, every coordinate stored in two bytes (a step too
+    long for them wraps, as a reader summing shorts takes it)."""
     points = [p for contour in contours for p in contour]
     xs, ys = [p[0] for p in points], [p[1] for p in points]
     ends, count = [], 0
@@ -32,15 +33,17 @@ def simple_glyph(contours):
     for values in (xs, ys):
         last = 0
         for v in values:
-            body += struct.pack('>h', v - last)
+            body += struct.pack('>H', (v - last) & 0xFFFF)
             last = v
     return body
 
 
 def composite_glyph(component, dx, dy, scale=None):
-    """One component placed by a 16-bit offset, with a 2.14 scale when given."""
+    """One component placed by a 16-bit offset, with a 2.14 scale when given; its box is the 1000 x 700 of the
+    outlines here, moved as far as a short holds."""
     flags = 1 | 2 | (8 if scale is not None else 0)
-    body = struct.pack('>hhhhh', -1, 0, 0, 1000, 700) + struct.pack('>HHhh', flags, component, dx, dy)
+    box = [max(-32768, min(32767, v)) for v in (dx, dy, 1000 + dx, 700 + dy)]
+    body = struct.pack('>hhhhh', -1, *box) + struct.pack('>HHhh', flags, component, dx, dy)
     return body + (struct.pack('>H', scale) if scale is not None else b'')
 
 
@@ -60,8 +63,35 @@ def character_map(mapping):
     return struct.pack('>HHHHI', 0, 1, 3, 1, 12) + subtable
 
 
-def tiny_font(glyphs, mapping, extra_tables=()):
-    """glyphs: outline bytes per glyph (glyph 0 first); mapping: {code point: glyph}."""
+def many_to_one_map(first, last, glyph):
+    """A format 13 map taking every code point from first to last to one glyph, as the Unicode full repertoire."""
+    subtable = struct.pack('>HHIIIIII', 13, 0, 28, 0, 1, first, last, glyph)
+    return struct.pack('>HHHHI', 0, 1, 3, 10, 12) + subtable
+
+
+def spikes(points, reach):
+    """One contour of points alternating between y = -reach and y = +reach, 10 units apart in x."""
+    return simple_glyph([[(10 * i, reach if i % 2 else -reach, True) for i in range(points)]])
+
+
+def doubled(component, box):
+    """A composite of two copies of component, its header box (xMin, yMin, xMax, yMax) as given."""
+    body = struct.pack('>hhhhh', -1, *box)
+    body += struct.pack('>HHhh', 1 | 2 | 0x20, component, 0, 0)  # another component follows
+    return body + struct.pack('>HHhh', 1 | 2, component, 0, 0)
+
+
+def slow_font(reach, box, levels=8):
+    """A glyph of 62 spikes doubled through levels of composites, at 8 levels the most vertices the checks allow, and
+    every character from U+0020 to U+FFFD mapped to the top one: stb's rasteriser walks every edge on every row."""
+    glyphs = [b'', spikes(62, reach)]
+    for _ in range(levels):
+        glyphs.append(doubled(len(glyphs) - 1, box))
+    return tiny_font(glyphs, {}, cmap=many_to_one_map(0x20, 0xFFFD, len(glyphs) - 1))
+
+
+def tiny_font(glyphs, mapping, extra_tables=(), cmap=None):
+    """glyphs: outline bytes per glyph (glyph 0 first); mapping: {code point: glyph}, or the character map given."""
     count = len(glyphs)
     head = struct.pack('>IIIIHH', 0x00010000, 0, 0, 0x5F0F3CF5, 0, 1000) + b'\0' * 16
     head += struct.pack('>hhhhHHhhh', 0, -200, 1000, 800, 0, 8, 2, 1, 0)
@@ -73,7 +103,7 @@ def tiny_font(glyphs, mapping, extra_tables=()):
         loca += struct.pack('>I', len(glyf))
         glyf += outline + b'\0' * (-len(outline) % 4)
     loca += struct.pack('>I', len(glyf))
-    tables = [(b'cmap', character_map(mapping)), (b'glyf', glyf), (b'head', head), (b'hhea', hhea),
+    tables = [(b'cmap', cmap or character_map(mapping)), (b'glyf', glyf), (b'head', head), (b'hhea', hhea),
               (b'hmtx', hmtx), (b'loca', loca), (b'maxp', maxp)]
     return table_directory(list(extra_tables) + tables)
 
@@ -91,6 +121,10 @@ def tiny_fonts():
                                                          mapping)
     # stb reads the first of two character maps: this one maps nothing, past the table's end.
     fonts['tiny_cmap_twice.ttf'] = tiny_font(sound, mapping, [(b'cmap', b'\0\0\xff\xff')])
+    # Spikes reaching far outside the box their composites declare; then spikes inside honest boxes, whose edges
+    # still cross every row of every glyph.
+    fonts['slow_outside_box.ttf'] = slow_font(30000, (0, 0, 900, 900))
+    fonts['slow_inside_box.ttf'] = slow_font(500, (0, -500, 610, 500))
     return fonts
 
 

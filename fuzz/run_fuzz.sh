@@ -37,7 +37,7 @@ run_target() { # $1: tga or font
       ;;
     *) echo "run_fuzz.sh: unknown target $1" >&2; return 1 ;;
   esac
-  "$out/$1_fuzz" -max_total_time="$seconds" -max_len="$limit" -timeout=20 \
+  "$out/$1_fuzz" -max_total_time="$seconds" -max_len="$limit" -timeout=2 \
     -artifact_prefix="$out/artifacts/$1-" "$corpus" "$seeds"
 }
 

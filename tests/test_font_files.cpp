@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -111,10 +112,11 @@ static void tableTwice(Bytes &b, const char *tag)
     put32(b, size - 4, 0x0000FFFF);
 }
 
-// The outline of 'A' replaced by a composite of 'B', moved and scaled as given (2.14 fixed point scale).
-static void compositeOfB(Bytes &b, int dx, int dy, unsigned scale)
+// The outline of a character ('A' unless told) replaced by a composite of 'B', moved and scaled as given (2.14 fixed
+// point scale).
+static void compositeOfB(Bytes &b, int dx, int dy, unsigned scale, unsigned replaced = 'A')
 {
-    auto a = glyphBytes(b, glyphOf(b, 'A'));
+    auto a = glyphBytes(b, glyphOf(b, replaced));
     ASSERT_GE(a.second, 20u);
     put16(b, a.first, 0xFFFF);
     put16(b, a.first + 10, 1 | 2 | 8); // words, x/y offsets, one scale
@@ -130,7 +132,8 @@ struct CraftedFont {
     const char *problem; // "" for a font that must be taken
 };
 
-static const char *twice = "the font names one of its tables twice", *damaged = "the font file is damaged";
+static const char *twice = "the font names one of its tables twice", *damaged = "the font file is damaged",
+                  *outside = "the font's outlines lie outside the boxes it declares for them";
 
 static const std::vector<CraftedFont> craftedFonts = {
     {"a character map listed twice, stb's entry past the file's checks", [](Bytes &b) { tableTwice(b, "cmap"); },
@@ -152,8 +155,27 @@ static const std::vector<CraftedFont> craftedFonts = {
      damaged},
     {"a composite placed beyond a short", [](Bytes &b) { compositeOfB(b, 30000, 0, 0x7FFF); }, damaged},
     {"a composite scaled beyond a short", [](Bytes &b) { compositeOfB(b, 0, -32000, 0x7FFF); }, damaged},
-    {"a composite moved and scaled within a short", [](Bytes &b) { compositeOfB(b, 10000, -10000, 0x6000); }, ""},
+    {"a composite moved and scaled within a short, its box declared where stb puts it",
+     [](Bytes &b) {
+         auto B = glyphBytes(b, glyphOf(b, 'B'));
+         int16_t box[4];
+         for (int i = 0; i < 4; i++)
+             box[i] = (int16_t)get16(b, B.first + 2 + 2 * i);
+         compositeOfB(b, 10000, -10000, 0x6000, '#'); // no other glyph is made of '#'
+         // stb scales a component's placed points once more by the scale's length.
+         double scale = 0x6000 / 16384.0;
+         auto a = glyphBytes(b, glyphOf(b, '#'));
+         for (int i = 0; i < 4; i++)
+             put16(b, a.first + 2 + 2 * i, (int)std::lround(scale * (scale * box[i] + (i % 2 ? -10000 : 10000))) & 0xFFFF);
+     },
+     ""},
     {"a damaged file, cut after its directory", [](Bytes &b) { b.resize(5000); }, damaged},
+    {"a glyph whose declared box is far smaller than its outline",
+     [](Bytes &b) {
+         auto a = glyphBytes(b, glyphOf(b, 'A'));
+         put16(b, a.first + 8, get16(b, a.first + 4) + 10); // the top just above the bottom
+     },
+     outside},
 };
 
 TEST(CraftedFont, EachIsRefusedWithItsReasonBeforeStbReadsIt)
@@ -170,6 +192,35 @@ TEST(CraftedFont, EachIsRefusedWithItsReasonBeforeStbReadsIt)
         Bytes alpha;
         if (fontFileProblem(bytes).empty()) {
             EXPECT_EQ(buildFontAtlas(bytes, alpha), 1);
+        }
+    }
+}
+
+// The fuzzer's seeds: the fonts that would keep stb's rasteriser busy for seconds are refused, each with its reason;
+// what is taken needs a small share of the work allowed, DejaVu Sans far less than the budget.
+TEST(CraftedFont, SlowFontsAreRefusedBeforeAnyRasterising)
+{
+    const char *source = getenv("VORLANE_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    std::string seeds = tempFolder();
+    std::string command = std::string("python3 ") + source + "/fuzz/make_font_seeds.py " + seeds + " " + goodFontPath;
+    ASSERT_EQ(system(command.c_str()), 0);
+    const struct {
+        const char *file, *problem;
+        double shareOfBudget; // at most, for a font that is taken
+    } seedCases[] = {
+        {"slow_outside_box.ttf", outside, 0},
+        {"slow_inside_box.ttf", "the font's letters would take too long to draw", 0},
+        {"tiny.ttf", "", 0.01},
+        {"dejavu.ttf", "", 0.05},
+    };
+    for (const auto &seed : seedCases) {
+        SCOPED_TRACE(seed.file);
+        Bytes bytes = fileBytes(seeds + "/" + seed.file);
+        ASSERT_FALSE(bytes.empty());
+        EXPECT_EQ(fontFileProblem(bytes), seed.problem);
+        if (*seed.problem == 0) {
+            EXPECT_LE(fontAtlasWork(bytes), seed.shareOfBudget * maxFontAtlasWork);
         }
     }
 }

@@ -12,22 +12,24 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <map>
 
 namespace {
 
 const int maxCompositeDepth = 8;         // components of components ... that stb follows by recursion
 const double maxGlyphVertices = 1 << 14; // stb's vertices for one glyph, components included: far above any letter
 const double vertexLimit = 32767 - 1;    // font units: stb keeps composed points in shorts; one unit for rounding
+const double boxMargin = 2;              // font units a point may lie outside its glyph's declared box
+const double curveFlatness = 0.35;       // pixels: how far stb lets a flattened curve stray from the true one
 
 struct Span {
     size_t offset = 0;
     size_t length = 0;
 };
 
-// Bounds of the coordinates stb gives a glyph's vertices, control points (0 on lines) included.
-struct Box {
-    bool empty = true;   // no vertex at all
-    double vertices = 0; // at most this many vertices, as stb counts them
+// Bounds of a set of points.
+struct Bounds {
+    bool empty = true; // no point at all
     double left = 0, bottom = 0, right = 0, top = 0;
     void add(double x, double y)
     {
@@ -37,6 +39,14 @@ struct Box {
         top = empty || y > top ? y : top;
         empty = false;
     }
+};
+
+// What stb makes of a glyph: how many vertices, where their coordinates lie (control points, 0 on lines, included)
+// and where the outline's own points lie.
+struct Box {
+    double vertices = 0; // at most this many vertices, as stb counts them
+    Bounds shorts;       // every coordinate stb stores in its 16-bit vertices
+    Bounds points;       // the outline's points, components placed
 };
 
 struct FontView {
@@ -269,18 +279,20 @@ bool checkSimpleGlyph(const std::vector<unsigned char> &b, const Span &glyph, si
             return false;
     }
     if (points > 0)
-        box.add(0, 0);
+        box.shorts.add(0, 0);
     box.vertices = points + 2 * contours; // what stb allocates
-    for (size_t point = 0; point < points; point++)
-        box.add(x[point], y[point]);
+    for (size_t point = 0; point < points; point++) {
+        box.shorts.add(x[point], y[point]);
+        box.points.add(x[point], y[point]);
+    }
     return true;
 }
 
 int glyphNesting(FontView &font, unsigned glyph);
 
-// Where stb puts a component's box: scaled, placed, then multiplied by the scale's lengths as stb does, in floats
+// Where stb puts a component's bounds: scaled, placed, then multiplied by the scale's lengths as stb does, in floats
 // as stb computes them. False when a corner lands beyond what a short holds.
-bool placeComponent(const Box &component, const float matrix[6], Box &box)
+bool placeBounds(const Bounds &component, const float matrix[6], Bounds &bounds)
 {
     if (component.empty)
         return true;
@@ -292,10 +304,15 @@ bool placeComponent(const Box &component, const float matrix[6], Box &box)
             double placedY = n * (matrix[1] * x + matrix[3] * y + matrix[5]);
             if (std::fabs(placedX) > vertexLimit || std::fabs(placedY) > vertexLimit)
                 return false;
-            box.add(placedX, placedY);
+            bounds.add(placedX, placedY);
         }
     }
     return true;
+}
+
+bool placeComponent(const Box &component, const float matrix[6], Box &box)
+{
+    return placeBounds(component.shorts, matrix, box.shorts) && placeBounds(component.points, matrix, box.points);
 }
 
 // A component's offsets and scale, read as stb reads them; at moves past them.
@@ -387,6 +404,83 @@ int glyphNesting(FontView &font, unsigned glyph)
     return known;
 }
 
+// stb sizes a glyph's bitmap by the box its header declares and clips every edge to it, pixel by pixel where the
+// edge leaves it: an outline far outside its box costs a whole row of work for every edge on every row. Points may
+// lie a little outside, where a composite's placement was rounded.
+bool staysInItsBox(const FontView &font, unsigned glyph)
+{
+    const Bounds &points = font.boxes[glyph].points;
+    if (points.empty)
+        return true;
+    size_t at = font.glyf.offset + locaEntry(font, glyph);
+    auto edge = [&](size_t field) { return (double)(int16_t)read16(font.bytes, at + field); };
+    return points.left >= edge(2) - boxMargin && points.bottom >= edge(4) - boxMargin &&
+           points.right <= edge(6) + boxMargin && points.top <= edge(8) + boxMargin;
+}
+
+// The lines stb flattens a quadratic curve into: it halves the curve while its middle strays from the chord by more
+// than its flatness, and each halving quarters that distance.
+double curveLines(double deviation)
+{
+    double lines = 1;
+    for (int depth = 0; deviation > curveFlatness && depth <= 16; depth++) {
+        deviation /= 4;
+        lines *= 2;
+    }
+    return lines;
+}
+
+// Rows of the bitmap crossed by the edges stb makes of one glyph at one scale: each line's rows, and for a curve the
+// rows of its control polygon and one more per line it is flattened into.
+double edgeRows(const stbtt_fontinfo &info, unsigned glyph, float scale)
+{
+    stbtt_vertex *vertices = nullptr;
+    int count = stbtt_GetGlyphShape(&info, glyph, &vertices);
+    double rows = 0, x = 0, y = 0;
+    for (int i = 0; i < count; i++) {
+        const stbtt_vertex &v = vertices[i];
+        if (v.type == STBTT_vline) {
+            rows += std::fabs(v.y - y) * scale + 1;
+        } else if (v.type == STBTT_vcurve) {
+            double deviation = std::hypot(x - 2.0 * v.cx + v.x, y - 2.0 * v.cy + v.y) / 4 * scale;
+            rows += (std::fabs(v.cy - y) + std::fabs(v.y - v.cy)) * scale + curveLines(deviation);
+        }
+        x = v.x;
+        y = v.y;
+    }
+    stbtt_FreeShape(&info, vertices);
+    return rows;
+}
+
+// Edge-pixel work of one glyph in every size, counted as stb's worst case: every pixel of every row each edge
+// crosses.
+double glyphWork(const stbtt_fontinfo &info, unsigned glyph)
+{
+    double work = 0;
+    for (float pixels : fontPixelHeights) {
+        float scale = stbtt_ScaleForPixelHeight(&info, pixels);
+        int left = 0, top = 0, right = 0, bottom = 0;
+        stbtt_GetGlyphBitmapBox(&info, glyph, scale, scale, &left, &top, &right, &bottom);
+        work += edgeRows(info, glyph, scale) * (std::max(right - left, 0) + 1);
+    }
+    return work;
+}
+
+// The atlas's work: each code point is rasterised on its own, though several may share a glyph.
+double atlasWork(const stbtt_fontinfo &info)
+{
+    std::map<unsigned, double> known;
+    double work = 0;
+    for (unsigned codePoint : atlasCodePoints()) {
+        unsigned glyph = stbtt_FindGlyphIndex(&info, codePoint);
+        auto found = known.find(glyph);
+        if (found == known.end())
+            found = known.emplace(glyph, glyphWork(info, glyph)).first;
+        work += found->second;
+    }
+    return work;
+}
+
 } // namespace
 
 std::string fontFileProblem(const std::vector<unsigned char> &bytes)
@@ -413,5 +507,17 @@ std::string fontFileProblem(const std::vector<unsigned char> &bytes)
         if (glyphNesting(font, stbtt_FindGlyphIndex(&info, codePoint)) < 0)
             return trNoop("the font file is damaged");
     }
+    for (unsigned codePoint : atlasCodePoints()) {
+        if (!staysInItsBox(font, stbtt_FindGlyphIndex(&info, codePoint)))
+            return trNoop("the font's outlines lie outside the boxes it declares for them");
+    }
+    if (atlasWork(info) > maxFontAtlasWork)
+        return trNoop("the font's letters would take too long to draw");
     return "";
+}
+
+double fontAtlasWork(const std::vector<unsigned char> &font)
+{
+    stbtt_fontinfo info;
+    return stbtt_InitFont(&info, font.data(), 0) ? atlasWork(info) : 0;
 }

@@ -12,6 +12,7 @@ const char overlayFontFile[] = "DejaVuSans.ttf"; // in a fonts/ folder beside th
 const int fontAtlasSide = 512;                   // texels; one square alpha texture holds every glyph of both sizes
 const unsigned replacementCharacter = 0xFFFD;    // what a byte that is no UTF-8 decodes to, and the mark drawn for a character the atlas lacks
 const size_t maxFontFileBytes = 64u << 20;        // far above any real font: a larger file is refused unread
+const double maxFontAtlasWork = 2e7;               // pixel steps of stb's rasteriser for the whole atlas, counted as fontAtlasWork does: a font needing more is refused
 const int maxNoticeLines = 3;                     // a notice wraps onto at most these; past them its paths lose middle folders
 
 // Three sizes rasterised once: text is drawn texel for pixel, never scaled, so it stays sharp.
@@ -50,6 +51,7 @@ struct OverlayColor {
 std::vector<unsigned> decodeUtf8(const std::string &text); // code points; a malformed sequence gives one replacementCharacter per byte
 std::vector<unsigned> atlasCodePoints(); // every code point the atlas holds: ASCII, Latin-1, the French extras, arrows, U+FFFD
 std::string fontFileProblem(const std::vector<unsigned char> &font); // empty when the atlas can be made from font safely; else why not (English, for trNoop)
+double fontAtlasWork(const std::vector<unsigned char> &font); // font whose outlines are checked: the rasteriser's worst-case work for the atlas, every pixel of every row each edge crosses
 int buildFontAtlas(const std::vector<unsigned char> &font, std::vector<unsigned char> &alpha); // checked font: 1 when both sizes fit, alpha (fontAtlasSide squared) filled and text measured by it; no GL
 int loadOverlayFont(const std::string &path, std::string &problem); // needs a GL context; reads, checks, rasterises, uploads textureOverlayFont; texture binding kept
 int overlayFontLoaded();         // 1 once loadOverlayFont succeeded
