@@ -8,6 +8,7 @@
 #include "texture/texture.h"
 
 #include "arguments.h"
+#include "bench_atlas.h"
 #include "bench_memory.h"
 #include "bench_overlay.h"
 #include "bench_rounds.h"
@@ -41,6 +42,7 @@ static const char toolUsage[] =
 static const long maxFrames = 100000; // per setting: enough for any median, small enough to hold the times
 
 static const double startupTargetMs = 50;
+static const double atlasTargetMs = 200; // the atlas built from any font the checks take
 
 struct FrameSize {
     int width, height; // pixels
@@ -314,6 +316,18 @@ static void printOverlay(const std::vector<SettingFigures> &figures, double font
     }
 }
 
+static void printAtlases(const std::vector<AtlasTiming> &atlases)
+{
+    printf("\nOverlay atlas built from a font (fastest of 5; work as the font checks count it, of %.0f million)\n",
+           maxFontAtlasWork / 1e6);
+    for (const AtlasTiming &atlas : atlases) {
+        if (atlas.ms < 0)
+            printf("  %-60s not measured: missing or refused\n", atlas.font.c_str());
+        else
+            printf("  %-60s %8.1f ms  %5.2f million\n", atlas.font.c_str(), atlas.ms, atlas.work / 1e6);
+    }
+}
+
 static void printMemory(const std::vector<MemoryStage> &stages, double minimalMb)
 {
     printf("\nPeak memory (VmHWM), each program run once in a child process\n");
@@ -333,7 +347,7 @@ static void printMemory(const std::vector<MemoryStage> &stages, double minimalMb
 
 // The start-up target is the program's own work; creating the context is the driver's.
 static void printTargets(const std::vector<SizeReport> &reports, const std::vector<SettingFigures> &overlay,
-                         double startupMs, double peakMb, double minimalMb)
+                         const std::vector<AtlasTiming> &atlases, double startupMs, double peakMb, double minimalMb)
 {
     bool memoryKnown = peakMb >= 0 && minimalMb >= 0;
     double ownMb = peakMb - minimalMb;
@@ -344,6 +358,11 @@ static void printTargets(const std::vector<SizeReport> &reports, const std::vect
            verdict(memoryKnown && ownMb <= ownMemoryTargetMb));
     printf("  %-40s <  %4.0f ms             : %5.1f  %s\n", "initWorld", startupTargetMs, startupMs,
            verdict(startupMs < startupTargetMs));
+    double slowestAtlasMs = 0;
+    for (const AtlasTiming &atlas : atlases)
+        slowestAtlasMs = std::max(slowestAtlasMs, atlas.ms);
+    printf("  %-40s <= %4.0f ms             : %5.1f  %s\n", "atlas from the heaviest font taken", atlasTargetMs,
+           slowestAtlasMs, verdict(atlases.back().ms >= 0 && slowestAtlasMs <= atlasTargetMs));
     for (size_t s = 0; s < overlay.size(); s++) {
         Spread cost = spreadOf(overlay[s].cpuRatio);
         printf("  overlay, %-31s <= %4.0f %% of default  : %+5.1f (%+.1f - %+.1f)  %s\n", overlaySettings[s].label,
@@ -391,6 +410,7 @@ int main(int argc, char **argv)
     if (overlayLoaded)
         overlay = timeOverlay(currentView("start"), framesPerRound);
     double tourMs = timeTourPass();
+    std::vector<AtlasTiming> atlases = timeAtlases();
 
     if (!options.verbose)
         restoreStdout(savedStdout);
@@ -407,7 +427,8 @@ int main(int argc, char **argv)
     printf("\nTour: one pass of %d steps in %.0f ms (%.2f ms/step)\n", tourPassTurns, tourMs,
            tourMs / tourPassTurns);
     printOverlay(overlay, fontMs, first);
+    printAtlases(atlases);
     printMemory(stages, minimalMb);
-    printTargets(reports, overlay, worldMs, peakMb, minimalMb);
+    printTargets(reports, overlay, atlases, worldMs, peakMb, minimalMb);
     return outputStatus("bench");
 }
