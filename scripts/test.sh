@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds Vorlane and runs every test: unit, headless and window tests, the sanitizer build, the Windows build under
-# Wine, the browser build in headless Chromium, and the fuzzers (the TGA reader, the font checks).
+# Wine, the browser build in headless Chromium, and the fuzzers (the TGA reader, the font checks, the catalogue reader).
 set -uo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -71,12 +71,12 @@ echo "== Browser build (Emscripten) and its tests in headless Chromium =="
 bash "$top/scripts/build_web.sh" test 2>&1 | tee "$logs/web.log"
 count_suites "$logs/web.log"
 
-echo "== Fuzzing the TGA reader and the font checks (${fuzz_seconds} s each) =="
+echo "== Fuzzing the TGA reader, the font checks and the catalogue reader (${fuzz_seconds} s each) =="
 bash "$top/fuzz/run_fuzz.sh" "$fuzz_seconds" 2>&1 | tee "$logs/fuzz.log"
 # One line per target: a build that failed says so for each.
 passed=$((passed + $(grep -c '^fuzz [a-z]*: clean$' "$logs/fuzz.log")))
 failed=$((failed + $(grep -c '^fuzz [a-z]*: FAILED' "$logs/fuzz.log")))
-[ "$(grep -c '^fuzz [a-z]*: ' "$logs/fuzz.log")" -ge 2 ] || failed=$((failed + 1))
+[ "$(grep -c '^fuzz [a-z]*: ' "$logs/fuzz.log")" -ge 3 ] || failed=$((failed + 1))
 
 echo "Vorlane: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

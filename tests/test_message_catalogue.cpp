@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -88,6 +90,68 @@ TEST(Catalogues, AnyMalformedFileIsRefusedWhole)
         EXPECT_EQ(parseMessageCatalogue(c.second, catalogue), 0);
         EXPECT_TRUE(catalogue.empty());
     }
+}
+
+// Entry n's string in table side (0 originals, 1 translations) of a file laid out by moBytes, pointed elsewhere.
+static void pointEntry(std::string &bytes, int side, uint32_t n, uint32_t length, uint32_t offset, uint32_t count)
+{
+    size_t at = 28 + 8 * ((size_t)side * count + n);
+    for (int i = 0; i < 4; i++) {
+        bytes[at + i] = (char)(length >> (8 * i));
+        bytes[at + 4 + i] = (char)(offset >> (8 * i));
+    }
+}
+
+// Strings that share bytes would let a small file name the same text over and over: refused before any is read, so
+// the work is never more than the file. The crafted catalogues are the fuzzer's seeds (1,000 entries naming one 4 KB
+// string in 1 MB; 1,000,000 naming one 8 MB string in 16 MB).
+TEST(Catalogues, ReadingCostsNoMoreThanTheFile)
+{
+    const std::string good = moBytes(frenchEntries);
+    const uint32_t count = (uint32_t)frenchEntries.size();
+    auto word = [&](size_t at) {
+        uint32_t value = 0;
+        for (int i = 3; i >= 0; i--)
+            value = value << 8 | (unsigned char)good[at + i];
+        return value;
+    };
+    size_t second = 28 + 8 * (count + 1); // the second translation's entry
+    uint32_t length = word(second), offset = word(second + 4);
+    std::string sharedTranslation = good, inside = good;
+    pointEntry(sharedTranslation, 1, 2, length, offset, count);   // two translations, one string
+    pointEntry(inside, 0, 2, 4, offset + length - 4, count);      // an original made of another string's end
+    const char *source = getenv("VORLANE_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    char folder[] = "/tmp/vorlane_catalogue_seeds_XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    ASSERT_EQ(system((std::string("python3 ") + source + "/fuzz/make_catalogue_seeds.py " + folder).c_str()), 0);
+    auto seed = [&](const char *name) {
+        std::ifstream file(std::string(folder) + "/" + name, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    };
+    const struct {
+        const char *what;
+        std::string bytes;
+        int read;
+    } cases[] = {
+        {"laid out by msgfmt", good, 1},
+        {"two translations sharing one string", sharedTranslation, 0},
+        {"an original inside another string", inside, 0},
+        {"a small catalogue, seed", seed("small.mo"), 1},
+        {"1,000 entries naming one 4 KB string, seed", seed("shared_1mb.mo"), 0},
+        {"1,000,000 entries naming one 8 MB string, seed", seed("shared_16mb.mo"), 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_GT(c.bytes.size(), 28u);
+        MessageCatalogue catalogue;
+        EXPECT_EQ(parseMessageCatalogue(c.bytes, catalogue), c.read);
+        EXPECT_LE(catalogueStringBytes, (long long)c.bytes.size());
+        if (c.read == 0) {
+            EXPECT_EQ(catalogueStringBytes, 0);
+        }
+    }
+    std::filesystem::remove_all(folder);
 }
 
 // A translation that would read other arguments than the English (more, fewer, another kind, another order) is

@@ -1,8 +1,10 @@
 // Compiled message catalogues (.mo files) read without gettext, and the catalogue names a language setting asks for.
 #include "messages/messages.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <utility>
 
 static const uint32_t moMagic = 0x950412de;              // as written by a little-endian msgfmt; byte-swapped otherwise
 static const size_t moHeaderWords = 5;                   // magic, revision, count, originals table, translations table
@@ -23,19 +25,53 @@ static int readWord(const MoFile &mo, uint64_t at, uint32_t &word)
     return 1;
 }
 
-// 1 and entry n of the table at offset table: a string that lies wholly in the file with its terminating NUL. Only
-// its first part is kept: a plural entry holds its forms one after another, NUL-separated, and the first is the
-// singular.
+long long catalogueStringBytes = 0;
+
+// Where entry n of the table at offset table says its string lies: 1 when the string lies wholly in the file with
+// its terminating NUL.
+static int tableString(const MoFile &mo, uint32_t table, uint32_t n, uint64_t &offset, uint64_t &length)
+{
+    uint32_t lengthWord = 0;
+    uint32_t offsetWord = 0;
+    uint64_t entry = (uint64_t)table + 8 * (uint64_t)n;
+    if (!readWord(mo, entry, lengthWord) || !readWord(mo, entry + 4, offsetWord))
+        return 0;
+    offset = offsetWord;
+    length = lengthWord;
+    return offset + length < mo.bytes.size() && mo.bytes[(size_t)(offset + length)] == '\0';
+}
+
+// 1 and entry n of the table at offset table, when sound. Only its first part is kept: a plural entry holds its forms
+// one after another, NUL-separated, and the first is the singular.
 static int readTableString(const MoFile &mo, uint32_t table, uint32_t n, std::string &text)
 {
-    uint32_t length = 0;
-    uint32_t offset = 0;
-    uint64_t entry = (uint64_t)table + 8 * (uint64_t)n;
-    if (!readWord(mo, entry, length) || !readWord(mo, entry + 4, offset))
-        return 0;
-    if ((uint64_t)offset + length >= mo.bytes.size() || mo.bytes[(size_t)offset + length] != '\0')
+    uint64_t offset = 0, length = 0;
+    if (!tableString(mo, table, n, offset, length))
         return 0;
     text = mo.bytes.c_str() + offset;
+    catalogueStringBytes += (long long)length + 1;
+    return 1;
+}
+
+// 1 when every string of both tables lies in the file, NUL included, and no two share a byte. msgfmt writes each
+// string once; strings that overlap would let a small file name the same megabytes a million times, so they are
+// refused and reading the file costs no more than its size.
+static int stringsApart(const MoFile &mo, uint32_t count, const uint32_t tables[2])
+{
+    std::vector<std::pair<uint32_t, uint32_t>> spans; // first byte, last byte (the NUL): within the file's size limit
+    for (int side = 0; side < 2; side++) {
+        for (uint32_t n = 0; n < count; n++) {
+            uint64_t offset = 0, length = 0;
+            if (!tableString(mo, tables[side], n, offset, length))
+                return 0;
+            spans.emplace_back((uint32_t)offset, (uint32_t)(offset + length));
+        }
+    }
+    std::sort(spans.begin(), spans.end());
+    for (size_t i = 1; i < spans.size(); i++) {
+        if (spans[i].first <= spans[i - 1].second)
+            return 0;
+    }
     return 1;
 }
 
@@ -60,6 +96,7 @@ static int headerIsUtf8(const std::string &header)
 int parseMessageCatalogue(const std::string &bytes, MessageCatalogue &catalogue)
 {
     catalogue.clear();
+    catalogueStringBytes = 0;
     if ((long long)bytes.size() > maxCatalogueBytes)
         return 0;
     MoFile mo = {bytes, 0};
@@ -75,7 +112,7 @@ int parseMessageCatalogue(const std::string &bytes, MessageCatalogue &catalogue)
         }
     }
     uint32_t revisionMajor = header[1] >> 16;
-    if (revisionMajor > 1)
+    if (revisionMajor > 1 || !stringsApart(mo, header[2], header + 3))
         return 0;
     MessageCatalogue read;
     for (uint32_t n = 0; n < header[2]; n++) {

@@ -30,6 +30,7 @@ std::string shownPath(const std::string &path); // a UTF-8 path as its system sp
 
 // Compiled catalogues read without gettext (message_catalogue.cpp): what the Windows program translates with.
 typedef std::unordered_map<std::string, std::string> MessageCatalogue; // English text -> its translation, UTF-8
+extern long long catalogueStringBytes; // bytes of strings the last parseMessageCatalogue read: at most the file's size
 int parseMessageCatalogue(const std::string &bytes, MessageCatalogue &catalogue); // 1 and every usable entry of a well-formed UTF-8 .mo file (one whose conversions differ from the English is left out); 0 and an empty catalogue for anything else
 std::vector<std::string> catalogueNames(const std::string &languageList, const std::string &locale); // catalogue names to try, in order, for LANGUAGE and the message locale, as gettext tries them; none for C or POSIX, none naming a path
 std::string usableLanguageList(const std::string &languageList); // LANGUAGE without its entries that hold a path separator, which would reach a catalogue outside the locale folder
