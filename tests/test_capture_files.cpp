@@ -2,9 +2,13 @@
 // system calls under them refuse a taken name. No GL.
 #include "app/app.h"
 #include "app/screenshot.h"
+#include "messages/messages.h"
 #include "platform/toolkit.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -178,6 +182,48 @@ TEST(CaptureFolder, AFolderThatTakesNothingNewIsNamedWithTheTrueReason)
         EXPECT_EQ(captureFailure(outcome), c.failure);
     }
 }
+#endif
+
+#ifndef _WIN32
+// A folder reached through a symbolic link to itself: the system's reason in words, in the user's language (each
+// test runs in a process of its own, so each language is set once).
+static void expectLoopReason(const std::string &language, const std::string &reason)
+{
+    char current[4096];
+    ASSERT_NE(getcwd(current, sizeof current), nullptr);
+    setenv("LC_ALL", language.empty() ? "C" : "fr_FR.UTF-8", 1);
+    setenv("LANGUAGE", language.c_str(), 1);
+    initMessages(std::string(current) + "/locale", "");
+    std::string folder = fs::temp_directory_path().u8string() + "/vorlane_loop_" + std::to_string(std::random_device{}());
+    fs::create_directories(folder);
+    fs::create_symlink(folder + "/loop", folder + "/loop");
+    CaptureOutcome outcome = storeCapture(folder + "/loop/shots", "vorlane-20261217-120000", {1, 2, 3});
+    fs::remove_all(folder);
+    EXPECT_EQ(outcome.error, ELOOP);
+    EXPECT_NE(captureFailure(outcome).find(reason), std::string::npos) << captureFailure(outcome);
+}
+
+// A saved picture is named by the folder it is in: the steps and links of the path as given resolved as far as the
+// folders exist, the rest kept.
+TEST_F(CaptureFiles, PathsAreShownAsTheFoldersTheyName)
+{
+    std::string real = fs::canonical(fs::u8path(folder)).u8string();
+    fs::create_directories(fs::u8path(path("a")));
+    fs::create_directories(fs::u8path(path("b")));
+    fs::create_directory_symlink(fs::u8path(path("b")), fs::u8path(path("link")));
+    const std::pair<std::string, std::string> cases[] = {
+        {"/../../etc", "/etc"},
+        {folder + "/a/../b/./missing/shot.png", real + "/b/missing/shot.png"},
+        {folder + "/link/shot.png", real + "/b/shot.png"},
+        {"/vorlane-nothing-here/shot.png", "/vorlane-nothing-here/shot.png"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(resolvedPath(c.first), c.second) << c.first;
+}
+
+TEST(CaptureFolder, ASymbolicLinkLoopIsNamedInEnglish) { expectLoopReason("", ": too many levels of symbolic links"); }
+
+TEST(CaptureFolder, ASymbolicLinkLoopIsNamedInFrench) { expectLoopReason("fr", " : trop de niveaux de liens symboliques"); }
 #endif
 
 TEST(CaptureFolder, RelativePathsAreMadeAbsolute)

@@ -56,6 +56,11 @@ static const ErrorWords errorWords[] = {
     {ENFILE, trNoop("too many open files")},
     {EIO, trNoop("input/output error")},
     {ENAMETOOLONG, trNoop("the name is too long")},
+    {ELOOP, trNoop("too many levels of symbolic links")},
+    {EISDIR, trNoop("it is a folder")},
+    {EBUSY, trNoop("the device or resource is busy")},
+    {ENOMEM, trNoop("not enough memory")},
+    {EINVAL, trNoop("invalid argument")},
 };
 
 std::string errorReason(int error)
@@ -130,13 +135,16 @@ static std::vector<unsigned char> encodePng(int width, int height, const std::ve
 
 static void reportCapture(const CaptureOutcome &outcome)
 {
-    if (outcome.step == captureStored) {
-        printf("%s: %s\n", programName, formatMessage(tr("screenshot saved: %s"), shownPath(outcome.path).c_str()).c_str());
-        showNotice(formatMessage(tr("Screenshot saved: %s"), shownPath(outcome.path).c_str()));
-        offerFile(outcome.path);
+    // The folder the picture is in, as the person will find it, whatever steps the path given took.
+    std::string saved = outcome.step == captureStored ? shownPath(resolvedPath(outcome.path)) : "";
+    if (outcome.step == captureStored && offerFile(outcome.path)) {
+        printf("%s: %s\n", programName, formatMessage(tr("screenshot saved: %s"), saved.c_str()).c_str());
+        showNotice(formatMessage(tr("Screenshot saved: %s"), saved.c_str()));
         return;
     }
-    std::string failure = captureFailure(outcome);
+    // Stored but refused by the page: the browser still has too many pictures to take.
+    std::string failure = outcome.step == captureStored ? tr("the browser has not yet taken the pictures before it")
+                                            : captureFailure(outcome);
     printMessage(formatMessage(tr("screenshot not saved: %s"), failure.c_str()));
     showNotice(formatMessage(tr("Screenshot not saved: %s"), failure.c_str()));
 }

@@ -114,6 +114,25 @@ std::string absolutePath(const std::string &path)
     return (absolute == "/" ? "" : absolute) + "/" + path;
 }
 
+std::string resolvedPath(const std::string &path)
+{
+    std::string head = path, tail;
+    while (!head.empty()) {
+        char *real = realpath(head.c_str(), nullptr);
+        if (real != nullptr) {
+            std::string resolved = real;
+            free(real);
+            return tail.empty() ? resolved : (resolved == "/" ? "" : resolved) + tail;
+        }
+        size_t slash = head.find_last_of('/');
+        if (slash == std::string::npos)
+            break;
+        tail = head.substr(slash) + tail;
+        head = head.substr(0, slash);
+    }
+    return path;
+}
+
 int folderState(const std::string &path)
 {
     struct stat info;
@@ -223,27 +242,43 @@ struct tm localTime(time_t when)
 }
 
 #ifdef __EMSCRIPTEN__
-// The browser saves the file as a download under its own name; the copy in the page's memory goes.
-void offerFile(const std::string &path)
+// The browser saves the file as a download under its own name; the copy in the page's memory goes. Downloads begun
+// closer together than the browser takes them are dropped without a word, so each waits its turn in the page.
+int offerFile(const std::string &path)
 {
-    EM_ASM(
+    int taken = EM_ASM_INT(
         {
+            var waiting = Module['vorlaneDownloads'] = Module['vorlaneDownloads'] || [];
+            if (waiting.length >= $1)
+                return 0;
             var path = UTF8ToString($0);
-            var bytes = FS.readFile(path);
-            var link = document.createElement('a');
-            link.href = URL.createObjectURL(new Blob([bytes], {type : 'application/octet-stream'}));
-            link.download = path.substring(path.lastIndexOf('/') + 1);
-            document.body.appendChild(link);
-            link.click();
-            link.remove();
-            setTimeout(function() { URL.revokeObjectURL(link.href); }, 60000);
+            var blob = new Blob([FS.readFile(path)], {type : 'application/octet-stream'});
+            waiting.push({name : path.substring(path.lastIndexOf('/') + 1), url : URL.createObjectURL(blob)});
+            function next() {
+                var link = document.createElement('a');
+                link.href = waiting[0].url;
+                link.download = waiting[0].name;
+                document.body.appendChild(link);
+                link.click();
+                link.remove();
+                setTimeout(function() { URL.revokeObjectURL(link.href); }, 60000);
+                setTimeout(function() {
+                    waiting.shift();
+                    if (waiting.length)
+                        next();
+                }, $2);
+            }
+            if (waiting.length == 1)
+                next();
+            return 1;
         },
-        path.c_str());
+        path.c_str(), maxWaitingDownloads, downloadGapMs);
     unlink(path.c_str());
+    return taken;
 }
 #else
 // The file stays where it was written.
-void offerFile(const std::string &) {}
+int offerFile(const std::string &) { return 1; }
 #endif
 
 // The desktop's own files name it (XDG user-dirs, read by the caller).

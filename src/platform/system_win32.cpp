@@ -218,6 +218,9 @@ std::string absolutePath(const std::string &path)
     return narrow(full);
 }
 
+// absolutePath has already taken the "." and ".." steps; the links stay as the person named them.
+std::string resolvedPath(const std::string &path) { return path; }
+
 int folderState(const std::string &path)
 {
     DWORD attributes = GetFileAttributesW(widen(path).c_str());
@@ -279,7 +282,7 @@ size_t longestPath() { return MAX_PATH - 1; }
 size_t longestName() { return 255; }
 
 // The file stays where it was written.
-void offerFile(const std::string &) {}
+int offerFile(const std::string &) { return 1; }
 
 int processNumber() { return (int)GetCurrentProcessId(); }
 

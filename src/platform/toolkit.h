@@ -171,12 +171,15 @@ void keepLibrariesLoaded();              // before a backend ends its context: e
 
 // Files the screenshots write: 0 or an errno value on both systems (Windows errors mapped to the nearest).
 std::string absolutePath(const std::string &path); // a relative path under the working folder; as given if that is unknown
+std::string resolvedPath(const std::string &path); // an absolute path as the folders it names: its longest existing part with links, "." and ".." resolved (POSIX), the rest as given
 int folderState(const std::string &path);          // 0 for a folder, ENOENT when nothing is there, ENOTDIR for anything else, or why it cannot be told
 int makeFolder(const std::string &path);           // one folder, its parent existing; EEXIST when the name is taken
 int writeNewFile(const std::string &path, const std::vector<unsigned char> &bytes); // EEXIST when the name is taken; else written, on the disk and closed, or removed again on failure
 int renameWithoutReplacing(const std::string &from, const std::string &to); // EEXIST when to is taken; from is kept on any failure
 void removeFile(const std::string &path);
-void offerFile(const std::string &path);           // a file just stored: the browser downloads it and the page's copy goes; the desktop keeps it in place
+const int maxWaitingDownloads = 64;  // files the page holds for the browser at once; the browser takes one a downloadGapMs
+const int downloadGapMs = 250;       // milliseconds between two downloads: the browser drops those that come closer
+int offerFile(const std::string &path); // a file just stored: the browser downloads it in turn and the page's copy goes (0, and the file gone, when maxWaitingDownloads already wait); the desktop keeps it in place (1)
 void removeFolder(const std::string &path);         // an empty folder; nothing when it is not one
 size_t longestPath();                               // bytes a whole path may hold on this system
 size_t longestName();                               // bytes one component of a path may hold
