@@ -43,8 +43,9 @@
 
   var canvas = document.getElementById('canvas');
   var status = document.getElementById('status');
+  var maxKeptLines = 200; // of each output: a long session prints without end, the page keeps the last ones
   var errorLines = [];  // what the program wrote on standard error: its own messages, shown if it ends on them
-  var outputLines = []; // standard output, shown when the program ends before drawing (--help, --version)
+  var outputLines = []; // standard output before the first frame, shown when the program ends there (--help, --version)
   var endedOn = false;
 
   function say(message, asMessage) {
@@ -88,6 +89,12 @@
       status.hidden = true;
   }
 
+  function keep(lines, line) {
+    lines.push(line);
+    if (lines.length > maxKeptLines)
+      lines.shift();
+  }
+
   function onEnd(code) {
     endedOn = true;
     var shown = code !== 0 ? errorLines : (Module.vorlaneRunning ? [] : outputLines);
@@ -114,12 +121,15 @@
       // The console transcript reaches the browser's console line for line, as it reaches a terminal.
       print: function (line) {
         console.log(line);
-        outputLines.push(line);
+        if (!Module.vorlaneRunning)
+          keep(outputLines, line);
       },
       printErr: function (line) {
         console.error(line);
-        errorLines.push(line);
+        keep(errorLines, line);
       },
+      // For the page's tests: how many lines the page holds.
+      keptLines: function () { return outputLines.length + errorLines.length; },
       setStatus: showProgress,
       preRun: [function () {
         Module.ENV.LANGUAGE = languageList();

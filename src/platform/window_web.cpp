@@ -26,6 +26,7 @@ static int loopOn = 0;                        // 1 once runEventLoop has started
 static int escapeOn = 0;                      // 1 once Escape ran: the program ends after this event
 static int fullscreenStartOn = 0;             // 1: fullscreen at the first click or key (browsers allow no sooner)
 static long wakeTimer = 0;                    // setTimeout id of the loop's next turn; 0: none armed
+static int turnAskedOn = 0;                   // 1 while an animation frame is asked for the loop's next turn
 
 struct KeyRoute {
     const char *code; // KeyboardEvent.code: the key's position
@@ -76,14 +77,31 @@ static int typedCharacter(const EmscriptenKeyboardEvent *event)
 
 static void endProgram();
 
+static EM_BOOL onAnimationFrame(double, void *)
+{
+    turnAskedOn = 0;
+    if (loopOn)
+        loopTurn();
+    return 0;
+}
+
+// The loop's turn at the browser's next animation frame, once however many events and timers ask for it: a burst of
+// input is handled event by event, but draws at most one frame each time the page is shown.
+static void askTurn()
+{
+    if (turnAskedOn || !loopOn)
+        return;
+    turnAskedOn = 1;
+    emscripten_request_animation_frame(onAnimationFrame, nullptr);
+}
+
 // After each event, as the desktop loop does once its events are handled: the loop's turn, or the end after Escape.
 static void afterEvent()
 {
     fflush(stdout);
     if (escapeOn && loopOn)
         endProgram();
-    if (loopOn)
-        loopTurn();
+    askTurn();
 }
 
 static void deliverKey(int code)
@@ -221,6 +239,30 @@ static void fitCanvas()
         notifyResize(width, height);
 }
 
+static void watchPixelRatio();
+
+// The pixel ratio changed with no resize (the window moved to another screen, the page zoomed): the drawing buffer
+// follows, and the query is renewed for the new ratio, since a resolution query only tells a change from its own.
+extern "C" EMSCRIPTEN_KEEPALIVE void pagePixelRatioChanged()
+{
+    fitCanvas();
+    watchPixelRatio();
+    afterEvent();
+}
+
+static void watchPixelRatio()
+{
+    EM_ASM(
+        {
+            var query = window.matchMedia('(resolution: ' + $0 + 'dppx)');
+            query.addEventListener('change', function() {
+                if (!Module['vorlaneEnded'])
+                    Module['_pagePixelRatioChanged']();
+            }, {once : true});
+        },
+        emscripten_get_device_pixel_ratio());
+}
+
 static EM_BOOL onResize(int, const EmscriptenUiEvent *, void *)
 {
     fitCanvas();
@@ -237,9 +279,15 @@ static EM_BOOL onFullscreenChange(int, const EmscriptenFullscreenChangeEvent *ev
     return 0;
 }
 
+// A hidden page gets no animation frames: the turn runs at once, so the loop notes the page hidden and its clock
+// stands still.
 static EM_BOOL onVisibilityChange(int, const EmscriptenVisibilityChangeEvent *, void *)
 {
-    afterEvent();
+    fflush(stdout);
+    if (loopOn && !windowShown())
+        loopTurn();
+    else
+        askTurn();
     return 0;
 }
 
@@ -263,6 +311,7 @@ static void connectCallbacks()
     emscripten_set_fullscreenchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, 1, onFullscreenChange);
     emscripten_set_visibilitychange_callback(nullptr, 1, onVisibilityChange);
     emscripten_set_webglcontextlost_callback(canvasTarget, nullptr, 1, onContextLost);
+    watchPixelRatio();
 }
 
 static void makeContext()
@@ -334,7 +383,7 @@ double steadySeconds() { return emscripten_get_now() / 1000; }
 static void onTimer(void *)
 {
     wakeTimer = 0;
-    loopTurn();
+    askTurn();
 }
 
 static void armTimer(double seconds)
@@ -364,6 +413,7 @@ static void exitNow(void *) { emscripten_force_exit(0); }
 static void endProgram()
 {
     loopOn = 0;
+    EM_ASM({ Module['vorlaneEnded'] = 1; });
     waitForEvents(-1);
     emscripten_set_timeout(exitNow, 0, nullptr);
 }

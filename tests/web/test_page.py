@@ -481,15 +481,14 @@ def all_tests():
     return tests
 
 
-def main():
-    if len(sys.argv) not in (3, 4):
-        print(__doc__.split('\n')[3], file=sys.stderr)
-        return 2
+def run_suite(tests, site, desktop, zip_path, label):
+    """Runs the tests whose name holds VORLANE_PAGE_TESTS (all without it) on one browser; prints each outcome and
+    the closing count line headed by label. Returns the exit status."""
     wanted = os.environ.get('VORLANE_PAGE_TESTS', '')
-    run = Run(sys.argv[1], sys.argv[2], sys.argv[3] if len(sys.argv) == 4 else None)
+    run = Run(site, desktop, zip_path)
     passed = failed = 0
     try:
-        for test in all_tests():
+        for test in tests:
             if wanted and wanted not in test.__name__:
                 continue
             try:
@@ -501,8 +500,15 @@ def main():
                 print('FAIL', test.__name__ + ':', problem, flush=True)
     finally:
         run.close(failed > 0)
-    print('page tests: %d passed, %d failed' % (passed, failed))
+    print('%s: %d passed, %d failed' % (label, passed, failed))
     return 1 if failed else 0
+
+
+def main():
+    if len(sys.argv) not in (3, 4):
+        print(__doc__.split('\n')[3], file=sys.stderr)
+        return 2
+    return run_suite(all_tests(), sys.argv[1], sys.argv[2], sys.argv[3] if len(sys.argv) == 4 else None, 'page tests')
 
 
 if __name__ == '__main__':
