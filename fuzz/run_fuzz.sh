@@ -38,7 +38,7 @@ run_target() { # $1: tga, font or catalogue
       ;;
     catalogue)
       # Inputs up to 1 MiB keep the mutations quick: the 1 MB seed is read whole, the 16 MB one cut (its table then
-      # runs past the end); the unit tests read both whole.
+      # runs past the end); the unit test reads the 1 MB one whole.
       seeds=$out/catalogue_seeds limit=1048576
       python3 "$top/fuzz/make_catalogue_seeds.py" "$seeds" || return 1
       ;;

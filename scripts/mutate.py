@@ -50,6 +50,9 @@ MUTATIONS = [
     ("held keys act once, not on every repeat", "src/platform/window_glfw.cpp", "    if (action == GLFW_RELEASE)\n        return;", "    if (action != GLFW_PRESS)\n        return;", "window"),
     ("window drawn multisampled, unlike the tested frames", "src/platform/window_glfw.cpp", "glfwWindowHint(GLFW_ALPHA_BITS, 0);", "glfwWindowHint(GLFW_ALPHA_BITS, 0);\n    glfwWindowHint(GLFW_SAMPLES, 4);", "window"),
     ("window size limit <= -> <", "src/app/option_values.cpp", "if (value <= maxWindowSide)", "if (value < maxWindowSide)", "headless|window|tools"),
+    ("font: outlines outside their declared boxes taken", "src/overlay/font_check.cpp", "if (!staysInItsBox(font, stbtt_FindGlyphIndex(&info, codePoint)))", "if (0)", "headless"),
+    ("font: no budget for the rasteriser's work", "src/overlay/font_check.cpp", "if (atlasWork(info) > maxFontAtlasWork)", "if (0)", "headless"),
+    ("catalogue: strings that share bytes read", "src/messages/message_catalogue.cpp", "revisionMajor > 1 || !stringsApart(mo, header[2], header + 3)", "revisionMajor > 1", "headless"),
 ]
 
 TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))

@@ -103,8 +103,8 @@ static void pointEntry(std::string &bytes, int side, uint32_t n, uint32_t length
 }
 
 // Strings that share bytes would let a small file name the same text over and over: refused before any is read, so
-// the work is never more than the file. The crafted catalogues are the fuzzer's seeds (1,000 entries naming one 4 KB
-// string in 1 MB; 1,000,000 naming one 8 MB string in 16 MB).
+// the work is never more than the file. The crafted catalogue is the fuzzer's seed of 1,000 entries naming one 4 KB
+// string in 1 MB (without the refusal it takes seconds; the seed of 16 MB would take hours).
 TEST(Catalogues, ReadingCostsNoMoreThanTheFile)
 {
     const std::string good = moBytes(frenchEntries);
@@ -139,7 +139,6 @@ TEST(Catalogues, ReadingCostsNoMoreThanTheFile)
         {"an original inside another string", inside, 0},
         {"a small catalogue, seed", seed("small.mo"), 1},
         {"1,000 entries naming one 4 KB string, seed", seed("shared_1mb.mo"), 0},
-        {"1,000,000 entries naming one 8 MB string, seed", seed("shared_16mb.mo"), 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
