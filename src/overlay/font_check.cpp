@@ -430,43 +430,45 @@ double curveLines(double deviation)
     return lines;
 }
 
-// Rows of the bitmap crossed by the edges stb makes of one glyph at one scale: each line's rows, and for a curve the
-// rows of its control polygon and one more per line it is flattened into.
-double edgeRows(const stbtt_fontinfo &info, unsigned glyph, float scale)
+// Rows of the bitmap crossed by one edge from (x, y) to v at a scale: a line's rows, and for a curve the rows of its
+// control polygon and one more per line it is flattened into.
+double edgeRows(const stbtt_vertex &v, double x, double y, float scale)
 {
-    stbtt_vertex *vertices = nullptr;
-    int count = stbtt_GetGlyphShape(&info, glyph, &vertices);
-    double rows = 0, x = 0, y = 0;
-    for (int i = 0; i < count; i++) {
-        const stbtt_vertex &v = vertices[i];
-        if (v.type == STBTT_vline) {
-            rows += std::fabs(v.y - y) * scale + 1;
-        } else if (v.type == STBTT_vcurve) {
-            double deviation = std::hypot(x - 2.0 * v.cx + v.x, y - 2.0 * v.cy + v.y) / 4 * scale;
-            rows += (std::fabs(v.cy - y) + std::fabs(v.y - v.cy)) * scale + curveLines(deviation);
-        }
-        x = v.x;
-        y = v.y;
-    }
-    stbtt_FreeShape(&info, vertices);
-    return rows;
+    if (v.type == STBTT_vline)
+        return std::fabs(v.y - y) * scale + 1;
+    if (v.type != STBTT_vcurve)
+        return 0;
+    double deviation = std::hypot(x - 2.0 * v.cx + v.x, y - 2.0 * v.cy + v.y) / 4 * scale;
+    return (std::fabs(v.cy - y) + std::fabs(v.y - v.cy)) * scale + curveLines(deviation);
 }
 
 // Edge-pixel work of one glyph in every size, counted as stb's worst case: every pixel of every row each edge
-// crosses.
+// crosses. Its outline is composed once for all sizes.
 double glyphWork(const stbtt_fontinfo &info, unsigned glyph)
 {
-    double work = 0;
-    for (float pixels : fontPixelHeights) {
-        float scale = stbtt_ScaleForPixelHeight(&info, pixels);
+    float scales[fontSizeCount];
+    double rowPixels[fontSizeCount]; // bitmap width + 1, the pixels a row's clipping may visit
+    for (int size = 0; size < fontSizeCount; size++) {
+        scales[size] = stbtt_ScaleForPixelHeight(&info, fontPixelHeights[size]);
         int left = 0, top = 0, right = 0, bottom = 0;
-        stbtt_GetGlyphBitmapBox(&info, glyph, scale, scale, &left, &top, &right, &bottom);
-        work += edgeRows(info, glyph, scale) * (std::max(right - left, 0) + 1);
+        stbtt_GetGlyphBitmapBox(&info, glyph, scales[size], scales[size], &left, &top, &right, &bottom);
+        rowPixels[size] = std::max(right - left, 0) + 1;
     }
+    stbtt_vertex *vertices = nullptr;
+    int count = stbtt_GetGlyphShape(&info, glyph, &vertices);
+    double work = 0, x = 0, y = 0;
+    for (int i = 0; i < count; i++) {
+        for (int size = 0; size < fontSizeCount; size++)
+            work += edgeRows(vertices[i], x, y, scales[size]) * rowPixels[size];
+        x = vertices[i].x;
+        y = vertices[i].y;
+    }
+    stbtt_FreeShape(&info, vertices);
     return work;
 }
 
-// The atlas's work: each code point is rasterised on its own, though several may share a glyph.
+// The atlas's work: each code point is rasterised on its own, though several may share a glyph. Counting stops once
+// past the budget.
 double atlasWork(const stbtt_fontinfo &info)
 {
     std::map<unsigned, double> known;
@@ -477,6 +479,8 @@ double atlasWork(const stbtt_fontinfo &info)
         if (found == known.end())
             found = known.emplace(glyph, glyphWork(info, glyph)).first;
         work += found->second;
+        if (work > maxFontAtlasWork)
+            break;
     }
     return work;
 }

@@ -51,7 +51,7 @@ struct OverlayColor {
 std::vector<unsigned> decodeUtf8(const std::string &text); // code points; a malformed sequence gives one replacementCharacter per byte
 std::vector<unsigned> atlasCodePoints(); // every code point the atlas holds: ASCII, Latin-1, the French extras, arrows, U+FFFD
 std::string fontFileProblem(const std::vector<unsigned char> &font); // empty when the atlas can be made from font safely; else why not (English, for trNoop)
-double fontAtlasWork(const std::vector<unsigned char> &font); // font whose outlines are checked: the rasteriser's worst-case work for the atlas, every pixel of every row each edge crosses
+double fontAtlasWork(const std::vector<unsigned char> &font); // font whose outlines are checked: the rasteriser's worst-case work for the atlas, every pixel of every row each edge crosses; counted up to just past maxFontAtlasWork
 int buildFontAtlas(const std::vector<unsigned char> &font, std::vector<unsigned char> &alpha); // checked font: 1 when both sizes fit, alpha (fontAtlasSide squared) filled and text measured by it; no GL
 int loadOverlayFont(const std::string &path, std::string &problem); // needs a GL context; reads, checks, rasterises, uploads textureOverlayFont; texture binding kept
 int overlayFontLoaded();         // 1 once loadOverlayFont succeeded
