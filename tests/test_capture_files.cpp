@@ -185,24 +185,6 @@ TEST(CaptureFolder, AFolderThatTakesNothingNewIsNamedWithTheTrueReason)
 #endif
 
 #ifndef _WIN32
-// A folder reached through a symbolic link to itself: the system's reason in words, in the user's language (each
-// test runs in a process of its own, so each language is set once).
-static void expectLoopReason(const std::string &language, const std::string &reason)
-{
-    char current[4096];
-    ASSERT_NE(getcwd(current, sizeof current), nullptr);
-    setenv("LC_ALL", language.empty() ? "C" : "fr_FR.UTF-8", 1);
-    setenv("LANGUAGE", language.c_str(), 1);
-    initMessages(std::string(current) + "/locale", "");
-    std::string folder = fs::temp_directory_path().u8string() + "/vorlane_loop_" + std::to_string(std::random_device{}());
-    fs::create_directories(folder);
-    fs::create_symlink(folder + "/loop", folder + "/loop");
-    CaptureOutcome outcome = storeCapture(folder + "/loop/shots", "vorlane-20261217-120000", {1, 2, 3});
-    fs::remove_all(folder);
-    EXPECT_EQ(outcome.error, ELOOP);
-    EXPECT_NE(captureFailure(outcome).find(reason), std::string::npos) << captureFailure(outcome);
-}
-
 // A saved picture is named by the folder it is in: the steps and links of the path as given resolved as far as the
 // folders exist, the rest kept.
 TEST_F(CaptureFiles, PathsAreShownAsTheFoldersTheyName)
@@ -219,6 +201,24 @@ TEST_F(CaptureFiles, PathsAreShownAsTheFoldersTheyName)
     };
     for (const auto &c : cases)
         EXPECT_EQ(resolvedPath(c.first), c.second) << c.first;
+}
+
+// A folder reached through a symbolic link to itself: the system's reason in words, in the user's language (each
+// test runs in a process of its own, so each language is set once).
+static void expectLoopReason(const std::string &language, const std::string &reason)
+{
+    char current[4096];
+    ASSERT_NE(getcwd(current, sizeof current), nullptr);
+    setenv("LC_ALL", language.empty() ? "C" : "fr_FR.UTF-8", 1);
+    setenv("LANGUAGE", language.c_str(), 1);
+    initMessages(std::string(current) + "/locale", "");
+    std::string folder = fs::temp_directory_path().u8string() + "/vorlane_loop_" + std::to_string(std::random_device{}());
+    fs::create_directories(folder);
+    fs::create_symlink(folder + "/loop", folder + "/loop");
+    CaptureOutcome outcome = storeCapture(folder + "/loop/shots", "vorlane-20261217-120000", {1, 2, 3});
+    fs::remove_all(folder);
+    EXPECT_EQ(outcome.error, ELOOP);
+    EXPECT_NE(captureFailure(outcome).find(reason), std::string::npos) << captureFailure(outcome);
 }
 
 TEST(CaptureFolder, ASymbolicLinkLoopIsNamedInEnglish) { expectLoopReason("", ": too many levels of symbolic links"); }
