@@ -435,3 +435,64 @@ TEST(TextWrap, MissingCharactersAreDrawnAsOneMarkEach)
     pumpEvents();
     EXPECT_TRUE(grabFrame().rgb == withJapanese.rgb);
 }
+
+// Escape with the panel open closes it, prints nothing and the program goes on to the frame without the panel; with
+// nothing open, Escape ends the program as it always did.
+TEST(HelpPanel, EscapeClosesThePanelFirstAndEndsTheProgramOnlyAfter)
+{
+    useLanguage("");
+    startAt(500, 500);
+    Frame without = grabFrame();
+    injectHelpKey();
+    pumpEvents();
+    ASSERT_EQ(helpOn, 1);
+    ASSERT_FALSE(grabFrame().rgb == without.rgb);
+    std::string out = captureStdout([] { injectKey(keyEscape); });
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(helpOn, 0);
+    EXPECT_EQ(pumpEvents(), 1);
+    EXPECT_TRUE(grabFrame().rgb == without.rgb);
+    EXPECT_EXIT(injectKey(keyEscape), testing::ExitedWithCode(0), "");
+}
+
+// The box around every pixel the overlay changed, in window pixels with y down.
+static OverlayRect changedBox(const Frame &with, const Frame &without)
+{
+    OverlayRect box = {with.width, with.height, 0, 0};
+    for (int y = 0; y < with.height; y++)
+        for (int x = 0; x < with.width; x++) {
+            const unsigned char *a = with.at(x, y), *b = without.at(x, y);
+            if (a[0] == b[0] && a[1] == b[1] && a[2] == b[2])
+                continue;
+            int fromTop = with.height - 1 - y;
+            box = {std::min(box.left, x), std::min(box.top, fromTop), std::max(box.right, x + 1),
+                   std::max(box.bottom, fromTop + 1)};
+        }
+    return box;
+}
+
+// On a dense screen (pixel ratio or content scale 2) the panel is laid out for a window of half the pixels and drawn
+// twice as large; at 1 it is where it always was, and a ratio below 1 counts as 1.
+TEST(HelpPanel, ContentScaleLaysThePanelOutInPoints)
+{
+    useLanguage("");
+    startAt(800, 800);
+    for (double scale : {1.0, 2.0, 0.5}) {
+        SCOPED_TRACE(scale);
+        notifyContentScale(scale);
+        double drawn = std::max(scale, 1.0);
+        EXPECT_EQ(windowContentScale(), drawn);
+        Frame without = frameWithoutOverlay();
+        injectHelpKey();
+        pumpEvents();
+        OverlayRect box = changedBox(grabFrame(), without);
+        int points = (int)(800 / drawn);
+        OverlayRect laidOut = helpPanelRect(points, points);
+        EXPECT_NEAR(box.left, laidOut.left * drawn, 1);
+        EXPECT_NEAR(box.top, laidOut.top * drawn, 1);
+        EXPECT_NEAR(box.right, laidOut.right * drawn, 1);
+        EXPECT_NEAR(box.bottom, laidOut.bottom * drawn, 1);
+        injectHelpKey();
+        pumpEvents();
+    }
+}

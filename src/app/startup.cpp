@@ -47,6 +47,7 @@ void startProgram()
     setScreenshotHandler(requestScreenshot);
     setFrameReadyHandler(finishFrame);
     setHelpHandler(toggleHelp);
+    setEscapeHandler(closeHelp);
     setKeyPressHandler(dismissTextureProblems);
     setFullscreenHandler(noteFullscreen);
 }

@@ -193,6 +193,8 @@ static void onCharacter(GLFWwindow *, unsigned int codepoint)
 
 static void onFramebufferSize(GLFWwindow *, int width, int height) { notifyResize(width, height); }
 static void onRefresh(GLFWwindow *) { requestRepaint(); }
+// The monitor's content scale (the desktop's text scaling): the overlay's text follows it.
+static void onContentScale(GLFWwindow *, float xScale, float) { notifyContentScale(xScale); }
 
 // The press counts from the last reported pointer position: asking X for the pointer now would give where it is
 // after the whole batch of events, and a quick drag would be lost.
@@ -254,6 +256,10 @@ static void connectCallbacks()
     glfwSetMouseButtonCallback(window, onMouseButton);
     glfwSetCursorPosCallback(window, onCursor);
     glfwSetScrollCallback(window, onScroll);
+    glfwSetWindowContentScaleCallback(window, onContentScale);
+    float xScale = 1;
+    glfwGetWindowContentScale(window, &xScale, nullptr);
+    notifyContentScale(xScale);
 }
 
 static int swapWaitsForDisplay()
