@@ -183,8 +183,18 @@ static EM_BOOL onMouseMove(int, const EmscriptenMouseEvent *event, void *)
 {
     if (escapeOn)
         return 0;
+    // A release outside the browser's window never reaches the page: the first move without the button ends the drag.
+    if ((event->buttons & 1) == 0)
+        notifyLeftButton(0);
     notifyCursor(event->clientX);
     afterEvent();
+    return 0;
+}
+
+// The page losing the focus takes the button's release with it: the drag ends there.
+static EM_BOOL onBlur(int, const EmscriptenFocusEvent *, void *)
+{
+    notifyLeftButton(0);
     return 0;
 }
 
@@ -208,6 +218,7 @@ static void fitCanvas()
     double cssHeight = 0;
     emscripten_get_element_css_size(canvasTarget, &cssWidth, &cssHeight);
     double ratio = emscripten_get_device_pixel_ratio();
+    notifyContentScale(ratio);
     int width = (int)lround(cssWidth * ratio);
     int height = (int)lround(cssHeight * ratio);
     width = width > 0 ? width : 1;
@@ -259,6 +270,7 @@ static void connectCallbacks()
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, 1, onMouseUp);
     emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, 1, onMouseMove);
     emscripten_set_wheel_callback(canvasTarget, nullptr, 0, onWheel);
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, 1, onBlur);
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, 1, onResize);
     emscripten_set_fullscreenchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, 1, onFullscreenChange);
     emscripten_set_visibilitychange_callback(nullptr, 1, onVisibilityChange);
@@ -388,3 +400,38 @@ void swapBuffers()
 
 // For the page's tests: frames drawn since the page started.
 extern "C" EMSCRIPTEN_KEEPALIVE long pageFrameCount() { return frameCount(); }
+
+// The page's touch gestures (web/vorlane-touch.js) act through these, as the keys, F1, a mouse drag and the wheel do.
+extern "C" EMSCRIPTEN_KEEPALIVE void pageKey(int key)
+{
+    if (!escapeOn) {
+        notifyKeyPress();
+        deliverKey(key);
+    }
+    afterEvent();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void pageHelpKey()
+{
+    if (!escapeOn) {
+        notifyKeyPress();
+        pressHelpKey();
+    }
+    afterEvent();
+}
+
+// CSS pixels, rightwards positive: the same degrees per CSS pixel as the mouse's drag.
+extern "C" EMSCRIPTEN_KEEPALIVE void pageDrag(double pixels)
+{
+    if (!escapeOn)
+        notifyDrag(pixels);
+    afterEvent();
+}
+
+// Wheel notches, forwards positive; fractions add up.
+extern "C" EMSCRIPTEN_KEEPALIVE void pageScroll(double notches)
+{
+    if (!escapeOn)
+        notifyScroll(notches);
+    afterEvent();
+}
