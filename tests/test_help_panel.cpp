@@ -5,6 +5,7 @@
 #include "app/app.h"
 #include "app/command_line.h"
 #include "messages/messages.h"
+#include "nav/nav.h"
 #include "overlay/overlay_text.h"
 #include "overlay/overlay.h"
 #include "platform/toolkit.h"
@@ -495,4 +496,78 @@ TEST(HelpPanel, ContentScaleLaysThePanelOutInPoints)
         injectHelpKey();
         pumpEvents();
     }
+}
+
+// The centre of the first place the panel shown draws text, in window pixels.
+static bool centreOf(const std::string &text, double &x, double &y)
+{
+    double scale = windowContentScale();
+    for (const PlacedText &placed : shownHelpPanel().texts)
+        if (placed.text == text) {
+            x = (placed.left + placed.right) / 2 * scale;
+            y = (placed.top + placed.bottom) / 2 * scale;
+            return true;
+        }
+    return false;
+}
+
+// The state words drawn on the line of the text at y.
+static std::string stateOnLineOf(double y)
+{
+    for (const PlacedText &placed : shownHelpPanel().texts) {
+        bool state = placed.text == "on" || placed.text == "off";
+        if (state && placed.top <= y && y < placed.bottom)
+            return placed.text;
+    }
+    return "";
+}
+
+// The panel is a menu: a click on a switch's row flips it as its key does (its line printed, its state in words at
+// once), on the tour's row starts the tour; a row of two keys does nothing; the panel stays open throughout.
+TEST(HelpPanel, ClickOnARowActsAsItsKey)
+{
+    useLanguage("");
+    startAt(500, 500);
+    injectHelpKey();
+    pumpEvents();
+    double x = 0, y = 0;
+    ASSERT_TRUE(centreOf("g", x, y));
+    EXPECT_EQ(stateOnLineOf(y), "on");
+    std::string out = captureStdout([&] { EXPECT_EQ(notifyClick(x, y), 1); });
+    EXPECT_EQ(out, "Ombre active ? : 0\n");
+    EXPECT_EQ(shadowsOn, 0);
+    EXPECT_EQ(pumpEvents(), 1);
+    EXPECT_EQ(stateOnLineOf(y), "off");
+    ASSERT_TRUE(centreOf("space", x, y));
+    captureStdout([&] { notifyClick(x, y); });
+    EXPECT_EQ(walkthroughOn, 1);
+    captureStdout([&] { notifyClick(x, y); });
+    EXPECT_EQ(walkthroughOn, 0);
+    ASSERT_TRUE(centreOf("a z", x, y));
+    float eyeBefore = eyeX;
+    out = captureStdout([&] { EXPECT_EQ(notifyClick(x, y), 1); });
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(eyeX, eyeBefore);
+    EXPECT_EQ(helpOn, 1);
+}
+
+// On a dense screen the clicks land in points too: the page sign turns the page, a click outside closes the panel,
+// and with the panel closed a click is not the overlay's.
+TEST(HelpPanel, ClickOnThePageSignTurnsAndOutsideCloses)
+{
+    useLanguage("");
+    startAt(640, 480);
+    notifyContentScale(2);
+    injectHelpKey();
+    pumpEvents();
+    HelpPanel panel = shownHelpPanel();
+    ASSERT_GT(panel.pages, 1);
+    double x = 0, y = 0;
+    ASSERT_TRUE(centreOf(helpNextPageText(0, panel.pages), x, y));
+    EXPECT_EQ(notifyClick(x, y), 1);
+    EXPECT_EQ(helpPage, 1);
+    EXPECT_EQ(notifyClick(panel.rect.left * 2 - 4, y), 1);
+    EXPECT_EQ(helpOn, 0);
+    EXPECT_EQ(notifyClick(x, y), 0);
+    EXPECT_EQ(helpOn, 0);
 }

@@ -231,7 +231,10 @@
     }
     if (tapped) {
       window.vorlaneTouch.taps++;
-      showControls(controls.hidden);
+      // A tap the program takes (a row of its help panel, or outside it to close it) leaves the buttons as they are.
+      var box = canvas().getBoundingClientRect();
+      if (!running() || !Module._pageTap(event.clientX - box.left, event.clientY - box.top))
+        showControls(controls.hidden);
     }
   }
 

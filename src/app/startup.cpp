@@ -48,6 +48,7 @@ void startProgram()
     setFrameReadyHandler(finishFrame);
     setHelpHandler(toggleHelp);
     setEscapeHandler(closeHelp);
+    setClickHandler(pressHelpAt);
     setKeyPressHandler(dismissTextureProblems);
     setFullscreenHandler(noteFullscreen);
 }

@@ -274,6 +274,8 @@ void nextHelpPage()
     requestRepaint();
 }
 
+HelpPanel shownHelpPanel() { return layoutHelpPanel(helpGroups(), laidOut.width, laidOut.height, helpPage); }
+
 OverlayRect helpPanelRect(int width, int height) { return layoutHelpPanel(helpGroups(), width, height, helpPage).rect; }
 
 int helpPageCount(int width, int height) { return layoutHelpPanel(helpGroups(), width, height, 0).pages; }

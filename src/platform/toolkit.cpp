@@ -20,6 +20,7 @@ static Handler helpHandler = nullptr;           // may be null
 static Handler keyPressHandler = nullptr;       // may be null
 static SwitchHandler fullscreenHandler = nullptr; // may be null
 static Query escapeHandler = nullptr;           // may be null
+static ClickHandler clickHandler = nullptr;     // may be null
 
 struct KeyBinding {
     int key;
@@ -49,6 +50,15 @@ void setHelpHandler(Handler handler) { helpHandler = handler; }
 void setKeyPressHandler(Handler handler) { keyPressHandler = handler; }
 void setFullscreenHandler(SwitchHandler handler) { fullscreenHandler = handler; }
 void setEscapeHandler(Query handler) { escapeHandler = handler; }
+void setClickHandler(ClickHandler handler) { clickHandler = handler; }
+
+int notifyClick(double x, double y)
+{
+    if (clickHandler == nullptr || !clickHandler(x, y))
+        return 0;
+    requestRepaint();
+    return 1;
+}
 
 void takeScreenshot()
 {

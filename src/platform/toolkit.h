@@ -70,6 +70,8 @@ typedef void (*SwitchHandler)(int on);
 void setFullscreenHandler(SwitchHandler handler);      // after F11 switched: 1 fullscreen, 0 back to the window
 void setFrameReadyHandler(Handler handler);            // called with each finished frame in the back buffer, before it is shown
 typedef int (*Query)();
+typedef int (*ClickHandler)(double x, double y);
+void setClickHandler(ClickHandler handler);            // a click or tap that did not move, window pixels with y down; 1 from it: used (a repaint follows)
 void setEscapeHandler(Query handler);                  // Escape first runs it: 1 (it closed something) and Escape does nothing more, no end
 void runEventLoop(Handler displayHandler);             // window: returns after the window is closed; headless: see below
 void swapBuffers();                                    // presents the back buffer; counts frames
@@ -116,6 +118,7 @@ void countSwap();                    // called by the backends' swapBuffers
 long frameCount();                   // frames swapped since the window opened
 void notifyLeftButton(int down);     // left button pressed (1) or released (0) where the pointer was last reported
 void notifyCursor(double x);         // pointer at window x; while dragging, calls the handler and asks a repaint
+int notifyClick(double x, double y); // a click or short tap at window pixels (y down): the click handler; 1 when it used it, then a repaint
 void notifyContentScale(double scale); // the screen's pixel ratio or content scale changed (below 1 counts as 1); a repaint if it did
 void notifyDrag(double pixels);      // a touch drag's travel, rightwards positive: the drag handler as a mouse drag that long, a repaint
 void notifyScroll(double offset);    // wheel travel; every whole notch calls the handler and asks a repaint

@@ -26,6 +26,10 @@ static int loopOn = 0;                        // 1 once runEventLoop has started
 static int escapeOn = 0;                      // 1 once Escape ran: the program ends after this event
 static int fullscreenStartOn = 0;             // 1: fullscreen at the first click or key (browsers allow no sooner)
 static long wakeTimer = 0;                    // setTimeout id of the loop's next turn; 0: none armed
+static double pressX = 0;                     // CSS pixels in the page (the canvas fills it from its corner): where the button last went down
+static double pressY = 0;                     // CSS pixels
+static int pressOn = 0;                       // 1 while a left press that began on the canvas lasts
+static const double clickSlop = 3;            // CSS pixels a click may move and still be a click
 
 struct KeyRoute {
     const char *code; // KeyboardEvent.code: the key's position
@@ -166,15 +170,25 @@ static EM_BOOL onMouseDown(int, const EmscriptenMouseEvent *event, void *)
     if (event->button == 0 && !escapeOn) {
         notifyCursor(event->clientX);
         notifyLeftButton(1);
+        pressX = event->clientX;
+        pressY = event->clientY;
+        pressOn = 1;
     }
     afterEvent();
     return 0;
 }
 
+static int tapAt(double x, double y);
+
 static EM_BOOL onMouseUp(int, const EmscriptenMouseEvent *event, void *)
 {
-    if (event->button == 0 && !escapeOn)
+    if (event->button == 0 && !escapeOn) {
         notifyLeftButton(0);
+        if (pressOn && std::fabs(event->clientX - pressX) <= clickSlop &&
+            std::fabs(event->clientY - pressY) <= clickSlop)
+            tapAt(event->clientX, event->clientY);
+        pressOn = 0;
+    }
     afterEvent();
     return 0;
 }
@@ -418,6 +432,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE void pageHelpKey()
         pressHelpKey();
     }
     afterEvent();
+}
+
+// A click or a short tap at CSS pixels from the canvas's corner: 1 when the program used it (the help panel's rows).
+static int tapAt(double x, double y)
+{
+    double ratio = emscripten_get_device_pixel_ratio();
+    return notifyClick(x * ratio, y * ratio);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE int pageTap(double x, double y)
+{
+    int used = !escapeOn && tapAt(x, y);
+    afterEvent();
+    return used;
 }
 
 // CSS pixels, rightwards positive: the same degrees per CSS pixel as the mouse's drag.

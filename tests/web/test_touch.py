@@ -14,7 +14,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import chromium  # noqa: E402
 import page_session  # noqa: E402
-from test_page import SIDE, Failure, Run, check, check_picture, desktop_run, run_checks  # noqa: E402
+from test_page import SIDE, Failure, Run, check, check_picture, desktop_run, overlay_seconds, run_checks  # noqa: E402
 
 # The pictures are compared from the sky down to a little below the horizon: the grass nearest the eye the subset
 # sometimes draws flat (its coarsest level) where Mesa draws it textured, in the same pose, from one run to the next.
@@ -165,6 +165,55 @@ def test_tap_shows_controls(run):
     page.settle()
     check(page.log_lines()[lines:] == desktop_run(run.desktop, ['space'])[-1:],
           'the tour button printed %r' % page.log_lines()[lines:])
+
+
+def on_words(page):
+    """The rows (CSS pixels from the top) where the help panel shows a switch's state as "on", in its light green,
+    each with the x of its first such pixel."""
+    return page.evaluate('''(function () {
+        var canvas = document.getElementById('canvas');
+        var copy = document.createElement('canvas');
+        copy.width = canvas.width; copy.height = canvas.height;
+        copy.getContext('2d').drawImage(canvas, 0, 0);
+        var pixels = copy.getContext('2d').getImageData(0, 0, copy.width, copy.height).data;
+        var found = [];
+        for (var y = 0; y < copy.height; y++)
+            for (var x = 0; x < copy.width; x++) {
+                var i = 4 * (y * copy.width + x);
+                if (Math.abs(pixels[i] - 140) < 20 && Math.abs(pixels[i + 1] - 230) < 20 &&
+                    Math.abs(pixels[i + 2] - 140) < 20) {
+                    if (!found.length || y > found[found.length - 1][1] + 12) found.push([x, y]);
+                    break;
+                }
+            }
+        return found;
+    })()''')
+
+
+def test_tap_help_rows(run):
+    """The help button opens the panel; a tap on a switch's row flips it as its key does (its line printed, its
+    "on" gone at once), and a tap outside the panel closes it; neither shows nor hides the buttons."""
+    page = load_touch(run, '')
+    page.pump(overlay_seconds('hintSeconds'))
+    page.evaluate("document.querySelectorAll('#controls button')[0].click()")
+    page.settle()
+    switched_on = on_words(page)
+    check(switched_on, 'no switch shown "on" in the help panel')
+    lines = len(page.log_lines())
+    page.swipe([(switched_on[0][0] + 3, switched_on[0][1] + 4)])   # the first switch on: shadows
+    settled(page, 'vorlaneTouch.taps === 1', 'the tap was not seen')
+    page.settle()
+    check(page.log_lines()[lines:] == ['Ombre active ? : 0'], 'the row printed %r' % page.log_lines()[lines:])
+    for _ in range(50):
+        now_on = on_words(page)
+        if len(now_on) < len(switched_on):
+            break
+        page.pump(0.1)
+    check(len(now_on) == len(switched_on) - 1, 'the row still says "on": %r, then %r' % (switched_on, now_on))
+    page.swipe([(5, SIDE - 5)])
+    page.settle()
+    check(on_words(page) == [], 'a tap outside left the panel open')
+    check(not page.evaluate("document.getElementById('controls').hidden"), 'a tap on the panel hid the buttons')
 
 
 @own_browser
@@ -376,7 +425,8 @@ def main():
     run = Run(sys.argv[1], sys.argv[2], None)
     run.browser.close()
     run.browser = touch_browser()
-    return run_checks(run, [test_stick, test_turn_and_pinch, test_tap_shows_controls, test_phone_portrait,
+    return run_checks(run, [test_stick, test_turn_and_pinch, test_tap_shows_controls, test_tap_help_rows,
+                            test_phone_portrait,
                             test_hint_readable, test_escape_closes_help, test_lost_release, test_usage_in_address_form,
                             test_accessibility, test_manifest_and_offline], 'Touch tests')
 
