@@ -1,5 +1,4 @@
-// The help panel as a menu: a click or tap on a row does what its key does, on the page sign turns the page, and
-// outside the panel closes it.
+// The help panel as a menu: what a click or tap on it does (a row's key, the page sign's Tab, outside: close).
 #include "overlay/overlay_text.h"
 #include "overlay/overlay.h"
 
