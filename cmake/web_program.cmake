@@ -18,7 +18,7 @@ add_dependencies(vorlane textures fonts catalogues)
 set_property(TARGET vorlane APPEND PROPERTY LINK_DEPENDS ${TEXTURE_FILES} ${VORLANE_FONT_FILES} ${VORLANE_CATALOGUES})
 
 # The page and what sits beside it.
-set(WEB_PAGE_FILES index.html vorlane-page.js vorlane-page.css)
+set(WEB_PAGE_FILES index.html vorlane-page.js vorlane-keys.js vorlane-touch.js vorlane-page.css vorlane.webmanifest)
 set(WEB_SITE_FILES)
 foreach(file ${WEB_PAGE_FILES})
   add_custom_command(OUTPUT ${WEB_SITE}/${file}
@@ -26,12 +26,28 @@ foreach(file ${WEB_PAGE_FILES})
     DEPENDS ${CMAKE_SOURCE_DIR}/web/${file})
   list(APPEND WEB_SITE_FILES ${WEB_SITE}/${file})
 endforeach()
-add_custom_command(OUTPUT ${WEB_SITE}/favicon.png ${WEB_SITE}/LICENSE.txt ${WEB_SITE}/DejaVu-copyright.txt
+set(WEB_ICONS)
+foreach(icon ${VORLANE_PAGE_ICON_FILES})
+  get_filename_component(name ${icon} NAME)
+  list(APPEND WEB_ICONS ${WEB_SITE}/${name})
+endforeach()
+add_custom_command(OUTPUT ${WEB_SITE}/favicon.png ${WEB_ICONS} ${WEB_SITE}/LICENSE.txt ${WEB_SITE}/DejaVu-copyright.txt
   COMMAND ${CMAKE_COMMAND} -E copy ${VORLANE_ICON_DIR}/icon-32.png ${WEB_SITE}/favicon.png
+  COMMAND ${CMAKE_COMMAND} -E copy ${VORLANE_PAGE_ICON_FILES} ${WEB_SITE}
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/LICENSE ${WEB_SITE}/LICENSE.txt
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/fonts/DejaVu-copyright ${WEB_SITE}/DejaVu-copyright.txt
-  DEPENDS ${VORLANE_ICON_DIR}/icon-32.png ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_BINARY_DIR}/fonts/DejaVu-copyright)
-list(APPEND WEB_SITE_FILES ${WEB_SITE}/favicon.png ${WEB_SITE}/LICENSE.txt ${WEB_SITE}/DejaVu-copyright.txt)
+  DEPENDS ${VORLANE_ICON_DIR}/icon-32.png ${VORLANE_PAGE_ICON_FILES} ${CMAKE_SOURCE_DIR}/LICENSE
+    ${CMAKE_BINARY_DIR}/fonts/DejaVu-copyright)
+list(APPEND WEB_SITE_FILES ${WEB_SITE}/favicon.png ${WEB_ICONS} ${WEB_SITE}/LICENSE.txt ${WEB_SITE}/DejaVu-copyright.txt)
+# The service worker keeps every file of the page, the program's too, in a cache named after the version.
+set(WEB_CACHED_NAMES)
+foreach(file ${WEB_SITE_FILES} ${WEB_SITE}/vorlane.js ${WEB_SITE}/vorlane.wasm ${WEB_SITE}/vorlane.data)
+  get_filename_component(name ${file} NAME)
+  list(APPEND WEB_CACHED_NAMES "'${name}'")
+endforeach()
+list(JOIN WEB_CACHED_NAMES ", " WEB_CACHED_NAMES)
+configure_file(${CMAKE_SOURCE_DIR}/web/vorlane-sw.js.in ${WEB_SITE}/vorlane-sw.js @ONLY)
+list(APPEND WEB_SITE_FILES ${WEB_SITE}/vorlane-sw.js)
 add_custom_target(web_page ALL DEPENDS ${WEB_SITE_FILES})
 add_dependencies(web_page vorlane)
 

@@ -38,4 +38,5 @@ status=0
 /usr/bin/python3 "$top/tests/web/test_gl_visual.py" "$build" --desktop "$desktop" || status=1
 /usr/bin/python3 "$top/tests/web/test_page.py" "$build/site" "$desktop" "${zips[0]}" || status=1
 /usr/bin/python3 "$top/tests/web/test_bursts.py" "$build/site" "$desktop" || status=1
+/usr/bin/python3 "$top/tests/web/test_touch.py" "$build/site" "$desktop" || status=1
 exit $status

@@ -5,6 +5,7 @@
 #include "app/app.h"
 #include "app/command_line.h"
 #include "messages/messages.h"
+#include "nav/nav.h"
 #include "overlay/overlay_text.h"
 #include "overlay/overlay.h"
 #include "platform/toolkit.h"
@@ -434,4 +435,139 @@ TEST(TextWrap, MissingCharactersAreDrawnAsOneMarkEach)
     showNotice("Pictures/" + replacement);
     pumpEvents();
     EXPECT_TRUE(grabFrame().rgb == withJapanese.rgb);
+}
+
+// Escape with the panel open closes it, prints nothing and the program goes on to the frame without the panel; with
+// nothing open, Escape ends the program as it always did.
+TEST(HelpPanel, EscapeClosesThePanelFirstAndEndsTheProgramOnlyAfter)
+{
+    useLanguage("");
+    startAt(500, 500);
+    Frame without = grabFrame();
+    injectHelpKey();
+    pumpEvents();
+    ASSERT_EQ(helpOn, 1);
+    ASSERT_FALSE(grabFrame().rgb == without.rgb);
+    std::string out = captureStdout([] { injectKey(keyEscape); });
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(helpOn, 0);
+    EXPECT_EQ(pumpEvents(), 1);
+    EXPECT_TRUE(grabFrame().rgb == without.rgb);
+    EXPECT_EXIT(injectKey(keyEscape), testing::ExitedWithCode(0), "");
+}
+
+// The box around every pixel the overlay changed, in window pixels with y down.
+static OverlayRect changedBox(const Frame &with, const Frame &without)
+{
+    OverlayRect box = {with.width, with.height, 0, 0};
+    for (int y = 0; y < with.height; y++)
+        for (int x = 0; x < with.width; x++) {
+            const unsigned char *a = with.at(x, y), *b = without.at(x, y);
+            if (a[0] == b[0] && a[1] == b[1] && a[2] == b[2])
+                continue;
+            int fromTop = with.height - 1 - y;
+            box = {std::min(box.left, x), std::min(box.top, fromTop), std::max(box.right, x + 1),
+                   std::max(box.bottom, fromTop + 1)};
+        }
+    return box;
+}
+
+// On a dense screen (pixel ratio or content scale 2) the panel is laid out for a window of half the pixels and drawn
+// twice as large; at 1 it is where it always was, and a ratio below 1 counts as 1.
+TEST(HelpPanel, ContentScaleLaysThePanelOutInPoints)
+{
+    useLanguage("");
+    startAt(800, 800);
+    for (double scale : {1.0, 2.0, 0.5}) {
+        SCOPED_TRACE(scale);
+        notifyContentScale(scale);
+        double drawn = std::max(scale, 1.0);
+        EXPECT_EQ(windowContentScale(), drawn);
+        Frame without = frameWithoutOverlay();
+        injectHelpKey();
+        pumpEvents();
+        OverlayRect box = changedBox(grabFrame(), without);
+        int points = (int)(800 / drawn);
+        OverlayRect laidOut = helpPanelRect(points, points);
+        EXPECT_NEAR(box.left, laidOut.left * drawn, 1);
+        EXPECT_NEAR(box.top, laidOut.top * drawn, 1);
+        EXPECT_NEAR(box.right, laidOut.right * drawn, 1);
+        EXPECT_NEAR(box.bottom, laidOut.bottom * drawn, 1);
+        injectHelpKey();
+        pumpEvents();
+    }
+}
+
+// The centre of the first place the panel shown draws text, in window pixels.
+static bool centreOf(const std::string &text, double &x, double &y)
+{
+    double scale = windowContentScale();
+    for (const PlacedText &placed : shownHelpPanel().texts)
+        if (placed.text == text) {
+            x = (placed.left + placed.right) / 2 * scale;
+            y = (placed.top + placed.bottom) / 2 * scale;
+            return true;
+        }
+    return false;
+}
+
+// The state words drawn on the line of the text at y.
+static std::string stateOnLineOf(double y)
+{
+    for (const PlacedText &placed : shownHelpPanel().texts) {
+        bool state = placed.text == "on" || placed.text == "off";
+        if (state && placed.top <= y && y < placed.bottom)
+            return placed.text;
+    }
+    return "";
+}
+
+// The panel is a menu: a click on a switch's row flips it as its key does (its line printed, its state in words at
+// once), on the tour's row starts the tour; a row of two keys does nothing; the panel stays open throughout.
+TEST(HelpPanel, ClickOnARowActsAsItsKey)
+{
+    useLanguage("");
+    startAt(500, 500);
+    injectHelpKey();
+    pumpEvents();
+    double x = 0, y = 0;
+    ASSERT_TRUE(centreOf("g", x, y));
+    EXPECT_EQ(stateOnLineOf(y), "on");
+    std::string out = captureStdout([&] { EXPECT_EQ(notifyClick(x, y), 1); });
+    EXPECT_EQ(out, "Ombre active ? : 0\n");
+    EXPECT_EQ(shadowsOn, 0);
+    EXPECT_EQ(pumpEvents(), 1);
+    EXPECT_EQ(stateOnLineOf(y), "off");
+    ASSERT_TRUE(centreOf("space", x, y));
+    captureStdout([&] { notifyClick(x, y); });
+    EXPECT_EQ(walkthroughOn, 1);
+    captureStdout([&] { notifyClick(x, y); });
+    EXPECT_EQ(walkthroughOn, 0);
+    ASSERT_TRUE(centreOf("a z", x, y));
+    float eyeBefore = eyeX;
+    out = captureStdout([&] { EXPECT_EQ(notifyClick(x, y), 1); });
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(eyeX, eyeBefore);
+    EXPECT_EQ(helpOn, 1);
+}
+
+// On a dense screen the clicks land in points too: the page sign turns the page, a click outside closes the panel,
+// and with the panel closed a click is not the overlay's.
+TEST(HelpPanel, ClickOnThePageSignTurnsAndOutsideCloses)
+{
+    useLanguage("");
+    startAt(640, 480);
+    notifyContentScale(2);
+    injectHelpKey();
+    pumpEvents();
+    HelpPanel panel = shownHelpPanel();
+    ASSERT_GT(panel.pages, 1);
+    double x = 0, y = 0;
+    ASSERT_TRUE(centreOf(helpNextPageText(0, panel.pages), x, y));
+    EXPECT_EQ(notifyClick(x, y), 1);
+    EXPECT_EQ(helpPage, 1);
+    EXPECT_EQ(notifyClick(panel.rect.left * 2 - 4, y), 1);
+    EXPECT_EQ(helpOn, 0);
+    EXPECT_EQ(notifyClick(x, y), 0);
+    EXPECT_EQ(helpOn, 0);
 }

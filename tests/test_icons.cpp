@@ -127,6 +127,9 @@ TEST_P(IconSize, ShowsTheTempleOnTheGrassUnderTheSky)
 
 INSTANTIATE_TEST_SUITE_P(EverySize, IconSize, ::testing::ValuesIn(iconSizes),
                          [](const ::testing::TestParamInfo<int> &info) { return "Pixels" + std::to_string(info.param); });
+// The browser page's app icons are the same picture at its sizes.
+INSTANTIATE_TEST_SUITE_P(PageSizes, IconSize, ::testing::ValuesIn(pageIconSizes),
+                         [](const ::testing::TestParamInfo<int> &info) { return "Pixels" + std::to_string(info.param); });
 
 TEST(WindowIcons, AreTheDrawnIconsUpToTheLargestWindowSize)
 {

@@ -148,7 +148,8 @@ static void expectProjection(int width, int height, double aspect)
 
     GLfloat p[16];
     glGetFloatv(GL_PROJECTION_MATRIX, p);
-    double f = 1 / tan(30 * M_PI / 180);
+    // A taller than wide area widens its vertical field so that the horizontal one stays the square's.
+    double f = 1 / tan(30 * M_PI / 180) * (aspect < 1 ? aspect : 1);
     EXPECT_NEAR(p[0], f / aspect, 1e-4 * f / aspect);
     EXPECT_NEAR(p[5], f, 1e-5);
     EXPECT_NEAR(p[10], (farPlane + nearPlane) / (nearPlane - farPlane), 1e-5);
@@ -189,6 +190,38 @@ TEST(Reshape, ViewportAndPerspectiveFollowTheDrawingArea)
         expectProjection(c.width, c.viewportHeight, c.aspect);
         expectModelviewIdentitySelected();
     }
+}
+
+// The horizontal and vertical scales of the projection reshape leaves for a drawing area of that size.
+static std::vector<float> projectionScales(int width, int height)
+{
+    reshape(width, height);
+    GLfloat m[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, m);
+    return {m[0], m[5]};
+}
+
+// A window taller than wide sees as far to each side as the square window does (its vertical field widens); a
+// window as wide or wider than tall keeps the square window's vertical field, so its pictures stay as they were.
+TEST(Reshape, TallWindowKeepsTheSquareWindowsSideways)
+{
+    startHeadless();
+    const std::vector<float> square = projectionScales(500, 500);
+    const struct {
+        int width, height;
+        bool tall;
+    } cases[] = {{800, 600, false}, {500, 499, false}, {1000, 1000, false}, {499, 500, true}, {390, 844, true},
+                 {1, 2000, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        std::vector<float> scales = projectionScales(c.width, c.height);
+        if (c.tall)
+            EXPECT_NEAR(scales[0], square[0], 1e-4);
+        else
+            EXPECT_EQ(scales[1], square[1]);
+        EXPECT_NEAR(scales[0] / scales[1], (float)c.height / c.width, 1e-5 * c.height / c.width);
+    }
+    EXPECT_EQ(fovY, 60.0f);
 }
 
 TEST(Reshape, ZeroWidthKeepsTheLastProjection)

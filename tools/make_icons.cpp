@@ -346,6 +346,13 @@ int main(int argc, char **argv)
         if (size <= windowIconLargest)
             windowIcons.push_back(icon);
     }
+    for (int size : pageIconSizes) {
+        std::string path = std::string(argv[1]) + "/icon-" + std::to_string(size) + ".png";
+        if (!writePng(path, drawIcon(size))) {
+            fprintf(stderr, "make_icons: cannot write %s (%s)\n", path.c_str(), strerror(errno));
+            return 1;
+        }
+    }
     std::string ico = std::string(argv[1]) + "/" + windowsIconFile;
     if (!writeIco(ico, pngFiles, sizes)) {
         fprintf(stderr, "make_icons: cannot write %s (%s)\n", ico.c_str(), strerror(errno));

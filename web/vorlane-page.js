@@ -12,7 +12,9 @@
         'Chrome, Edge or Safari runs it.',
       noWebGl: 'Vorlane needs WebGL, which this browser lacks or has turned off (look for hardware acceleration ' +
         'or WebGL in its settings). A recent Firefox, Chromium, Chrome, Edge or Safari runs it.',
-      stopped: 'Vorlane has stopped. Reload the page to start it again.',
+      stopped: 'Vorlane has stopped.',
+      again: 'Start again',
+      address: 'On this page the options go in the address, joined by &: index.html?size=800x600&no-overlay',
       failed: 'Vorlane stopped on an error: {0}\nReload the page to start it again.',
     },
     fr: {
@@ -23,7 +25,10 @@
       noWebGl: 'Vorlane a besoin de WebGL, que ce navigateur n\u2019a pas ou a désactivé (voir l\u2019accélération ' +
         'matérielle ou WebGL dans ses réglages). Un Firefox, Chromium, Chrome, Edge ou Safari récent le fait ' +
         'fonctionner.',
-      stopped: 'Vorlane s\u2019est arrêté. Recharger la page le relance.',
+      stopped: 'Vorlane s\u2019est arrêté.',
+      again: 'Relancer',
+      address: 'Sur cette page, les options vont dans l\u2019adresse, jointes par & : ' +
+        'index.html?size=800x600&no-overlay',
       failed: 'Vorlane s\u2019est arrêté sur une erreur : {0}\nRecharger la page le relance.',
     },
   };
@@ -33,6 +38,8 @@
     var primary = String(languages[i]).split('-')[0].toLowerCase();
     if (texts[primary]) {
       text = texts[primary];
+      // The program's catalogues are the page's languages: the page speaks the language the program does.
+      document.documentElement.lang = primary;
       break;
     }
   }
@@ -95,10 +102,65 @@
       lines.shift();
   }
 
+  // The usage's option lines in the address's form, columns kept: "      --size=WIDTHxHEIGHT" gives
+  // "      ?size=WIDTHxHEIGHT ", "  -h, --help" gives "  ?help     ".
+  function addressForm(line) {
+    return line.replace(/^( +)(?:-\w, )?--([a-z][a-z-]*)(=\S+)?/, function (option, indent, name, value) {
+      var form = indent + '?' + name + (value || '');
+      return form + new Array(option.length - form.length + 1).join(' ');
+    });
+  }
+
+  // --help and --version: the program's own text in a fixed-width block, the options in the address's form.
+  function showUsage(lines) {
+    say('', true);
+    var block = document.createElement('pre');
+    block.textContent = lines.map(addressForm).join('\n');
+    status.appendChild(block);
+    if (lines.some(function (line) { return /^ +--/.test(line); }))
+      status.appendChild(document.createTextNode(text.address + '\n\n'));
+    status.appendChild(document.createTextNode(text.stopped));
+  }
+
   function onEnd(code) {
     endedOn = true;
-    var shown = code !== 0 ? errorLines : (Module.vorlaneRunning ? [] : outputLines);
-    say((shown.length ? shown.join('\n') + '\n\n' : '') + text.stopped, true);
+    Module.vorlaneEnded = true;
+    if (code === 0 && !Module.vorlaneRunning && outputLines.length) {
+      showUsage(outputLines);
+    } else {
+      var shown = code !== 0 ? errorLines : [];
+      say((shown.length ? shown.join('\n') + '\n\n' : '') + text.stopped, true);
+    }
+    offerRestart();
+  }
+
+  // A fresh canvas (the old one keeps the ended program's WebGL context) and the program loaded anew.
+  function restart() {
+    var fresh = canvas.cloneNode(false);
+    fresh.removeAttribute('style');
+    canvas.parentNode.replaceChild(fresh, canvas);
+    canvas = fresh;
+    canvas.addEventListener('mousedown', focusCanvas);
+    errorLines = [];
+    outputLines = [];
+    endedOn = false;
+    // The program's script keeps its state in the page's globals, and declares this one without a value: run again,
+    // it would find itself started already.
+    window.calledRun = undefined;
+    status.hidden = true;
+    start();
+    focusCanvas();
+  }
+
+  function offerRestart() {
+    var button = document.createElement('button');
+    button.type = 'button';
+    button.id = 'again';
+    button.textContent = text.again;
+    button.addEventListener('click', restart);
+    status.appendChild(document.createTextNode('\n'));
+    status.appendChild(button);
+    button.focus();
   }
 
   function onFailure(what) {
@@ -139,9 +201,19 @@
       onExit: onEnd,
       onAbort: onFailure,
     };
+    var old = document.getElementById('program');
+    if (old)
+      old.parentNode.removeChild(old);
     var script = document.createElement('script');
+    script.id = 'program';
     script.src = 'vorlane.js';
     document.body.appendChild(script);
+  }
+
+  // A second visit then starts without the network (browsers allow workers on https and this machine's addresses).
+  function keepPageFiles() {
+    if ('serviceWorker' in navigator && window.isSecureContext)
+      navigator.serviceWorker.register('vorlane-sw.js').catch(function () {});
   }
 
   say(text.loading, false);
@@ -152,6 +224,8 @@
     say(text.noWasm, true);
   else if (!webGlPresent())
     say(text.noWebGl, true);
-  else
+  else {
+    keepPageFiles();
     start();
+  }
 })();

@@ -26,6 +26,7 @@ void startProgram();  // main's steps up to the event loop: window, banner, init
 void printCredits();  // the credits banner on standard output
 void initWorld();     // needs a current GL context; fixed render state, scene, grid, start pose, fovY = 60
 void initScene();     // called by initWorld only
+float tallFovY(float squareFovY, int width, int height); // degrees: squareFovY unless taller than wide, then widened so the horizontal field stays squareFovY's
 void reshape(int width, int height); // viewport and projection; leaves the modelview matrix selected and identity
 void addKeyTable();   // the 24 key bindings in their fixed order
 

@@ -4,8 +4,20 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <cmath>
+
 static const double nearPlane = 1;    // world units
 static const double farPlane = 2000;  // world units
+
+static const double degreesPerRadian = 57.29577951308232;
+
+float tallFovY(float squareFovY, int width, int height)
+{
+    if (height <= width)
+        return squareFovY;
+    double halfTangent = std::tan(squareFovY / 2 / degreesPerRadian) * height / width;
+    return (float)(2 * std::atan(halfTangent) * degreesPerRadian);
+}
 
 void reshape(int width, int height)
 {
@@ -18,7 +30,7 @@ void reshape(int width, int height)
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     float aspect = (float)width / (float)height;
-    gluPerspective(fovY, aspect, nearPlane, farPlane);
+    gluPerspective(tallFovY(fovY, width, height), aspect, nearPlane, farPlane);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
 }

@@ -47,6 +47,8 @@ void startProgram()
     setScreenshotHandler(requestScreenshot);
     setFrameReadyHandler(finishFrame);
     setHelpHandler(toggleHelp);
+    setEscapeHandler(closeHelp);
+    setClickHandler(pressHelpAt);
     setKeyPressHandler(dismissTextureProblems);
     setFullscreenHandler(noteFullscreen);
 }

@@ -121,7 +121,7 @@ void scheduleNextChange()
 }
 
 // Every state the overlay touches is saved and given back: the scene's next frame starts from what it left.
-void submitQuads(const OverlayQuads &quads, int width, int height)
+void submitQuads(const OverlayQuads &quads, float width, float height)
 {
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
@@ -219,6 +219,10 @@ void drawOverlay()
         return;
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
+    // The overlay is laid out in points of text, so it keeps its size to the eye on a dense screen.
+    float scale = (float)windowContentScale();
+    int width = (int)(viewport[2] / scale);
+    int height = (int)(viewport[3] / scale);
     double now = loopSeconds();
     if (hintState == hintWaiting) {
         hintState = hintRunning;
@@ -234,10 +238,10 @@ void drawOverlay()
         content.textureProblems = textureProblemText;
     for (const Notice &n : notices)
         content.notices.push_back(n.text);
-    if (!(content == laidOut.content) || viewport[2] != laidOut.width || viewport[3] != laidOut.height)
-        laidOut = {content, viewport[2], viewport[3], layoutOverlay(content, viewport[2], viewport[3])};
-    if (!laidOut.quads.runs.empty() && viewport[2] > 0 && viewport[3] > 0)
-        submitQuads(laidOut.quads, viewport[2], viewport[3]);
+    if (!(content == laidOut.content) || width != laidOut.width || height != laidOut.height)
+        laidOut = {content, width, height, layoutOverlay(content, width, height)};
+    if (!laidOut.quads.runs.empty() && width > 0 && height > 0)
+        submitQuads(laidOut.quads, viewport[2] / scale, viewport[3] / scale);
     scheduleNextChange();
 }
 
@@ -252,6 +256,15 @@ void toggleHelp()
     requestRepaint();
 }
 
+int closeHelp()
+{
+    if (!overlayOn || !helpOn)
+        return 0;
+    helpOn = 0;
+    requestRepaint();
+    return 1;
+}
+
 void nextHelpPage()
 {
     if (!overlayOn || !helpOn)
@@ -260,6 +273,8 @@ void nextHelpPage()
     helpPage = (helpPage + 1) % helpPageCount(laidOut.width, laidOut.height);
     requestRepaint();
 }
+
+HelpPanel shownHelpPanel() { return layoutHelpPanel(helpGroups(), laidOut.width, laidOut.height, helpPage); }
 
 OverlayRect helpPanelRect(int width, int height) { return layoutHelpPanel(helpGroups(), width, height, helpPage).rect; }
 

@@ -24,6 +24,8 @@ std::string fillPlaceholder(const std::string &format, const std::string &text);
 void initOverlay();       // after initWorld, needs a GL context: when overlayOn, the font, the hint and any texture problems; without a usable font one stderr line and overlayOn = 0
 void drawOverlay();       // needs a GL context; over the finished frame when overlayOn; every GL state left as found; schedules the repaint that ends the next notice
 void toggleHelp();        // F1: help panel shown or hidden on its first page, the hint ended; a repaint asked
+int pressHelpAt(double x, double y); // click handler, window pixels with y down: while the panel is shown, a row acts as its key, the page sign turns the page, outside closes it; returns 1 then
+int closeHelp();          // Escape handler: 1 when the help panel was shown and is now hidden, 0 (nothing done) otherwise
 void nextHelpPage();      // Tab: the help panel's next page, after the last the first; nothing while the panel is hidden
 void dismissTextureProblems(); // key-press handler: the texture problems go at the first key; a repaint asked if they were shown
 void noteFullscreen(int on); // fullscreen handler: its notice

@@ -132,6 +132,7 @@ struct HelpPanel {
 // else on pages with a sign that names the Tab key.
 HelpPanel layoutHelpPanel(const std::vector<HelpGroup> &groups, int width, int height, int page); // needs the font; page taken modulo the pages
 void appendHelpPanel(OverlayQuads &out, const HelpPanel &panel); // its backing and texts
+HelpPanel shownHelpPanel(); // the panel on the page shown, in points of the size last drawn (overlay.cpp)
 
 struct OverlayContent {
     std::vector<HelpGroup> help;              // the help panel's groups; empty: no panel

@@ -19,6 +19,8 @@ static Handler frameReadyHandler = nullptr;     // may be null
 static Handler helpHandler = nullptr;           // may be null
 static Handler keyPressHandler = nullptr;       // may be null
 static SwitchHandler fullscreenHandler = nullptr; // may be null
+static Query escapeHandler = nullptr;           // may be null
+static ClickHandler clickHandler = nullptr;     // may be null
 
 struct KeyBinding {
     int key;
@@ -37,6 +39,7 @@ static WheelHandler wheelHandler = nullptr;
 static int dragOn = 0;                   // 1 while the left button is down
 static double cursorX = 0;               // window pixels: where the pointer was last reported
 static double wheelTravel = 0;           // notches not yet delivered, -1..1
+static double contentScale = 1;          // drawing-area pixels per point of text, at least 1
 
 void setReshapeHandler(ReshapeHandler handler) { reshapeHandler = handler; }
 void setIdleHandler(Handler handler) { idleHandler = handler; }
@@ -46,6 +49,16 @@ void setFrameReadyHandler(Handler handler) { frameReadyHandler = handler; }
 void setHelpHandler(Handler handler) { helpHandler = handler; }
 void setKeyPressHandler(Handler handler) { keyPressHandler = handler; }
 void setFullscreenHandler(SwitchHandler handler) { fullscreenHandler = handler; }
+void setEscapeHandler(Query handler) { escapeHandler = handler; }
+void setClickHandler(ClickHandler handler) { clickHandler = handler; }
+
+int notifyClick(double x, double y)
+{
+    if (clickHandler == nullptr || !clickHandler(x, y))
+        return 0;
+    requestRepaint();
+    return 1;
+}
 
 void takeScreenshot()
 {
@@ -79,6 +92,11 @@ void frameReady()
 
 int dispatchKey(int key)
 {
+    // Escape first closes what is open over the scene; only with nothing open does it reach its bindings.
+    if (key == keyEscape && escapeHandler != nullptr && escapeHandler()) {
+        requestRepaint();
+        return 1;
+    }
     int ran = 0;
     for (const KeyBinding &binding : keyTable) {
         if (binding.key == key) {
@@ -155,6 +173,14 @@ void notifyCursor(double x)
     requestRepaint();
 }
 
+void notifyDrag(double pixels)
+{
+    if (dragHandler == nullptr || pixels == 0)
+        return;
+    dragHandler(pixels);
+    requestRepaint();
+}
+
 void notifyScroll(double offset)
 {
     // Smooth wheels report fractions of a notch: they add up to whole steps.
@@ -166,6 +192,17 @@ void notifyScroll(double offset)
     wheelHandler(notches);
     requestRepaint();
 }
+
+void notifyContentScale(double scale)
+{
+    double kept = scale > 1 ? scale : 1;
+    if (kept == contentScale)
+        return;
+    contentScale = kept;
+    requestRepaint();
+}
+
+double windowContentScale() { return contentScale; }
 
 void countSwap() { swappedFrames++; }
 long frameCount() { return swappedFrames; }

@@ -69,6 +69,10 @@ void setKeyPressHandler(Handler handler);              // any key pressed, bound
 typedef void (*SwitchHandler)(int on);
 void setFullscreenHandler(SwitchHandler handler);      // after F11 switched: 1 fullscreen, 0 back to the window
 void setFrameReadyHandler(Handler handler);            // called with each finished frame in the back buffer, before it is shown
+typedef int (*Query)();
+typedef int (*ClickHandler)(double x, double y);
+void setClickHandler(ClickHandler handler);            // a click or tap that did not move, window pixels with y down; 1 from it: used (a repaint follows)
+void setEscapeHandler(Query handler);                  // Escape first runs it: 1 (it closed something) and Escape does nothing more, no end
 void runEventLoop(Handler displayHandler);             // window: returns after the window is closed; headless: see below
 void swapBuffers();                                    // presents the back buffer; counts frames
 void drawSolidSphere(double radius);                   // needs a current GL context; first call compiles a list from glGenLists
@@ -76,7 +80,6 @@ void drawSolidSphere(double radius);                   // needs a current GL con
 // Idle pacing, the loop clock and the mouse.
 // While the idle handler is wanted the window draws idle turns at the display's rate (at most 60 a second without
 // vertical sync) and sleeps between them; otherwise it waits for events without a timeout.
-typedef int (*Query)();
 typedef void (*DragHandler)(double pixels);
 typedef void (*WheelHandler)(int notches);
 void setIdleQuery(Query query);               // 1 from query: the idle handler has work; no query: always
@@ -84,6 +87,7 @@ double loopSeconds();                         // loop clock; stands still while 
 void setDragHandler(DragHandler handler);     // left-button drags: horizontal travel in pixels, rightwards positive
 void setWheelHandler(WheelHandler handler);   // wheel: whole notches, forwards (away from the user) positive
 void requestRepaint();                        // marks a repaint pending (never doubled)
+double windowContentScale();                  // drawing-area pixels per point of text: the screen's pixel ratio or the monitor's content scale, at least 1
 
 // A repaint at a given loop time: the window sleeps until then (or an event), wakes once and draws once.
 const double noScheduledRepaint = -1;         // what scheduledRepaint reports when none is asked for
@@ -114,6 +118,9 @@ void countSwap();                    // called by the backends' swapBuffers
 long frameCount();                   // frames swapped since the window opened
 void notifyLeftButton(int down);     // left button pressed (1) or released (0) where the pointer was last reported
 void notifyCursor(double x);         // pointer at window x; while dragging, calls the handler and asks a repaint
+int notifyClick(double x, double y); // a click or short tap at window pixels (y down): the click handler; 1 when it used it, then a repaint
+void notifyContentScale(double scale); // the screen's pixel ratio or content scale changed (below 1 counts as 1); a repaint if it did
+void notifyDrag(double pixels);      // a touch drag's travel, rightwards positive: the drag handler as a mouse drag that long, a repaint
 void notifyScroll(double offset);    // wheel travel; every whole notch calls the handler and asks a repaint
 int stencilTooShallow(unsigned mode); // 1 when mode asks for a stencil and the current context has fewer than minStencilBits
 [[noreturn]] void failWindow(const char *what, const char *detail, Handler teardown); // "vorlane: what (detail)" on stderr (what already translated; no brackets for an empty detail), teardown if not null, exit 1

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -18,6 +19,9 @@ static int windowWidth = defaultWindowWidth;   // drawing-area pixels
 static int windowHeight = defaultWindowHeight; // drawing-area pixels
 static GLFWwindow *window = nullptr;
 static int escapeOn = 0;               // 1 once Escape ran: the loop ends the process after this event batch
+static double pressX = 0;              // screen units: where the left button last went down
+static double pressY = 0;              // screen units
+static const double clickSlop = 3;     // screen units a click may move and still be a click
 static int fullscreenStartOn = 0;      // 1: the window opens fullscreen
 static char glfwReason[256] = "";      // GLFW's last error text, for our own messages
 static const char *instanceName = nullptr; // X WM_CLASS instance; null: GLFW names the window after its title
@@ -193,13 +197,30 @@ static void onCharacter(GLFWwindow *, unsigned int codepoint)
 
 static void onFramebufferSize(GLFWwindow *, int width, int height) { notifyResize(width, height); }
 static void onRefresh(GLFWwindow *) { requestRepaint(); }
+// The monitor's content scale (the desktop's text scaling): the overlay's text follows it.
+static void onContentScale(GLFWwindow *, float xScale, float) { notifyContentScale(xScale); }
 
 // The press counts from the last reported pointer position: asking X for the pointer now would give where it is
 // after the whole batch of events, and a quick drag would be lost.
 static void onMouseButton(GLFWwindow *, int button, int action, int)
 {
-    if (button == GLFW_MOUSE_BUTTON_LEFT && !escapeOn)
-        notifyLeftButton(action == GLFW_PRESS);
+    if (button != GLFW_MOUSE_BUTTON_LEFT || escapeOn)
+        return;
+    notifyLeftButton(action == GLFW_PRESS);
+    double x = 0, y = 0;
+    glfwGetCursorPos(window, &x, &y);
+    if (action == GLFW_PRESS) {
+        pressX = x;
+        pressY = y;
+    } else if (std::fabs(x - pressX) <= clickSlop && std::fabs(y - pressY) <= clickSlop) {
+        // A click on the overlay's help panel: its rows are a menu. The cursor is in screen units, the panel in
+        // the framebuffer's pixels.
+        int windowWide = 1, windowHigh = 1, pixelsWide = 1, pixelsHigh = 1;
+        glfwGetWindowSize(window, &windowWide, &windowHigh);
+        glfwGetFramebufferSize(window, &pixelsWide, &pixelsHigh);
+        notifyClick(x * pixelsWide / windowWide, y * pixelsHigh / windowHigh);
+        fflush(stdout);
+    }
 }
 
 static void onCursor(GLFWwindow *, double x, double)
@@ -254,6 +275,10 @@ static void connectCallbacks()
     glfwSetMouseButtonCallback(window, onMouseButton);
     glfwSetCursorPosCallback(window, onCursor);
     glfwSetScrollCallback(window, onScroll);
+    glfwSetWindowContentScaleCallback(window, onContentScale);
+    float xScale = 1;
+    glfwGetWindowContentScale(window, &xScale, nullptr);
+    notifyContentScale(xScale);
 }
 
 static int swapWaitsForDisplay()

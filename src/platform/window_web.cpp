@@ -27,6 +27,10 @@ static int escapeOn = 0;                      // 1 once Escape ran: the program 
 static int fullscreenStartOn = 0;             // 1: fullscreen at the first click or key (browsers allow no sooner)
 static long wakeTimer = 0;                    // setTimeout id of the loop's next turn; 0: none armed
 static int turnAskedOn = 0;                   // 1 while an animation frame is asked for the loop's next turn
+static double pressX = 0;                     // CSS pixels in the page (the canvas fills it from its corner): where the button last went down
+static double pressY = 0;                     // CSS pixels
+static int pressOn = 0;                       // 1 while a left press that began on the canvas lasts
+static const double clickSlop = 3;            // CSS pixels a click may move and still be a click
 
 struct KeyRoute {
     const char *code; // KeyboardEvent.code: the key's position
@@ -184,15 +188,25 @@ static EM_BOOL onMouseDown(int, const EmscriptenMouseEvent *event, void *)
     if (event->button == 0 && !escapeOn) {
         notifyCursor(event->clientX);
         notifyLeftButton(1);
+        pressX = event->clientX;
+        pressY = event->clientY;
+        pressOn = 1;
     }
     afterEvent();
     return 0;
 }
 
+static int tapAt(double x, double y);
+
 static EM_BOOL onMouseUp(int, const EmscriptenMouseEvent *event, void *)
 {
-    if (event->button == 0 && !escapeOn)
+    if (event->button == 0 && !escapeOn) {
         notifyLeftButton(0);
+        if (pressOn && std::fabs(event->clientX - pressX) <= clickSlop &&
+            std::fabs(event->clientY - pressY) <= clickSlop)
+            tapAt(event->clientX, event->clientY);
+        pressOn = 0;
+    }
     afterEvent();
     return 0;
 }
@@ -201,8 +215,18 @@ static EM_BOOL onMouseMove(int, const EmscriptenMouseEvent *event, void *)
 {
     if (escapeOn)
         return 0;
+    // A release outside the browser's window never reaches the page: the first move without the button ends the drag.
+    if ((event->buttons & 1) == 0)
+        notifyLeftButton(0);
     notifyCursor(event->clientX);
     afterEvent();
+    return 0;
+}
+
+// The page losing the focus takes the button's release with it: the drag ends there.
+static EM_BOOL onBlur(int, const EmscriptenFocusEvent *, void *)
+{
+    notifyLeftButton(0);
     return 0;
 }
 
@@ -226,6 +250,7 @@ static void fitCanvas()
     double cssHeight = 0;
     emscripten_get_element_css_size(canvasTarget, &cssWidth, &cssHeight);
     double ratio = emscripten_get_device_pixel_ratio();
+    notifyContentScale(ratio);
     int width = (int)lround(cssWidth * ratio);
     int height = (int)lround(cssHeight * ratio);
     width = width > 0 ? width : 1;
@@ -307,6 +332,7 @@ static void connectCallbacks()
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, 1, onMouseUp);
     emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, 1, onMouseMove);
     emscripten_set_wheel_callback(canvasTarget, nullptr, 0, onWheel);
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, 1, onBlur);
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, 1, onResize);
     emscripten_set_fullscreenchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, 1, onFullscreenChange);
     emscripten_set_visibilitychange_callback(nullptr, 1, onVisibilityChange);
@@ -438,3 +464,52 @@ void swapBuffers()
 
 // For the page's tests: frames drawn since the page started.
 extern "C" EMSCRIPTEN_KEEPALIVE long pageFrameCount() { return frameCount(); }
+
+// The page's touch gestures (web/vorlane-touch.js) act through these, as the keys, F1, a mouse drag and the wheel do.
+extern "C" EMSCRIPTEN_KEEPALIVE void pageKey(int key)
+{
+    if (!escapeOn) {
+        notifyKeyPress();
+        deliverKey(key);
+    }
+    afterEvent();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void pageHelpKey()
+{
+    if (!escapeOn) {
+        notifyKeyPress();
+        pressHelpKey();
+    }
+    afterEvent();
+}
+
+// A click or a short tap at CSS pixels from the canvas's corner: 1 when the program used it (the help panel's rows).
+static int tapAt(double x, double y)
+{
+    double ratio = emscripten_get_device_pixel_ratio();
+    return notifyClick(x * ratio, y * ratio);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE int pageTap(double x, double y)
+{
+    int used = !escapeOn && tapAt(x, y);
+    afterEvent();
+    return used;
+}
+
+// CSS pixels, rightwards positive: the same degrees per CSS pixel as the mouse's drag.
+extern "C" EMSCRIPTEN_KEEPALIVE void pageDrag(double pixels)
+{
+    if (!escapeOn)
+        notifyDrag(pixels);
+    afterEvent();
+}
+
+// Wheel notches, forwards positive; fractions add up.
+extern "C" EMSCRIPTEN_KEEPALIVE void pageScroll(double notches)
+{
+    if (!escapeOn)
+        notifyScroll(notches);
+    afterEvent();
+}

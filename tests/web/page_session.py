@@ -1,5 +1,5 @@
 """Vorlane's page in headless Chromium, on the subset's driver (chromium.py): the page's console by level, its
-downloads, typed keys, the mouse, its status line, its frame count and the canvas's pixels."""
+downloads, typed keys, the mouse, touches, its status line, its frame count and the canvas's pixels."""
 import base64
 import time
 
@@ -92,6 +92,27 @@ class PageBrowser(chromium.Browser):
         self.call('Input.dispatchMouseEvent', type='mouseMoved', x=to_x, y=y, button='left', buttons=1)
         self.call('Input.dispatchMouseEvent', type='mouseReleased', x=to_x, y=y, button='left', buttons=0,
                   clickCount=1)
+
+    def emulate_touch_screen(self, width, height, ratio):
+        """A phone or tablet: a screen of width x height CSS pixels at that pixel ratio, zoomable as on a phone;
+        applies to the next load. Touches need Emulation.setTouchEmulationEnabled, once for the browser."""
+        self.call('Emulation.setDeviceMetricsOverride', width=width, height=height, deviceScaleFactor=ratio,
+                  mobile=True)
+
+    def touch(self, kind, points):
+        """One touch event: kind touchStart, touchMove, touchEnd or touchCancel; points the fingers then on the
+        screen as (x, y) in CSS pixels, each finger keeping its place in the list."""
+        self.call('Input.dispatchTouchEvent', type=kind,
+                  touchPoints=[dict(x=x, y=y, id=finger) for finger, (x, y) in enumerate(points)])
+
+    def swipe(self, path, hold=0):
+        """One finger down at path[0], moved through the rest, held there for hold seconds, lifted."""
+        self.touch('touchStart', path[:1])
+        for point in path[1:]:
+            self.touch('touchMove', [point])
+        if hold:
+            self.pump(hold)
+        self.touch('touchEnd', [])
 
     def wheel(self, notches, x, y):
         """Wheel notches, forwards (away from the person) positive, as a mouse wheel reports them: 100 pixels each."""

@@ -21,7 +21,7 @@ from png_file import read_png  # noqa: E402
 from test_gl_visual import BLOCK_TOLERANCE, DESKTOP_CHANNEL_TOLERANCE, TOLERANCES  # noqa: E402
 
 SIDE = 500  # the page's window and the desktop's default window, pixels
-STOPPED = 'Vorlane has stopped. Reload the page to start it again.'
+STOPPED = 'Vorlane has stopped.'
 NO_WEBGL = 'Vorlane needs WebGL'
 TAB = '\t'
 
@@ -72,13 +72,17 @@ def desktop_run(desktop, steps, image=None, size=(SIDE, SIDE), overlay=False):
     return result.stdout.decode('utf-8').split('\n')[:-1]
 
 
-def picture_difference(png_path, width, height, rgb):
+def picture_difference(png_path, width, height, rgb, top_rows=None):
     """As the subset's conformance test counts them: (pixels with a channel beyond DESKTOP_CHANNEL_TOLERANCE, 8 x 8
-    blocks whose mean moves a channel beyond BLOCK_TOLERANCE, blocks) of the canvas (top row first) against a PNG."""
+    blocks whose mean moves a channel beyond BLOCK_TOLERANCE, blocks) of the canvas (top row first) against a PNG;
+    top_rows: only that many rows from the top."""
     png_width, png_height, rows = read_png(png_path)
     check((png_width, png_height) == (width, height),
           'sizes differ: page %dx%d, desktop %dx%d' % (width, height, png_width, png_height))
     expected = b''.join(bytes(row) for row in rows)
+    if top_rows is not None:
+        height = top_rows
+        expected, rgb = expected[:3 * width * height], rgb[:3 * width * height]
     diffs = [a - b for a, b in zip(rgb, expected)]
     off_pixels = sum(1 for i in range(0, len(diffs), 3)
                      if max(abs(diffs[i]), abs(diffs[i + 1]), abs(diffs[i + 2])) > DESKTOP_CHANNEL_TOLERANCE)
@@ -97,12 +101,14 @@ def picture_difference(png_path, width, height, rgb):
     return off_pixels, off_blocks, blocks
 
 
-def check_picture(page, png_path, what, scratch, view='start'):
-    """The canvas against the desktop's frame, within the allowance the subset's conformance table gives view."""
+def check_picture(page, png_path, what, scratch, view='start', top_rows=None):
+    """The canvas against the desktop's frame, within the allowance the subset's conformance table gives view
+    (top_rows: only that many rows from the top)."""
     width, height, rgb = page.canvas_rgb()
-    off_pixels, off_blocks, blocks = picture_difference(png_path, width, height, rgb)
+    off_pixels, off_blocks, blocks = picture_difference(png_path, width, height, rgb, top_rows)
+    compared = width * (top_rows or height)
     pixel_share, block_share = PAGE_TOLERANCES[view] if view in PAGE_TOLERANCES else TOLERANCES[view]
-    if off_pixels > int(pixel_share * width * height) or off_blocks > int(block_share * blocks):
+    if off_pixels > int(pixel_share * compared) or off_blocks > int(block_share * blocks):
         saved = os.path.join(scratch, what.replace(' ', '-') + '-page.ppm')
         with open(saved, 'wb') as out:
             out.write(b'P6\n%d %d\n255\n' % (width, height) + rgb)
@@ -482,10 +488,14 @@ def all_tests():
 
 
 def run_suite(tests, site, desktop, zip_path, label):
-    """Runs the tests whose name holds VORLANE_PAGE_TESTS (all without it) on one browser; prints each outcome and
-    the closing count line headed by label. Returns the exit status."""
+    """Runs tests on a browser of their own (see run_checks); returns the exit status."""
+    return run_checks(Run(site, desktop, zip_path), tests, label)
+
+
+def run_checks(run, tests, suite):
+    """Runs the tests whose name holds VORLANE_PAGE_TESTS, each printed PASS or FAIL, then closes run and prints
+    "SUITE: N passed, M failed"; returns the exit status."""
     wanted = os.environ.get('VORLANE_PAGE_TESTS', '')
-    run = Run(site, desktop, zip_path)
     passed = failed = 0
     try:
         for test in tests:
@@ -500,7 +510,7 @@ def run_suite(tests, site, desktop, zip_path, label):
                 print('FAIL', test.__name__ + ':', problem, flush=True)
     finally:
         run.close(failed > 0)
-    print('%s: %d passed, %d failed' % (label, passed, failed))
+    print('%s: %d passed, %d failed' % (suite, passed, failed))
     return 1 if failed else 0
 
 

@@ -68,6 +68,9 @@ press Tab
 wait_for_region "$small" "$first_page"
 press Tab Tab
 wait_for_region "$small" "$first_page" same
+# Escape first closes the panel, then ends the program.
+press Escape
+wait_for_region "$small" "$calm_small" same
 press Escape
 wait_for_exit 30
 

@@ -59,6 +59,9 @@ wait_until_still
 calm_view=$(view_sample)
 press F1
 wait_for_new_view "$calm_view"
+# The first Escape closes the panel, the second ends the program.
+press Escape
+wait_for_view "$calm_view" "Escape did not close the help panel"
 press Escape
 wait_for_exit 30
 [ "$exit_status" -eq 0 ] || fail "Escape ended the copied program with status $exit_status"

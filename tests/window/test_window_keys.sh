@@ -44,7 +44,8 @@ wait_for_output "Changement d'animation : 1" 120
 starts=$(grep -c "Changement d'animation : 0" "$vorlane_out")
 [ "$starts" -eq 1 ] || fail "one press of space started the tour $starts times"
 
-press Escape
+# F1 above left the help panel up: the first Escape closes it, the second ends the program.
+press Escape Escape
 wait_for_exit 30
 [ "$exit_status" -eq 0 ] || fail "Escape ended vorlane with status $exit_status"
 echo "keys: each bound key acts once, the others are ignored"
