@@ -126,6 +126,12 @@
         // No home folder (undefined removes it): screenshots are written to the working folder, then downloaded.
         Module.ENV.HOME = undefined;
       }],
+      // The textures are made here rather than downloaded: the program finds them in its folder as on the desktop.
+      onRuntimeInitialized: function () {
+        var started = performance.now();
+        Module._vorlaneMakeTextures();
+        Module.vorlaneTextureMilliseconds = performance.now() - started;
+      },
       onExit: onEnd,
       onAbort: onFailure,
     };

@@ -4,6 +4,7 @@ downloads the frame without the overlay, Escape stops the program and the page s
 tour, an idle page draws nothing, a browser without WebGL gets the page's message, and the unpacked zip works.
 Usage: test_page.py SITE DESKTOP_BUILD [ZIP]   (SITE: build-web/site; DESKTOP_BUILD: holds render_frames, textures/)
 Runs with Debian's python3 (python3-websocket). The last line counts the checks passed and failed."""
+import hashlib
 import os
 import re
 import shutil
@@ -148,6 +149,29 @@ def test_start(run):
     check(page.log_lines() == expected, 'transcript differs:\npage:    %r\ndesktop: %r' % (page.log_lines(), expected))
     check(page.exceptions == [], 'exceptions: %r' % page.exceptions)
     check_picture(page, start_png, 'start view', run.scratch)
+
+
+def test_textures_made(run):
+    """The texture files the page makes in its memory are the desktop build's textures/, byte for byte."""
+    page = run.load('?no-overlay')
+    made = page.evaluate('''(async function () {
+        var folder = '/vorlane/textures', digests = {};
+        for (var name of FS.readdir(folder)) {
+            if (name === '.' || name === '..')
+                continue;
+            var digest = new Uint8Array(await crypto.subtle.digest('SHA-256', FS.readFile(folder + '/' + name)));
+            digests[name] = Array.from(digest, function (b) { return (b + 256).toString(16).slice(1); }).join('');
+        }
+        return digests;
+    })()''')
+    textures = os.path.join(run.desktop, 'textures')
+    expected = {}
+    for name in os.listdir(textures):
+        with open(os.path.join(textures, name), 'rb') as built:
+            expected[name] = hashlib.sha256(built.read()).hexdigest()
+    check(sorted(made) == sorted(expected), 'the page made %r, the build %r' % (sorted(made), sorted(expected)))
+    differing = [name for name in sorted(made) if made[name] != expected[name]]
+    check(not differing, 'bytes differ from the build\'s: %r' % differing)
 
 
 def key_sequence_test(name, keys, view):
@@ -472,7 +496,7 @@ def test_unpacked_zip(run):
 
 
 def all_tests():
-    tests = [test_start]
+    tests = [test_start, test_textures_made]
     tests += [key_sequence_test(*row) for row in KEY_SEQUENCES]
     tests += [modified_key_test(*row) for row in MODIFIED_KEYS]
     tests += [test_mouse, test_help_panel, test_resize, test_key_repeat, test_browser_defaults, test_fullscreen,
