@@ -4,7 +4,9 @@ downloads the frame without the overlay, Escape stops the program and the page s
 tour, an idle page draws nothing, a browser without WebGL gets the page's message, and the unpacked zip works.
 Usage: test_page.py SITE DESKTOP_BUILD [ZIP]   (SITE: build-web/site; DESKTOP_BUILD: holds render_frames, textures/)
 Runs with Debian's python3 (python3-websocket). The last line counts the checks passed and failed."""
+import base64
 import hashlib
+import io
 import os
 import re
 import shutil
@@ -12,6 +14,8 @@ import subprocess
 import sys
 import tempfile
 import zipfile
+
+from fontTools.ttLib import TTFont
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -172,6 +176,33 @@ def test_textures_made(run):
     check(sorted(made) == sorted(expected), 'the page made %r, the build %r' % (sorted(made), sorted(expected)))
     differing = [name for name in sorted(made) if made[name] != expected[name]]
     check(not differing, 'bytes differ from the build\'s: %r' % differing)
+
+
+def test_cut_font(run):
+    """The page carries DejaVu Sans cut to what the program writes: far smaller than the whole font, holding every
+    character of the French catalogue, the digits and the replacement mark; the program takes it without a word."""
+    page = run.load()
+    font = base64.b64decode(page.evaluate(
+        "(function () { var bytes = FS.readFile('/vorlane/fonts/DejaVuSans.ttf'), text = '';"
+        " for (var i = 0; i < bytes.length; i += 0x8000)"
+        "   text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));"
+        " return btoa(text); })()"))
+    check(page.lines('error') == [], 'the program said: %r' % page.lines('error'))
+    check(len(font) < 100000, 'the page\'s font has %d bytes' % len(font))
+    held = TTFont(io.BytesIO(font)).getBestCmap()
+    wanted = set(french_catalogue_text()) | set('0123456789\ufffd')
+    missing = sorted(c for c in wanted if c >= ' ' and ord(c) not in held)
+    check(not missing, 'the page\'s font lacks %r' % ''.join(missing))
+
+
+def french_catalogue_text():
+    """Every translation of po/fr.po, as one string."""
+    text = []
+    with open(os.path.join(HERE, '..', '..', 'po', 'fr.po'), encoding='utf-8') as catalogue:
+        for line in catalogue:
+            if line.startswith(('msgstr', '"')):
+                text.append(re.sub(r'\\(.)', r'\1', line[line.index('"') + 1:line.rindex('"')]))
+    return ''.join(text)
 
 
 def key_sequence_test(name, keys, view):
@@ -496,7 +527,7 @@ def test_unpacked_zip(run):
 
 
 def all_tests():
-    tests = [test_start, test_textures_made]
+    tests = [test_start, test_textures_made, test_cut_font]
     tests += [key_sequence_test(*row) for row in KEY_SEQUENCES]
     tests += [modified_key_test(*row) for row in MODIFIED_KEYS]
     tests += [test_mouse, test_help_panel, test_resize, test_key_repeat, test_browser_defaults, test_fullscreen,
