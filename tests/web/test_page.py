@@ -488,6 +488,46 @@ def test_languages(run):
         check(all(line in shown for line in expected), '%s: the page shows %r' % (accept, shown))
 
 
+# Installed before the page's scripts: every change of the status line, with whether a frame was drawn by then.
+STATUS_RECORDER = """document.addEventListener('DOMContentLoaded', function () {
+  var status = document.getElementById('status');
+  window.statusChanges = [];
+  new MutationObserver(function () {
+    var drawn = !!(window.Module && Module.vorlaneRunning && Module._pageFrameCount() > 0);
+    statusChanges.push([status.textContent, status.hidden, drawn]);
+  }).observe(status, {attributes: true, childList: true, characterData: true, subtree: true});
+});"""
+
+
+def test_progress_line(run):
+    """Over a slow network the status line counts the bytes of the program, its code and its data together, up to
+    all of them, and goes when the first frame is drawn, not before."""
+    page = page_session.PageBrowser()
+    try:
+        page.call('Network.enable')
+        page.call('Network.emulateNetworkConditions', offline=False, latency=20, downloadThroughput=500000,
+                  uploadThroughput=500000)
+        page.call('Page.addScriptToEvaluateOnNewDocument', source=STATUS_RECORDER)
+        page.load(run.base + 'index.html', viewport=(SIDE, SIDE))
+        page.wait_for("typeof Module === 'object' && Module.vorlaneRunning === 1 && Module._pageFrameCount() > 0")
+        page.wait_for("document.getElementById('status').hidden")
+        changes = page.evaluate('statusChanges')
+    finally:
+        page.close()
+    total = sum(os.path.getsize(os.path.join(run.site, name)) for name in ('vorlane.js', 'vorlane.wasm',
+                                                                           'vorlane.data'))
+    shown = '%.1f' % (total / 1e6)
+    progress = [re.match(r'Loading Vorlane: ([\d.]+) of ([\d.]+) MB$', text) for text, _, _ in changes]
+    counts = [(float(m.group(1)), m.group(2)) for m in progress if m]
+    check(len(counts) >= 2, 'the status line went %r' % changes)
+    check(all(of == shown for _, of in counts), 'totals shown %r, the files hold %s MB' % (
+        sorted(set(of for _, of in counts)), shown))
+    check([n for n, _ in counts] == sorted(n for n, _ in counts) and '%.1f' % counts[-1][0] == shown,
+          'counts shown %r' % sorted(set(counts)))
+    hidden_at = [drawn for _, hidden, drawn in changes if hidden]
+    check(hidden_at and all(hidden_at), 'the status line went %r' % changes)
+
+
 def test_without_webgl(run):
     """Chromium with WebGL off: the page's message, and no exception."""
     page = page_session.PageBrowser(['--disable-webgl', '--disable-3d-apis'])
@@ -532,7 +572,7 @@ def all_tests():
     tests += [modified_key_test(*row) for row in MODIFIED_KEYS]
     tests += [test_mouse, test_help_panel, test_resize, test_key_repeat, test_browser_defaults, test_fullscreen,
               test_tour_first_preset, test_f12_download, test_escape, test_hidden_pauses_tour, test_idle_draws_nothing,
-              test_size_option_and_error, test_languages, test_without_webgl, test_unpacked_zip]
+              test_size_option_and_error, test_languages, test_progress_line, test_without_webgl, test_unpacked_zip]
     return tests
 
 
