@@ -9,6 +9,8 @@ set(WEB_PROGRAM_FOLDER /vorlane)
 # (src/app/page_textures.cpp), the same bytes as the build's textures/.
 add_library(vorlane_texture_maker STATIC ${TEXTURE_MAKER_SOURCES})
 target_include_directories(vorlane_texture_maker PUBLIC ${CMAKE_SOURCE_DIR}/src)
+# The one part built for speed: the textures are made before the first frame, twice as fast as at -Os.
+target_compile_options(vorlane_texture_maker PRIVATE -O3)
 add_executable(vorlane src/app/main.cpp src/app/page_textures.cpp src/platform/window_web.cpp
   src/platform/window_loop.cpp)
 set_target_properties(vorlane PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${WEB_SITE})
