@@ -1,21 +1,27 @@
 # The program for the page: site/ in the build folder holds the page (web/), vorlane.js, vorlane.wasm and
-# vorlane.data with the program's folder packed in it (textures, font and its licence, catalogues), the favicon and
+# vorlane.data with the program's folder packed in it (font and its licence, catalogues), the favicon and
 # the licences; the web_zip target makes vorlane-VERSION-web.zip of it. Any static web server serves site/.
 set(WEB_SITE ${CMAKE_BINARY_DIR}/site)
 # The folder the program finds as its own (executableFolder in system_posix.cpp): everything beside it as in a build.
 set(WEB_PROGRAM_FOLDER /vorlane)
 
-add_executable(vorlane src/app/main.cpp src/platform/window_web.cpp src/platform/window_loop.cpp)
+# The textures are not packed: the page has the texture maker write them into the program's folder before main
+# (src/app/page_textures.cpp), the same bytes as the build's textures/.
+add_library(vorlane_texture_maker STATIC ${TEXTURE_MAKER_SOURCES})
+target_include_directories(vorlane_texture_maker PUBLIC ${CMAKE_SOURCE_DIR}/src)
+# The one part built for speed: the textures are made before the first frame, twice as fast as at -Os.
+target_compile_options(vorlane_texture_maker PRIVATE -O3)
+add_executable(vorlane src/app/main.cpp src/app/page_textures.cpp src/platform/window_web.cpp
+  src/platform/window_loop.cpp)
 set_target_properties(vorlane PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${WEB_SITE})
-target_link_libraries(vorlane PRIVATE vorlane_core)
+target_link_libraries(vorlane PRIVATE vorlane_core vorlane_texture_maker)
 # Escape and a refused option end the program as exit does on the desktop; the page says so (Module.onExit).
 target_link_options(vorlane PRIVATE -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
-  "-sEXPORTED_RUNTIME_METHODS=[ENV]"
-  "SHELL:--preload-file ${CMAKE_BINARY_DIR}/textures@${WEB_PROGRAM_FOLDER}/textures"
+  "-sEXPORTED_RUNTIME_METHODS=[ENV]" "-sEXPORTED_FUNCTIONS=[_main,_vorlaneMakeTextures]"
   "SHELL:--preload-file ${CMAKE_BINARY_DIR}/fonts@${WEB_PROGRAM_FOLDER}/fonts"
   "SHELL:--preload-file ${CMAKE_BINARY_DIR}/locale@${WEB_PROGRAM_FOLDER}/locale")
-add_dependencies(vorlane textures fonts catalogues)
-set_property(TARGET vorlane APPEND PROPERTY LINK_DEPENDS ${TEXTURE_FILES} ${VORLANE_FONT_FILES} ${VORLANE_CATALOGUES})
+add_dependencies(vorlane fonts catalogues)
+set_property(TARGET vorlane APPEND PROPERTY LINK_DEPENDS ${VORLANE_FONT_FILES} ${VORLANE_CATALOGUES})
 
 # The page and what sits beside it.
 set(WEB_PAGE_FILES index.html vorlane-page.js vorlane-keys.js vorlane-touch.js vorlane-page.css vorlane.webmanifest)

@@ -32,9 +32,10 @@ windows_packages=(
   wine64 xvfb xdotool x11-utils python3
 )
 # The browser build and its tests: Emscripten (node comes with it), Chromium for headless WebGL on its software
-# renderer, python3's WebSocket client for the DevTools protocol, the build machine's compiler for the generators.
+# renderer, python3's WebSocket client for the DevTools protocol, the build machine's compiler for the generators,
+# python3's fonttools to cut the page's font.
 web_packages=(
-  cmake make g++ gettext libstb-dev fonts-dejavu-core emscripten chromium python3 python3-websocket
+  cmake make g++ gettext libstb-dev fonts-dejavu-core emscripten chromium python3 python3-websocket python3-fonttools
 )
 # The message tests run the program in French, and in a language it has no catalogue for.
 test_locales=(fr_FR.UTF-8 de_DE.UTF-8)

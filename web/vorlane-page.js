@@ -1,5 +1,6 @@
 // The page around Vorlane: checks for WebAssembly and WebGL, hands the address's options and the browser's languages
-// to the program, shows the data's download progress, the program's own error messages and its end.
+// to the program, fetches the program's files showing their progress until the first frame, then the program's own
+// error messages and its end.
 (function () {
   'use strict';
 
@@ -88,12 +89,64 @@
     return languages.map(function (language) { return String(language).replace(/-/g, '_'); }).join(':');
   }
 
-  function showProgress(line) {
-    var got = /\((\d+)\/(\d+)\)/.exec(line || '');
-    if (got)
-      say(fill(text.progress, [(got[1] / 1e6).toFixed(1), (got[2] / 1e6).toFixed(1)]), false);
-    else if (!endedOn && line === '')
+  // The program's files, fetched by the page itself so that the progress line counts every byte the page loads.
+  var programFiles = ['vorlane.js', 'vorlane.wasm', 'vorlane.data'];
+
+  function showProgress(files) {
+    // The whole is known once every file's length has come.
+    if (!files.every(function (file) { return file.sized; }))
+      return;
+    var loaded = 0, total = 0;
+    files.forEach(function (file) {
+      loaded += file.loaded;
+      total += Math.max(file.total, file.loaded); // a compressing server's length counts fewer bytes than arrive
+    });
+    if (!endedOn)
+      say(fill(text.progress, [(loaded / 1e6).toFixed(1), (total / 1e6).toFixed(1)]), false);
+  }
+
+  // The file's bytes, each piece counted in file.loaded as it arrives.
+  function fetchCounting(name, file, report) {
+    return fetch(name).then(function (response) {
+      if (!response.ok)
+        throw new Error(name + ': ' + response.status + ' ' + response.statusText);
+      file.total = Number(response.headers.get('Content-Length')) || 0;
+      file.sized = true;
+      report();
+      var reader = response.body.getReader();
+      var pieces = [];
+      function next() {
+        return reader.read().then(function (piece) {
+          if (piece.done)
+            return new Blob(pieces).arrayBuffer();
+          pieces.push(piece.value);
+          file.loaded += piece.value.length;
+          report();
+          return next();
+        });
+      }
+      return next();
+    });
+  }
+
+  // The status line stays until the program has drawn its first frame.
+  function hideAtFirstFrame() {
+    if (endedOn)
+      return;
+    if (Module.vorlaneRunning && Module._pageFrameCount() > 0)
       status.hidden = true;
+    else
+      requestAnimationFrame(hideAtFirstFrame);
+  }
+
+  function runProgram(contents) {
+    Module.wasmBinary = contents[1];
+    Module.getPreloadedPackage = function () { return contents[2]; };
+    var script = document.createElement('script');
+    script.id = 'program';
+    script.src = URL.createObjectURL(new Blob([contents[0]], {type: 'text/javascript'}));
+    document.body.appendChild(script);
+    requestAnimationFrame(hideAtFirstFrame);
   }
 
   function keep(lines, line) {
@@ -192,22 +245,27 @@
       },
       // For the page's tests: how many lines the page holds.
       keptLines: function () { return outputLines.length + errorLines.length; },
-      setStatus: showProgress,
       preRun: [function () {
         Module.ENV.LANGUAGE = languageList();
         // No home folder (undefined removes it): screenshots are written to the working folder, then downloaded.
         Module.ENV.HOME = undefined;
       }],
+      // The textures are made here rather than downloaded: the program finds them in its folder as on the desktop.
+      onRuntimeInitialized: function () {
+        var started = performance.now();
+        Module._vorlaneMakeTextures();
+        Module.vorlaneTextureMilliseconds = performance.now() - started;
+      },
       onExit: onEnd,
       onAbort: onFailure,
     };
     var old = document.getElementById('program');
     if (old)
       old.parentNode.removeChild(old);
-    var script = document.createElement('script');
-    script.id = 'program';
-    script.src = 'vorlane.js';
-    document.body.appendChild(script);
+    var files = programFiles.map(function () { return {loaded: 0, total: 0, sized: false}; });
+    var report = function () { showProgress(files); };
+    Promise.all(programFiles.map(function (name, i) { return fetchCounting(name, files[i], report); }))
+      .then(runProgram, onFailure);
   }
 
   // A second visit then starts without the network (browsers allow workers on https and this machine's addresses).

@@ -4,6 +4,9 @@ downloads the frame without the overlay, Escape stops the program and the page s
 tour, an idle page draws nothing, a browser without WebGL gets the page's message, and the unpacked zip works.
 Usage: test_page.py SITE DESKTOP_BUILD [ZIP]   (SITE: build-web/site; DESKTOP_BUILD: holds render_frames, textures/)
 Runs with Debian's python3 (python3-websocket). The last line counts the checks passed and failed."""
+import base64
+import hashlib
+import io
 import os
 import re
 import shutil
@@ -11,6 +14,8 @@ import subprocess
 import sys
 import tempfile
 import zipfile
+
+from fontTools.ttLib import TTFont
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -154,6 +159,56 @@ def test_start(run):
     check(page.log_lines() == expected, 'transcript differs:\npage:    %r\ndesktop: %r' % (page.log_lines(), expected))
     check(page.exceptions == [], 'exceptions: %r' % page.exceptions)
     check_picture(page, start_png, 'start view', run.scratch)
+
+
+def test_textures_made(run):
+    """The texture files the page makes in its memory are the desktop build's textures/, byte for byte."""
+    page = run.load('?no-overlay')
+    made = page.evaluate('''(async function () {
+        var folder = '/vorlane/textures', digests = {};
+        for (var name of FS.readdir(folder)) {
+            if (name === '.' || name === '..')
+                continue;
+            var digest = new Uint8Array(await crypto.subtle.digest('SHA-256', FS.readFile(folder + '/' + name)));
+            digests[name] = Array.from(digest, function (b) { return (b + 256).toString(16).slice(1); }).join('');
+        }
+        return digests;
+    })()''')
+    textures = os.path.join(run.desktop, 'textures')
+    expected = {}
+    for name in os.listdir(textures):
+        with open(os.path.join(textures, name), 'rb') as built:
+            expected[name] = hashlib.sha256(built.read()).hexdigest()
+    check(sorted(made) == sorted(expected), 'the page made %r, the build %r' % (sorted(made), sorted(expected)))
+    differing = [name for name in sorted(made) if made[name] != expected[name]]
+    check(not differing, 'bytes differ from the build\'s: %r' % differing)
+
+
+def test_cut_font(run):
+    """The page carries DejaVu Sans cut to what the program writes: far smaller than the whole font, holding every
+    character of the French catalogue, the digits and the replacement mark; the program takes it without a word."""
+    page = run.load()
+    font = base64.b64decode(page.evaluate(
+        "(function () { var bytes = FS.readFile('/vorlane/fonts/DejaVuSans.ttf'), text = '';"
+        " for (var i = 0; i < bytes.length; i += 0x8000)"
+        "   text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));"
+        " return btoa(text); })()"))
+    check(page.lines('error') == [], 'the program said: %r' % page.lines('error'))
+    check(len(font) < 100000, 'the page\'s font has %d bytes' % len(font))
+    held = TTFont(io.BytesIO(font)).getBestCmap()
+    wanted = set(french_catalogue_text()) | set('0123456789\ufffd')
+    missing = sorted(c for c in wanted if c >= ' ' and ord(c) not in held)
+    check(not missing, 'the page\'s font lacks %r' % ''.join(missing))
+
+
+def french_catalogue_text():
+    """Every translation of po/fr.po, as one string."""
+    text = []
+    with open(os.path.join(HERE, '..', '..', 'po', 'fr.po'), encoding='utf-8') as catalogue:
+        for line in catalogue:
+            if line.startswith(('msgstr', '"')):
+                text.append(re.sub(r'\\(.)', r'\1', line[line.index('"') + 1:line.rindex('"')]))
+    return ''.join(text)
 
 
 def key_sequence_test(name, keys, view):
@@ -439,6 +494,46 @@ def test_languages(run):
         check(all(line in shown for line in expected), '%s: the page shows %r' % (accept, shown))
 
 
+# Installed before the page's scripts: every change of the status line, with whether a frame was drawn by then.
+STATUS_RECORDER = """document.addEventListener('DOMContentLoaded', function () {
+  var status = document.getElementById('status');
+  window.statusChanges = [];
+  new MutationObserver(function () {
+    var drawn = !!(window.Module && Module.vorlaneRunning && Module._pageFrameCount() > 0);
+    statusChanges.push([status.textContent, status.hidden, drawn]);
+  }).observe(status, {attributes: true, childList: true, characterData: true, subtree: true});
+});"""
+
+
+def test_progress_line(run):
+    """Over a slow network the status line counts the bytes of the program, its code and its data together, up to
+    all of them, and goes when the first frame is drawn, not before."""
+    page = page_session.PageBrowser()
+    try:
+        page.call('Network.enable')
+        page.call('Network.emulateNetworkConditions', offline=False, latency=20, downloadThroughput=500000,
+                  uploadThroughput=500000)
+        page.call('Page.addScriptToEvaluateOnNewDocument', source=STATUS_RECORDER)
+        page.load(run.base + 'index.html', viewport=(SIDE, SIDE))
+        page.wait_for("typeof Module === 'object' && Module.vorlaneRunning === 1 && Module._pageFrameCount() > 0")
+        page.wait_for("document.getElementById('status').hidden")
+        changes = page.evaluate('statusChanges')
+    finally:
+        page.close()
+    total = sum(os.path.getsize(os.path.join(run.site, name)) for name in ('vorlane.js', 'vorlane.wasm',
+                                                                           'vorlane.data'))
+    shown = '%.1f' % (total / 1e6)
+    progress = [re.match(r'Loading Vorlane: ([\d.]+) of ([\d.]+) MB$', text) for text, _, _ in changes]
+    counts = [(float(m.group(1)), m.group(2)) for m in progress if m]
+    check(len(counts) >= 2, 'the status line went %r' % changes)
+    check(all(of == shown for _, of in counts), 'totals shown %r, the files hold %s MB' % (
+        sorted(set(of for _, of in counts)), shown))
+    check([n for n, _ in counts] == sorted(n for n, _ in counts) and '%.1f' % counts[-1][0] == shown,
+          'counts shown %r' % sorted(set(counts)))
+    hidden_at = [drawn for _, hidden, drawn in changes if hidden]
+    check(hidden_at and all(hidden_at), 'the status line went %r' % changes)
+
+
 def test_without_webgl(run):
     """Chromium with WebGL off: the page's message, and no exception."""
     page = page_session.PageBrowser(['--disable-webgl', '--disable-3d-apis'])
@@ -478,12 +573,12 @@ def test_unpacked_zip(run):
 
 
 def all_tests():
-    tests = [test_start]
+    tests = [test_start, test_textures_made, test_cut_font]
     tests += [key_sequence_test(*row) for row in KEY_SEQUENCES]
     tests += [modified_key_test(*row) for row in MODIFIED_KEYS]
     tests += [test_mouse, test_help_panel, test_resize, test_key_repeat, test_browser_defaults, test_fullscreen,
               test_tour_first_preset, test_f12_download, test_escape, test_hidden_pauses_tour, test_idle_draws_nothing,
-              test_size_option_and_error, test_languages, test_without_webgl, test_unpacked_zip]
+              test_size_option_and_error, test_languages, test_progress_line, test_without_webgl, test_unpacked_zip]
     return tests
 
 

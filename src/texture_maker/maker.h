@@ -1,0 +1,158 @@
+// The texture maker's internals: colours, images, deterministic randomness and tileable noise, painting helpers.
+#pragma once
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// ---- Colours and images -------------------------------------------------------------------------------------
+
+struct Colour {
+    float r, g, b; // 0..1
+};
+
+inline Colour mix(Colour a, Colour b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
+inline Colour scale(Colour c, float k) { return {c.r * k, c.g * k, c.b * k}; }
+inline float clamp01(float x) { return x < 0 ? 0 : (x > 1 ? 1 : x); }
+inline float smoothStep(float edge0, float edge1, float x)
+{
+    float t = clamp01((x - edge0) / (edge1 - edge0));
+    return t * t * (3 - 2 * t);
+}
+
+// Pixels bottom row first, as TGA stores them by default and as GL takes texture row t = 0.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<Colour> pixels;
+};
+
+inline Image makeImage(int width, int height)
+{
+    Image image;
+    image.width = width;
+    image.height = height;
+    image.pixels.assign((size_t)width * height, Colour{0, 0, 0});
+    return image;
+}
+
+inline Colour &pixelAt(Image &image, int x, int y) { return image.pixels[(size_t)y * image.width + x]; }
+
+// ---- Deterministic randomness and tileable noise --------------------------------------------------------------
+
+inline uint32_t hashInts(int x, int y, uint32_t seed)
+{
+    uint32_t h = seed * 0x9E3779B9u ^ (uint32_t)x * 0x85EBCA6Bu ^ (uint32_t)y * 0xC2B2AE35u;
+    h ^= h >> 16;
+    h *= 0x7FEB352Du;
+    h ^= h >> 15;
+    h *= 0x846CA68Bu;
+    h ^= h >> 16;
+    return h;
+}
+
+inline float hashUnit(int x, int y, uint32_t seed) { return (hashInts(x, y, seed) >> 8) * (1.0f / 16777216.0f); }
+
+// A sequence of random numbers for placing strokes and blocks.
+struct Random {
+    uint32_t state;
+};
+
+inline float nextUnit(Random &random)
+{
+    random.state = random.state * 1664525u + 1013904223u;
+    return hashInts((int)random.state, 0, 7) * (1.0f / 4294967296.0f);
+}
+
+inline float nextBetween(Random &random, float low, float high) { return low + (high - low) * nextUnit(random); }
+
+inline int wrapIndex(int i, int period)
+{
+    int m = i % period;
+    return m < 0 ? m + period : m;
+}
+
+inline float wrapCoordinate(float x, float period) { return x - period * floorf(x / period); }
+
+inline float fade(float t) { return t * t * t * (t * (t * 6 - 15) + 10); }
+
+// Gradient noise in about -0.7..0.7; repeats every periodX lattice cells along x and periodY along y.
+inline float gradientNoise(float x, float y, int periodX, int periodY, uint32_t seed)
+{
+    static const float directions[16][2] = {
+        {1, 0}, {0.92388f, 0.38268f}, {0.70711f, 0.70711f}, {0.38268f, 0.92388f},
+        {0, 1}, {-0.38268f, 0.92388f}, {-0.70711f, 0.70711f}, {-0.92388f, 0.38268f},
+        {-1, 0}, {-0.92388f, -0.38268f}, {-0.70711f, -0.70711f}, {-0.38268f, -0.92388f},
+        {0, -1}, {0.38268f, -0.92388f}, {0.70711f, -0.70711f}, {0.92388f, -0.38268f}};
+    int x0 = (int)floorf(x);
+    int y0 = (int)floorf(y);
+    float fx = x - x0;
+    float fy = y - y0;
+    float dots[2][2];
+    for (int j = 0; j < 2; ++j)
+        for (int i = 0; i < 2; ++i) {
+            const float *d = directions[hashInts(wrapIndex(x0 + i, periodX), wrapIndex(y0 + j, periodY), seed) & 15];
+            dots[j][i] = d[0] * (fx - i) + d[1] * (fy - j);
+        }
+    float sx = fade(fx);
+    float bottom = dots[0][0] + (dots[0][1] - dots[0][0]) * sx;
+    float top = dots[1][0] + (dots[1][1] - dots[1][0]) * sx;
+    return bottom + (top - bottom) * fade(fy);
+}
+
+// Fractal sum over the unit square (u, v in 0..1), tileable; roughly -1..1.
+inline float fractalNoise(float u, float v, int periodX, int periodY, int octaves, uint32_t seed)
+{
+    float sum = 0;
+    float amplitude = 1;
+    float total = 0;
+    for (int octave = 0; octave < octaves; ++octave) {
+        sum += amplitude * gradientNoise(u * periodX, v * periodY, periodX, periodY, seed + 101 * octave);
+        total += amplitude;
+        amplitude *= 0.5f;
+        periodX *= 2;
+        periodY *= 2;
+    }
+    return 1.4f * sum / total;
+}
+
+// ---- Painting ------------------------------------------------------------------------------------------------
+
+// A square image with every texel painted from its indices and its centre (u, v) in the unit square.
+template <class Painter> Image paintImage(int side, Painter paint)
+{
+    Image image = makeImage(side, side);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            pixelAt(image, x, y) = paint(x, y, (x + 0.5f) / side, (y + 0.5f) / side);
+    return image;
+}
+
+struct ReliefTexel {
+    float height; // pixels
+    Colour colour;
+};
+
+// Lambert light from the upper left onto the tileable relief that paint gives; flat ground keeps its colour.
+template <class Painter> Image paintRelief(int side, Painter paint)
+{
+    const float light[3] = {-0.48f, 0.48f, 0.73f};
+    std::vector<ReliefTexel> texels;
+    texels.reserve((size_t)side * side);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            texels.push_back(paint(x, y, (x + 0.5f) / side, (y + 0.5f) / side));
+    auto h = [&](int i, int j) { return texels[(size_t)wrapIndex(j, side) * side + wrapIndex(i, side)].height; };
+    Image image = makeImage(side, side);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            float dx = (h(x + 1, y) - h(x - 1, y)) / 2;
+            float dy = (h(x, y + 1) - h(x, y - 1)) / 2;
+            float lambert = (-dx * light[0] - dy * light[1] + light[2]) / sqrtf(dx * dx + dy * dy + 1);
+            pixelAt(image, x, y) = scale(texels[(size_t)y * side + x].colour, fmaxf(0.25f, lambert / light[2]));
+        }
+    return image;
+}
+
+Image paintTexture(int textureNumber); // the painting behind a texture number (texture.h), at its level-0 size

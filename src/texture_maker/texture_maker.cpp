@@ -1,0 +1,67 @@
+// The texture maker's entry: each catalogue file painted, or halved from the level before it, and coded as TGA.
+#include "texture_maker/texture_maker.h"
+
+#include "texture/texture.h"
+#include "texture_maker/maker.h"
+
+// The next mipmap level: each texel the mean of a 2 x 2 block.
+static Image halveImage(const Image &source)
+{
+    Image half = makeImage(source.width / 2, source.height / 2);
+    for (int y = 0; y < half.height; ++y)
+        for (int x = 0; x < half.width; ++x) {
+            const Colour *row0 = &source.pixels[(size_t)(2 * y) * source.width + 2 * x];
+            const Colour *row1 = row0 + source.width;
+            pixelAt(half, x, y) = {(row0[0].r + row0[1].r + row1[0].r + row1[1].r) / 4,
+                                   (row0[0].g + row0[1].g + row1[0].g + row1[1].g) / 4,
+                                   (row0[0].b + row0[1].b + row1[0].b + row1[1].b) / 4};
+        }
+    return half;
+}
+
+static unsigned char toByte(float channel) { return (unsigned char)lroundf(clamp01(channel) * 255); }
+
+// Uncompressed true-colour TGA, bottom row first, pixels B, G, R (, A = 255).
+static std::vector<unsigned char> tgaBytes(const Image &image, int bitsPerPixel)
+{
+    unsigned char header[18] = {0, 0, 2};
+    header[12] = (unsigned char)(image.width & 255);
+    header[13] = (unsigned char)(image.width >> 8);
+    header[14] = (unsigned char)(image.height & 255);
+    header[15] = (unsigned char)(image.height >> 8);
+    header[16] = (unsigned char)bitsPerPixel;
+    header[17] = bitsPerPixel == 32 ? 8 : 0; // alpha bits
+    std::vector<unsigned char> bytes(header, header + 18);
+    bytes.reserve(18 + image.pixels.size() * (bitsPerPixel / 8));
+    for (const Colour &c : image.pixels) {
+        bytes.insert(bytes.end(), {toByte(c.b), toByte(c.g), toByte(c.r)});
+        if (bitsPerPixel == 32)
+            bytes.push_back(255);
+    }
+    return bytes;
+}
+
+struct TextureFile {
+    const char *stem;
+    int textureNumber;
+    int level;
+};
+
+static const TextureFile textureFiles[] = {
+#define TEXTURE_FILE(stem, number, level) {#stem, number, level},
+#include "texture/texture_files.h"
+#undef TEXTURE_FILE
+};
+
+std::vector<MadeTextureFile> makeTextureFiles()
+{
+    std::vector<MadeTextureFile> made;
+    // A level above 0 halves the image of the level before it, which the table lists just before.
+    Image image;
+    for (const TextureFile &file : textureFiles) {
+        image = file.level == 0 ? paintTexture(file.textureNumber) : halveImage(image);
+        // Only the water carries an alpha channel.
+        made.push_back({std::string(file.stem) + ".tga", tgaBytes(image, file.textureNumber == textureWater ? 32 : 24)});
+    }
+    return made;
+}
