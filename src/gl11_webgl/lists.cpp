@@ -2,6 +2,7 @@
 // list drawn again sends WebGL nothing but its state changes and draw calls.
 #include "gl11.h"
 
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -11,8 +12,16 @@ struct DrawRange {
     int carried;      // the attributes they carry
 };
 
+// What a recorded call does, which decides whether it may run between glBegin and glEnd.
+enum CallKind { otherCall, currentValueCall, nestedListCall };
+
+struct ListCall {
+    std::function<void()> run;
+    CallKind kind;
+};
+
 struct DisplayList {
-    std::vector<std::function<void()>> calls;
+    std::vector<ListCall> calls;
     std::vector<Vertex> triangles; // every batch's triangles, while the list is open
     std::shared_ptr<ListBuffer> buffer;
     // Batches join the last draw when only current values that they carry themselves were set in between: the
@@ -34,7 +43,7 @@ bool recordCall(const std::function<void()> &call)
 {
     if (!openList)
         return false;
-    openList->calls.push_back(call);
+    openList->calls.push_back({call, otherCall});
     openList->lastDraw.reset();
     return true;
 }
@@ -43,7 +52,7 @@ bool recordAttributeCall(int attributes, const std::function<void()> &call)
 {
     if (!openList)
         return false;
-    openList->calls.push_back(call);
+    openList->calls.push_back({call, currentValueCall});
     openList->setSinceDraw |= attributes;
     return true;
 }
@@ -64,7 +73,8 @@ void recordBatch(GLenum mode, const std::vector<Vertex> &vertices, int carried)
     }
     auto range = std::make_shared<DrawRange>(DrawRange{first, count, carried});
     std::shared_ptr<ListBuffer> buffer = openList->buffer;
-    openList->calls.push_back([=] { drawListTriangles(*buffer, range->first, range->count, range->carried); });
+    openList->calls.push_back(
+        {[=] { drawListTriangles(*buffer, range->first, range->count, range->carried); }, otherCall});
     openList->lastDraw = range;
     openList->setSinceDraw = 0;
 }
@@ -77,7 +87,8 @@ GLuint glGenLists(GLsizei range)
         recordError(GL_INVALID_VALUE);
         return 0;
     }
-    if (range == 0)
+    // GL returns 0 when no range of that many unused names is left; names are not reused.
+    if (range == 0 || (uint64_t)nextName + (uint64_t)range > UINT32_MAX)
         return 0;
     GLuint first = nextName;
     nextName += range;
@@ -110,11 +121,11 @@ void glNewList(GLuint list, GLenum mode)
     openList->buffer = std::make_shared<ListBuffer>();
     openName = list;
     if (list >= nextName)
-        nextName = list + 1;
+        nextName = list == UINT32_MAX ? list : list + 1;
     memcpy(savedColor, state.color, sizeof savedColor);
     memcpy(savedNormal, state.normal, sizeof savedNormal);
     memcpy(savedTexCoord, state.texCoord, sizeof savedTexCoord);
-    listOpened();
+    currentValuesUnknown();
 }
 
 static void releaseList(GLuint name)
@@ -135,10 +146,11 @@ void glEndList(void)
         recordError(GL_INVALID_OPERATION);
         return;
     }
-    // The list's geometry goes to WebGL now, once; the flat-shaded copy waits until something draws it flat.
+    // The list's geometry goes to WebGL now, once; the flat-shaded copy waits until something draws it flat. The
+    // triangles stay here too, for a new context.
     if (!openList->triangles.empty()) {
         openList->buffer->smooth = uploadBuffer(openList->triangles);
-        openList->buffer->flatCopy.swap(openList->triangles);
+        openList->buffer->triangles.swap(openList->triangles);
     }
     std::vector<Vertex>().swap(openList->triangles);
     releaseList(openName);
@@ -149,18 +161,40 @@ void glEndList(void)
     memcpy(state.texCoord, savedTexCoord, sizeof savedTexCoord);
 }
 
+// Between glBegin and glEnd a list may set current values (and call lists that do); anything else in it is an
+// error there, as the call would be.
+static void runInsidePrimitive(const DisplayList &running)
+{
+    bool refused = false;
+    for (const ListCall &call : running.calls)
+        if (call.kind == otherCall)
+            refused = true;
+        else
+            call.run();
+    if (refused)
+        recordError(GL_INVALID_OPERATION);
+}
+
 void glCallList(GLuint list)
 {
-    if (refusedInsideBeginEnd() || recordCall([=] { glCallList(list); }))
+    // Inside a primitive the list runs now even while compiling: its current values go into the vertices built.
+    if (!insideBeginEnd() && compiling()) {
+        openList->calls.push_back({[=] { glCallList(list); }, nestedListCall});
+        openList->lastDraw.reset();
+        currentValuesUnknown(); // the called list may set any of them when it runs
         return;
+    }
     auto found = lists.find(list);
     // GL: calling an undefined list does nothing; lists nested beyond the limit are not called.
     if (found == lists.end() || callDepth >= maxListNesting)
         return;
     std::shared_ptr<DisplayList> running = found->second; // kept alive if the list redefines itself meanwhile
     callDepth++;
-    for (const std::function<void()> &call : running->calls)
-        call();
+    if (insideBeginEnd())
+        runInsidePrimitive(*running);
+    else
+        for (const ListCall &call : running->calls)
+            call.run();
     callDepth--;
 }
 
@@ -170,9 +204,12 @@ void glDeleteLists(GLuint list, GLsizei range)
         recordError(GL_INVALID_VALUE);
         return;
     }
-    for (GLuint name = list; name < list + (GLuint)range; name++) {
-        releaseList(name);
-        lists.erase(name);
+    // Only the lists that exist are visited: the range may be as wide as the names.
+    uint64_t end = (uint64_t)list + (uint64_t)range;
+    auto at = lists.lower_bound(list);
+    while (at != lists.end() && at->first < end) {
+        releaseList(at->first);
+        at = lists.erase(at);
     }
 }
 
@@ -191,5 +228,17 @@ std::vector<Vertex> listGeometry(GLuint list)
     auto found = lists.find(list);
     if (found == lists.end() || !found->second->buffer)
         return {};
-    return found->second->buffer->flatCopy;
+    return found->second->buffer->triangles;
+}
+
+// The old context's buffers are gone with it: only the names are forgotten, nothing is deleted.
+void remakeListBuffers()
+{
+    for (auto &entry : lists) {
+        ListBuffer *buffer = entry.second->buffer.get();
+        if (buffer == nullptr)
+            continue;
+        buffer->flat = 0;
+        buffer->smooth = buffer->triangles.empty() ? 0 : uploadBuffer(buffer->triangles);
+    }
 }
