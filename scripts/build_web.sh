@@ -37,4 +37,5 @@ status=0
 # The help panel's reference is drawn by the desktop build's render_frames.
 /usr/bin/python3 "$top/tests/web/test_gl_visual.py" "$build" --desktop "$desktop" || status=1
 /usr/bin/python3 "$top/tests/web/test_page.py" "$build/site" "$desktop" "${zips[0]}" || status=1
+/usr/bin/python3 "$top/tests/web/test_context_loss.py" "$build/site" "$desktop" || status=1
 exit $status

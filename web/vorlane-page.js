@@ -121,6 +121,13 @@
         errorLines.push(line);
       },
       setStatus: showProgress,
+      // The program's notice while the graphics are away; an empty one hides it.
+      vorlaneNotice: function (line) {
+        if (line)
+          say(line, true);
+        else if (!endedOn)
+          status.hidden = true;
+      },
       preRun: [function () {
         Module.ENV.LANGUAGE = languageList();
         // No home folder (undefined removes it): screenshots are written to the working folder, then downloaded.

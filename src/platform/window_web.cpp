@@ -1,5 +1,6 @@
 // Window toolkit backend in the browser: the page's canvas with a WebGL context, keys by character and position,
 // the mouse, the canvas size, the tab's visibility, fullscreen, and the shared loop turn run by events and timers.
+#include "gl11_webgl/gl11.h"
 #include "messages/messages.h"
 #include "platform/toolkit.h"
 
@@ -26,6 +27,9 @@ static int loopOn = 0;                        // 1 once runEventLoop has started
 static int escapeOn = 0;                      // 1 once Escape ran: the program ends after this event
 static int fullscreenStartOn = 0;             // 1: fullscreen at the first click or key (browsers allow no sooner)
 static long wakeTimer = 0;                    // setTimeout id of the loop's next turn; 0: none armed
+static int contextLostOn = 0;                 // 1 from webglcontextlost to webglcontextrestored: nothing is drawn
+static long restoreTimer = 0;                 // setTimeout id of the notice that no restore came; 0: none armed
+static const double contextRestoreSeconds = 10; // seconds shown without a restore before the page says to reload
 
 struct KeyRoute {
     const char *code; // KeyboardEvent.code: the key's position
@@ -243,11 +247,55 @@ static EM_BOOL onVisibilityChange(int, const EmscriptenVisibilityChangeEvent *, 
     return 0;
 }
 
-// A lost context takes every texture and list with it: the program ends as it would without a window.
+// A visible tab, not a background one.
+static int pageVisible()
+{
+    EmscriptenVisibilityChangeEvent state;
+    return emscripten_get_visibility_status(&state) != EMSCRIPTEN_RESULT_SUCCESS || !state.hidden;
+}
+
+// The page's status line: a notice while the graphics are away, hidden with an empty one.
+static void showNotice(const char *text)
+{
+    EM_ASM({ if (Module['vorlaneNotice']) Module['vorlaneNotice'](UTF8ToString($0)); }, text);
+}
+
+// A restore still missing after this long, counted while the page is shown, is not coming by itself.
+static void onRestoreOverdue(void *)
+{
+    restoreTimer = 0;
+    if (!pageVisible()) {
+        restoreTimer = emscripten_set_timeout(onRestoreOverdue, contextRestoreSeconds * 1000, nullptr);
+        return;
+    }
+    const char *text = tr("the graphics were not restored; reload the page to start again");
+    printMessage(text);
+    showNotice(text);
+}
+
+// A lost context (a GPU reset, a tab put away) is given back by the browser because the handler returns true.
+// Meanwhile nothing is drawn: the loop sees a hidden window, so the tour waits where it is.
 static EM_BOOL onContextLost(int, const void *, void *)
 {
-    printMessage(formatMessage("%s (WebGL)", tr("cannot create the OpenGL window")));
-    emscripten_force_exit(exitFailure);
+    contextLostOn = 1;
+    const char *text = tr("the graphics were reset; they are being restored");
+    printMessage(text);
+    showNotice(text);
+    restoreTimer = emscripten_set_timeout(onRestoreOverdue, contextRestoreSeconds * 1000, nullptr);
+    return 1;
+}
+
+// The subset makes its objects again from its copies; the program's own state never went away.
+static EM_BOOL onContextRestored(int, const void *, void *)
+{
+    contextLostOn = 0;
+    if (restoreTimer != 0)
+        emscripten_clear_timeout(restoreTimer);
+    restoreTimer = 0;
+    restoreWebglObjects();
+    showNotice("");
+    requestRepaint();
+    afterEvent();
     return 1;
 }
 
@@ -263,6 +311,7 @@ static void connectCallbacks()
     emscripten_set_fullscreenchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, 1, onFullscreenChange);
     emscripten_set_visibilitychange_callback(nullptr, 1, onVisibilityChange);
     emscripten_set_webglcontextlost_callback(canvasTarget, nullptr, 1, onContextLost);
+    emscripten_set_webglcontextrestored_callback(canvasTarget, nullptr, 1, onContextRestored);
 }
 
 static void makeContext()
@@ -322,12 +371,8 @@ void openWindow(const char *title)
     addKeyBinding(keyEscape, escapeKey);
 }
 
-// The page's own state: visible tab, not a background one.
-int windowShown()
-{
-    EmscriptenVisibilityChangeEvent state;
-    return emscripten_get_visibility_status(&state) != EMSCRIPTEN_RESULT_SUCCESS || !state.hidden;
-}
+// The page's own state: visible tab, not a background one, with a WebGL context to draw on.
+int windowShown() { return pageVisible() && !contextLostOn; }
 
 double steadySeconds() { return emscripten_get_now() / 1000; }
 
