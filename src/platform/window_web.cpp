@@ -30,6 +30,13 @@ static long wakeTimer = 0;                    // setTimeout id of the loop's nex
 static int contextLostOn = 0;                 // 1 from webglcontextlost to webglcontextrestored: nothing is drawn
 static long restoreTimer = 0;                 // setTimeout id of the notice that no restore came; 0: none armed
 static const double contextRestoreSeconds = 10; // seconds shown without a restore before the page says to reload
+static int largestWidth = 0;                  // drawing-buffer pixels WebGL takes across; 0: not known yet
+static int largestHeight = 0;                 // drawing-buffer pixels WebGL takes down; 0: not known yet
+static int clampedWidth = 0;                  // the size last held to the limits, said once: drawing-buffer pixels
+static int clampedHeight = 0;                 // drawing-buffer pixels
+// The drawing buffer (colour, depth and stencil: 8 bytes a pixel) and F12's copy and PNG (7) stay within this.
+static const double drawingBufferBudget = 256.0 * 1024 * 1024; // bytes
+static const double bytesPerDrawnPixel = 15;                   // bytes a drawing-buffer pixel costs at most
 
 struct KeyRoute {
     const char *code; // KeyboardEvent.code: the key's position
@@ -205,7 +212,44 @@ static EM_BOOL onWheel(int, const EmscriptenWheelEvent *event, void *)
     return 1;
 }
 
-// The drawing buffer follows the canvas's size on the page and the screen's pixel ratio.
+// The largest drawing buffer WebGL takes: its viewport and renderbuffer limits (0 until a context is there).
+static void readBufferLimits()
+{
+    largestWidth = EM_ASM_INT({
+        var gl = Module['canvas'].getContext('webgl');
+        return Math.min(gl.getParameter(gl.MAX_VIEWPORT_DIMS)[0], gl.getParameter(gl.MAX_RENDERBUFFER_SIZE));
+    });
+    largestHeight = EM_ASM_INT({
+        var gl = Module['canvas'].getContext('webgl');
+        return Math.min(gl.getParameter(gl.MAX_VIEWPORT_DIMS)[1], gl.getParameter(gl.MAX_RENDERBUFFER_SIZE));
+    });
+}
+
+// A drawing buffer beyond WebGL's limits or the memory budget keeps its shape at the largest size within them, and
+// says so once for each size it is held to.
+static void clampBuffer(int &width, int &height)
+{
+    double scale = 1;
+    if (largestWidth > 0 && width > largestWidth)
+        scale = fmin(scale, (double)largestWidth / width);
+    if (largestHeight > 0 && height > largestHeight)
+        scale = fmin(scale, (double)largestHeight / height);
+    double pixels = (double)width * height * scale * scale;
+    if (pixels > drawingBufferBudget / bytesPerDrawnPixel)
+        scale *= sqrt(drawingBufferBudget / bytesPerDrawnPixel / pixels);
+    if (scale >= 1)
+        return;
+    width = width * scale >= 1 ? (int)(width * scale) : 1;
+    height = height * scale >= 1 ? (int)(height * scale) : 1;
+    if (width == clampedWidth && height == clampedHeight)
+        return;
+    clampedWidth = width;
+    clampedHeight = height;
+    printMessage(formatMessage(tr("the picture is drawn at %dx%d pixels, the most this browser's WebGL and memory "
+                                  "allow"), width, height));
+}
+
+// The drawing buffer follows the canvas's size on the page and the screen's pixel ratio, within what it may be.
 static void fitCanvas()
 {
     double cssWidth = 0;
@@ -216,6 +260,7 @@ static void fitCanvas()
     int height = (int)lround(cssHeight * ratio);
     width = width > 0 ? width : 1;
     height = height > 0 ? height : 1;
+    clampBuffer(width, height);
     if (width == canvasWidth && height == canvasHeight)
         return;
     canvasWidth = width;
@@ -364,6 +409,8 @@ void openWindow(const char *title)
     setTitle(title);
     sizeCanvas();
     makeContext();
+    readBufferLimits();
+    fitCanvas();
     if (stencilTooShallow(displayMode))
         failWindow(formatMessage(tr("the OpenGL window has fewer than %d stencil bits"), minStencilBits).c_str(),
                    "WebGL", nullptr);
