@@ -111,6 +111,7 @@ const Matrix &projectionMatrix(); // the top of the stack; valid until the next 
 const Matrix &textureMatrix();    // the top of the stack; valid until the next matrix call
 Matrix multiply(const Matrix &a, const Matrix &b); // a times b, as glMultMatrix composes them
 void transformPoint(const Matrix &m, const float in[4], float out[4]); // m times the column in
+void normalMatrix(const Matrix &m, float out[9]); // column-major inverse transpose of m's upper 3 x 3 (pipeline.cpp)
 void resetMatrixStacks();        // every stack to one identity matrix (tests)
 int matrixStackDepth(GLenum mode); // 1 when only the top is there
 
@@ -119,6 +120,10 @@ bool compiling();                                   // a glNewList is open
 bool recordCall(const std::function<void()> &call); // in an open list: appends the call and returns true
 bool recordAttributeCall(int attributes, const std::function<void()> &call); // the same for a call that sets only current values
 void recordBatch(GLenum mode, const std::vector<Vertex> &vertices, int carried); // list geometry, drawn at glCallList
+enum MatrixCall { matrixMultiply, matrixPush, matrixPop };
+// A modelview call in an open list: appends it and returns true; the list's geometry may take the matrix in itself.
+bool recordMatrixCall(MatrixCall kind, const Matrix &factor, const std::function<void()> &call);
+void listNeedsModelview(); // the open list makes a call that reads or sets matrices as a whole: drawn as recorded
 void resetLists();                                  // every list deleted (tests)
 std::vector<Vertex> listGeometry(GLuint list);      // a list's triangles as compiled, until drawn flat once (tests)
 

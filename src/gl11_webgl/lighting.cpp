@@ -57,6 +57,8 @@ void glLightfv(GLenum light, GLenum name, const GLfloat *values)
     float v[4] = {0, 0, 0, 0};
     int size = parameterSize(name);
     memcpy(v, values, (size ? size : 1) * sizeof(float));
+    if (name == GL_POSITION)
+        listNeedsModelview();
     if (deferred([=] { setLight(light, name, v); }))
         return;
     setLight(light, name, v);

@@ -126,7 +126,7 @@ static void sendInteger(Uniform u, int value)
 }
 
 // The inverse transpose of the modelview's upper 3 x 3, which carries normals to eye space as GL does.
-static void normalMatrix(const Matrix &mv, float out[9])
+void normalMatrix(const Matrix &mv, float out[9])
 {
     const float *m = mv.m;
     float a = m[0], b = m[4], c = m[8], d = m[1], e = m[5], f = m[9], g = m[2], h = m[6], i = m[10];

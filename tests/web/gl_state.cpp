@@ -813,6 +813,80 @@ static void testListNamesAtTheTop()
     expect(glIsList(1) && !glIsList(2), "glDeleteLists of the widest range");
 }
 
+// A square of side 0.4 centred at (x, y), in its own colour.
+static void colouredSquare(float x, float y, float r, float g, float b)
+{
+    glBegin(GL_QUADS);
+    glColor3f(r, g, b);
+    glVertex2f(x - 0.2f, y - 0.2f);
+    glVertex2f(x + 0.2f, y - 0.2f);
+    glVertex2f(x + 0.2f, y + 0.2f);
+    glVertex2f(x - 0.2f, y + 0.2f);
+    glEnd();
+}
+
+// Lists calling lists under matrices are drawn in one draw with the matrices in their vertices; the picture, the
+// matrix after the list, a called list defined again, and the current normal under a turning matrix stay GL's.
+static void testListsDrawnFlat()
+{
+    resetAll();
+    clearBlack();
+    glNewList(1, GL_COMPILE);
+    colouredSquare(0, 0, 1, 0, 0);
+    glEndList();
+    glNewList(2, GL_COMPILE);
+    glPushMatrix();
+    glTranslatef(-0.5f, 0, 0);
+    glCallList(1);
+    glTranslatef(1, 0, 0);
+    glCallList(1);
+    glPopMatrix();
+    glTranslatef(0, 0.5f, 0);
+    glEndList();
+    long draws = webglDrawCalls;
+    glCallList(2);
+    expect(webglDrawCalls - draws == 1, "a list calling a list twice under matrices is one draw: " +
+                                            std::to_string(webglDrawCalls - draws));
+    expectPixel(0.25f, 0.5f, 255, 0, 0, "the first square of a flat list where its matrix puts it");
+    expectPixel(0.75f, 0.5f, 255, 0, 0, "the second square of a flat list where its matrices put it");
+    expectPixel(0.5f, 0.5f, 0, 0, 0, "nothing between the squares of a flat list");
+    expect(modelviewAt(13) == 0.5f && modelviewAt(12) == 0, "the matrix a flat list leaves is the one its calls leave");
+
+    glLoadIdentity();
+    glNewList(1, GL_COMPILE);
+    colouredSquare(0, 0, 0, 0, 1);
+    glEndList();
+    clearBlack();
+    glCallList(2);
+    expectPixel(0.25f, 0.5f, 0, 0, 255, "a list called by a flat list and defined again is drawn as defined now");
+
+    // A square in the y-z plane, turned to face the viewer: the current normal (1, 0, 0) turns with it, to the light.
+    resetAll();
+    clearBlack();
+    glNewList(3, GL_COMPILE);
+    glBegin(GL_QUADS);
+    glVertex3f(0, -0.5f, 0.5f);
+    glVertex3f(0, -0.5f, -0.5f);
+    glVertex3f(0, 0.5f, -0.5f);
+    glVertex3f(0, 0.5f, 0.5f);
+    glEnd();
+    glEndList();
+    glNewList(4, GL_COMPILE);
+    glPushMatrix();
+    glRotatef(-90, 0, 1, 0);
+    glCallList(3);
+    glPopMatrix();
+    glEndList();
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    glNormal3f(1, 0, 0);
+    glCallList(4);
+    expectPixel(0.5f, 0.5f, 214, 214, 214, "the current normal turns with the matrix a flat list took in");
+    float normal[3];
+    glGetFloatv(GL_CURRENT_NORMAL, normal);
+    expect(normal[0] == 1 && normal[2] == 0, "a flat list leaves the current normal as it was");
+}
+
 int main()
 {
     setDisplayMode(modeDouble | modeRgb | modeDepth16 | modeStencil);
@@ -835,6 +909,7 @@ int main()
     testMaterialFaces();
     testTextureObjects();
     testListNamesAtTheTop();
+    testListsDrawnFlat();
     printf("gl tests: %d passed, %d failed\n", passed, failed);
     return 0;
 }
