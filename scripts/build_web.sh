@@ -39,4 +39,5 @@ status=0
 /usr/bin/python3 "$top/tests/web/test_page.py" "$build/site" "$desktop" "${zips[0]}" || status=1
 /usr/bin/python3 "$top/tests/web/test_bursts.py" "$build/site" "$desktop" || status=1
 /usr/bin/python3 "$top/tests/web/test_touch.py" "$build/site" "$desktop" || status=1
+/usr/bin/python3 "$top/tests/web/test_context_loss.py" "$build/site" "$desktop" || status=1
 exit $status

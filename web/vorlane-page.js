@@ -245,6 +245,13 @@
       },
       // For the page's tests: how many lines the page holds.
       keptLines: function () { return outputLines.length + errorLines.length; },
+      // The program's notice while the graphics are away; an empty one hides it.
+      vorlaneNotice: function (line) {
+        if (line)
+          say(line, true);
+        else if (!endedOn)
+          status.hidden = true;
+      },
       preRun: [function () {
         Module.ENV.LANGUAGE = languageList();
         // No home folder (undefined removes it): screenshots are written to the working folder, then downloaded.

@@ -6,6 +6,7 @@
 struct SavedAttributes {
     GLbitfield mask;
     ServerState saved;
+    TextureParameters texture; // the bound texture's own parameters, which GL_TEXTURE_BIT saves too
 };
 
 static std::vector<SavedAttributes> attribStack;
@@ -36,7 +37,8 @@ static void restoreGroups(GLbitfield mask, const ServerState &from)
         restoreEnables(from);
     if (mask & GL_LIGHTING_BIT) {
         RESTORE(lighting); RESTORE(light0); RESTORE(colorMaterial); RESTORE(light); RESTORE(material);
-        RESTORE(sceneAmbient); RESTORE(colorMaterialMode); RESTORE(shadeModel);
+        RESTORE(sceneAmbient); RESTORE(colorMaterialMode); RESTORE(colorMaterialFace);
+        RESTORE(shadeModel);
     }
     if (mask & GL_FOG_BIT) {
         RESTORE(fog); RESTORE(fogMode); RESTORE(fogStart); RESTORE(fogEnd); RESTORE(fogDensity); RESTORE(fogColor);
@@ -75,15 +77,21 @@ void glPushAttrib(GLbitfield mask)
         return;
     if ((int)attribStack.size() >= attribStackDepth)
         return recordError(GL_STACK_OVERFLOW);
-    attribStack.push_back({mask, state});
+    attribStack.push_back({mask, state, boundTextureParameters()});
 }
 
 void glPopAttrib(void)
 {
-    if (refusedInsideBeginEnd() || recordCall([] { glPopAttrib(); }))
+    if (refusedInsideBeginEnd())
         return;
+    if (recordCall([] { glPopAttrib(); })) {
+        currentValuesUnknown(); // a pop of GL_CURRENT_BIT gives back values only the run knows
+        return;
+    }
     if (attribStack.empty())
         return recordError(GL_STACK_UNDERFLOW);
+    if (attribStack.back().mask & GL_TEXTURE_BIT)
+        restoreTextureParameters(attribStack.back().texture);
     restoreGroups(attribStack.back().mask, attribStack.back().saved);
     attribStack.pop_back();
     rasterDirty = true;

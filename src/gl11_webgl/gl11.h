@@ -3,6 +3,7 @@
 
 #include <GL/gl.h>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -25,6 +26,9 @@ const int projectionStackDepth = 32;
 const int textureStackDepth = 10;
 const int attribStackDepth = 16;
 const int maxListNesting = 64;
+// The most one call may allocate for itself (bytes): past it GL_OUT_OF_MEMORY is recorded, where an allocation on
+// wasm32's 32-bit sizes would overflow or abort.
+const uint64_t callAllocationLimit = 512ull << 20;
 
 // Which vertex attributes a batch of list geometry carries itself; the rest are the current values at draw time.
 enum { carriesNormal = 1, carriesColor = 2, carriesTexCoord = 4 };
@@ -58,6 +62,7 @@ struct ServerState {
     Material material;
     float sceneAmbient[4];
     GLenum colorMaterialMode;
+    GLenum colorMaterialFace;
     GLenum shadeModel;
     // fog
     GLenum fogMode;
@@ -89,9 +94,11 @@ extern ServerState state;        // the current server state
 extern bool rasterDirty;          // the raster part of state differs from what WebGL was last given
 extern long long webglBytesSent;  // bytes of vertices and pixels handed to WebGL since start
 extern long webglDrawCalls;       // draw calls made on WebGL since start
+extern bool mediumPrecisionOn;    // fragment shader in mediump even where highp is there; set before the first draw
 
 // Errors and calls outside the subset (state.cpp).
 void recordError(GLenum error);          // kept until glGetError, unless an earlier one is pending
+bool withinBudget(uint64_t bytes);       // false, recording GL_OUT_OF_MEMORY, past what one call may allocate
 void unsupportedCall(const char *what);  // one line on stderr naming it, the first time only
 bool insideBeginEnd();                   // between glBegin and glEnd: most calls are errors there
 void markBeginEnd(bool inside);          // glBegin and glEnd say where they are
@@ -104,6 +111,7 @@ const Matrix &projectionMatrix(); // the top of the stack; valid until the next 
 const Matrix &textureMatrix();    // the top of the stack; valid until the next matrix call
 Matrix multiply(const Matrix &a, const Matrix &b); // a times b, as glMultMatrix composes them
 void transformPoint(const Matrix &m, const float in[4], float out[4]); // m times the column in
+void normalMatrix(const Matrix &m, float out[9]); // column-major inverse transpose of m's upper 3 x 3 (pipeline.cpp)
 void resetMatrixStacks();        // every stack to one identity matrix (tests)
 int matrixStackDepth(GLenum mode); // 1 when only the top is there
 
@@ -112,6 +120,10 @@ bool compiling();                                   // a glNewList is open
 bool recordCall(const std::function<void()> &call); // in an open list: appends the call and returns true
 bool recordAttributeCall(int attributes, const std::function<void()> &call); // the same for a call that sets only current values
 void recordBatch(GLenum mode, const std::vector<Vertex> &vertices, int carried); // list geometry, drawn at glCallList
+enum MatrixCall { matrixMultiply, matrixPush, matrixPop };
+// A modelview call in an open list: appends it and returns true; the list's geometry may take the matrix in itself.
+bool recordMatrixCall(MatrixCall kind, const Matrix &factor, const std::function<void()> &call);
+void listNeedsModelview(); // the open list makes a call that reads or sets matrices as a whole: drawn as recorded
 void resetLists();                                  // every list deleted (tests)
 std::vector<Vertex> listGeometry(GLuint list);      // a list's triangles as compiled, until drawn flat once (tests)
 
@@ -124,7 +136,7 @@ void drawTriangles(const std::vector<Vertex> &triangles, int carried); // stream
 struct ListBuffer {
     unsigned smooth = 0; // WebGL buffer of the triangles as given
     unsigned flat = 0;   // the same with each triangle in its provoking vertex's colour and normal, made when first needed
-    std::vector<Vertex> flatCopy;
+    std::vector<Vertex> triangles; // kept, so both buffers can be made again for a new context
 };
 void drawListTriangles(ListBuffer &buffer, int first, int count, int carried); // from the list's buffer objects
 unsigned uploadBuffer(const std::vector<Vertex> &vertices);                    // a new static buffer object
@@ -132,13 +144,29 @@ void deleteBuffer(unsigned buffer); // 0 is ignored
 void syncRaster();                  // WebGL's fixed state from state, where it changed (raster.cpp)
 void applyCurrentColor(const float color[4]); // the current colour, and the material where GL_COLOR_MATERIAL follows it
 void setDefaultState();             // GL's initial state (state.cpp)
+bool textureComplete(GLuint texture);   // an image to sample: else GL draws as if texturing were off (texture.cpp)
 int textureBaseFormat(GLuint texture); // 0 RGB, 1 RGBA, 2 alpha, 3 luminance, 4 luminance-alpha (texture.cpp)
 void resetAttribStacks();           // both attribute stacks emptied (tests)
 int attribStackDepthNow();          // entries on the server attribute stack
-void listOpened();                  // vertices.cpp: a new list carries none of the current attributes yet
+void currentValuesUnknown();        // vertices.cpp: the open list no longer knows the current values
+void setCurrent(int attribute, const float *values); // one current value (carries*), as glColor and the rest set it
 void unpackLayout(int *alignment, int *rowLength, int *skipPixels, int *skipRows); // glPixelStorei's unpack values
 int packAlignment();                // glPixelStorei's GL_PACK_ALIGNMENT
 void resetClientState();            // client arrays, pixel storage and the client stack as at start (tests)
 int webglInteger(GLenum name);      // what WebGL itself reports for a value (pipeline.cpp)
 void bindWebglTexture();            // WebGL's texture unit 0 on the bound texture (texture.cpp)
 void resetTextures();               // every texture object deleted (tests)
+// A new WebGL context (context.cpp and the files it names): every WebGL object the subset made is made again.
+void restoreWebglObjects();         // after webglcontextrestored: program, buffers, textures and state sent anew
+bool webglContextLost();            // the current context is lost: WebGL calls do nothing until it is restored
+void forgetWebglProgram();          // pipeline.cpp: the program and what it was sent are gone
+void forgetSentRaster();            // raster.cpp: WebGL holds its initial fixed state again
+void remakeListBuffers();           // lists.cpp: each list's buffer uploaded again
+void remakeTextures();              // texture.cpp: each texture made again from its kept levels
+struct TextureParameters {
+    GLuint texture;  // whose they are
+    GLint wrap[2];   // s, t
+    GLint filter[2]; // minification, magnification
+};
+TextureParameters boundTextureParameters();                       // the bound texture's, for glPushAttrib
+void restoreTextureParameters(const TextureParameters &parameters); // back on that texture, if it still exists

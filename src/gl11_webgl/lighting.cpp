@@ -5,17 +5,21 @@
 
 static bool deferred(const std::function<void()> &call) { return refusedInsideBeginEnd() || recordCall(call); }
 
+// The front material is the one drawn (there is no two-sided lighting); colour material on GL_BACK leaves it be.
 void applyCurrentColor(const float color[4])
 {
     memcpy(state.color, color, 4 * sizeof(float));
-    if (!state.colorMaterial)
+    if (!state.colorMaterial || state.colorMaterialFace == GL_BACK)
         return;
-    if (state.colorMaterialMode == GL_AMBIENT || state.colorMaterialMode == GL_AMBIENT_AND_DIFFUSE)
+    GLenum mode = state.colorMaterialMode;
+    if (mode == GL_AMBIENT || mode == GL_AMBIENT_AND_DIFFUSE)
         memcpy(state.material.ambient, color, 4 * sizeof(float));
-    if (state.colorMaterialMode == GL_DIFFUSE || state.colorMaterialMode == GL_AMBIENT_AND_DIFFUSE)
+    if (mode == GL_DIFFUSE || mode == GL_AMBIENT_AND_DIFFUSE)
         memcpy(state.material.diffuse, color, 4 * sizeof(float));
-    if (state.colorMaterialMode == GL_SPECULAR)
+    if (mode == GL_SPECULAR)
         memcpy(state.material.specular, color, 4 * sizeof(float));
+    if (mode == GL_EMISSION)
+        memcpy(state.material.emission, color, 4 * sizeof(float));
 }
 
 // How many values a light or material parameter takes; 0 for one the subset does not know.
@@ -53,6 +57,8 @@ void glLightfv(GLenum light, GLenum name, const GLfloat *values)
     float v[4] = {0, 0, 0, 0};
     int size = parameterSize(name);
     memcpy(v, values, (size ? size : 1) * sizeof(float));
+    if (name == GL_POSITION)
+        listNeedsModelview();
     if (deferred([=] { setLight(light, name, v); }))
         return;
     setLight(light, name, v);
@@ -64,22 +70,27 @@ void glLightf(GLenum light, GLenum name, GLfloat value)
     glLightfv(light, name, v);
 }
 
+// Only the ambient colour takes 4 values; the local viewer and two-sided switches take one.
 void glLightModelfv(GLenum name, const GLfloat *values)
 {
-    float v[4];
-    memcpy(v, values, sizeof v);
+    if (name != GL_LIGHT_MODEL_AMBIENT && name != GL_LIGHT_MODEL_LOCAL_VIEWER && name != GL_LIGHT_MODEL_TWO_SIDE)
+        return recordError(GL_INVALID_ENUM);
+    float v[4] = {values[0], 0, 0, 0};
+    if (name == GL_LIGHT_MODEL_AMBIENT)
+        memcpy(v, values, sizeof v);
     if (deferred([=] { glLightModelfv(name, v); }))
         return;
     if (name == GL_LIGHT_MODEL_AMBIENT)
         memcpy(state.sceneAmbient, v, sizeof v);
-    else
-        unsupportedCall("glLightModelfv of other than GL_LIGHT_MODEL_AMBIENT");
+    else if (v[0] != 0)
+        unsupportedCall("a local viewer or two-sided lighting");
 }
 
-// One material for both faces: GL_FRONT_AND_BACK is what the code sets, and without two-sided lighting the back
-// material is never used.
-static void setMaterial(GLenum name, const float *v)
+// The front material: without two-sided lighting the back material is never drawn, so it is not kept.
+static void setMaterial(GLenum face, GLenum name, const float *v)
 {
+    if (face == GL_BACK)
+        return;
     switch (name) {
     case GL_AMBIENT: memcpy(state.material.ambient, v, 16); break;
     case GL_DIFFUSE: memcpy(state.material.diffuse, v, 16); break;
@@ -89,12 +100,8 @@ static void setMaterial(GLenum name, const float *v)
         break;
     case GL_SPECULAR: memcpy(state.material.specular, v, 16); break;
     case GL_EMISSION: memcpy(state.material.emission, v, 16); break;
-    case GL_SHININESS:
-        if (v[0] < 0 || v[0] > 128)
-            return recordError(GL_INVALID_VALUE);
-        state.material.shininess = v[0];
-        break;
-    default: recordError(GL_INVALID_ENUM); break;
+    case GL_SHININESS: state.material.shininess = v[0]; break;
+    default: break;
     }
 }
 
@@ -102,13 +109,17 @@ void glMaterialfv(GLenum face, GLenum name, const GLfloat *values)
 {
     if (face != GL_FRONT && face != GL_BACK && face != GL_FRONT_AND_BACK)
         return recordError(GL_INVALID_ENUM);
-    float v[4] = {0, 0, 0, 0};
     int size = parameterSize(name);
-    memcpy(v, values, (size ? size : 1) * sizeof(float));
+    if (size == 0 || name == GL_POSITION)
+        return recordError(GL_INVALID_ENUM);
+    if (name == GL_SHININESS && (values[0] < 0 || values[0] > 128))
+        return recordError(GL_INVALID_VALUE);
+    float v[4] = {0, 0, 0, 0};
+    memcpy(v, values, size * sizeof(float));
     // GL allows material changes between glBegin and glEnd; the subset takes them for the next primitive.
-    if (recordCall([=] { setMaterial(name, v); }))
+    if (recordCall([=] { setMaterial(face, name, v); }))
         return;
-    setMaterial(name, v);
+    setMaterial(face, name, v);
 }
 
 void glMaterialf(GLenum face, GLenum name, GLfloat value)
@@ -123,18 +134,23 @@ void glColorMaterial(GLenum face, GLenum mode)
 {
     if (deferred([=] { glColorMaterial(face, mode); }))
         return;
-    if (mode != GL_AMBIENT && mode != GL_DIFFUSE && mode != GL_AMBIENT_AND_DIFFUSE && mode != GL_SPECULAR &&
-        mode != GL_EMISSION)
+    if ((mode != GL_AMBIENT && mode != GL_DIFFUSE && mode != GL_AMBIENT_AND_DIFFUSE && mode != GL_SPECULAR &&
+         mode != GL_EMISSION) ||
+        (face != GL_FRONT && face != GL_BACK && face != GL_FRONT_AND_BACK))
         return recordError(GL_INVALID_ENUM);
-    if (mode != GL_AMBIENT_AND_DIFFUSE)
-        unsupportedCall("glColorMaterial of other than GL_AMBIENT_AND_DIFFUSE in the shaders");
     state.colorMaterialMode = mode;
+    state.colorMaterialFace = face;
 }
 
 static void setFog(GLenum name, const float *v)
 {
+    GLenum mode = (GLenum)v[0];
+    if (name == GL_FOG_MODE && mode != GL_LINEAR && mode != GL_EXP && mode != GL_EXP2)
+        return recordError(GL_INVALID_ENUM);
+    if (name == GL_FOG_DENSITY && v[0] < 0)
+        return recordError(GL_INVALID_VALUE);
     switch (name) {
-    case GL_FOG_MODE: state.fogMode = (GLenum)v[0]; break;
+    case GL_FOG_MODE: state.fogMode = mode; break;
     case GL_FOG_START: state.fogStart = v[0]; break;
     case GL_FOG_END: state.fogEnd = v[0]; break;
     case GL_FOG_DENSITY: state.fogDensity = v[0]; break;

@@ -2,6 +2,7 @@
 // list drawn again sends WebGL nothing but its state changes and draw calls.
 #include "gl11.h"
 
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -11,8 +12,38 @@ struct DrawRange {
     int carried;      // the attributes they carry
 };
 
+// What a recorded call does, which decides whether it may run between glBegin and glEnd.
+enum CallKind { otherCall, currentValueCall, nestedListCall };
+
+struct ListCall {
+    std::function<void()> run;
+    CallKind kind;
+};
+
+// One step of a list drawn flat: a draw from its flat buffer (count > 0), else a call.
+struct PlanStep {
+    int first, count, carried;
+    ListCall call;
+    int attributes;       // for a current-value call, those it sets
+    bool normalTurned;    // a draw taking the current normal under a matrix that turns normals: it turns it too
+    float normalTurn[9];  // that matrix's inverse transpose, column-major
+};
+
+// A list drawn flat: its matrix calls taken into its vertices and the lists it calls taken in whole, so batches that
+// lay in different lists or under different matrices share one draw.
+struct FlatPlan {
+    bool possible = true;
+    std::vector<Matrix> relative; // the modelview relative to the list's entry, as a stack
+    std::vector<PlanStep> steps;
+    std::shared_ptr<ListBuffer> buffer = std::make_shared<ListBuffer>();
+    std::vector<std::pair<GLuint, unsigned>> inlined; // lists taken in, with their definition then
+    int lastDraw = -1;                                // index of the step later batches may join
+    int setSinceDraw = 0;
+};
+
 struct DisplayList {
-    std::vector<std::function<void()>> calls;
+    std::vector<ListCall> calls;
+    std::shared_ptr<FlatPlan> plan; // while open and once flat: how it is drawn flat; null when it cannot be
     std::vector<Vertex> triangles; // every batch's triangles, while the list is open
     std::shared_ptr<ListBuffer> buffer;
     // Batches join the last draw when only current values that they carry themselves were set in between: the
@@ -27,6 +58,160 @@ static std::shared_ptr<DisplayList> openList; // the list being compiled, if any
 static GLuint openName = 0;
 static float savedColor[4], savedNormal[3], savedTexCoord[2]; // the current values, kept aside while compiling
 static int callDepth = 0;
+static std::map<GLuint, unsigned> definitions; // how many times each name was defined or deleted
+
+static const Matrix identityMatrix = {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
+
+static bool isIdentity(const Matrix &m) { return memcmp(m.m, identityMatrix.m, sizeof m.m) == 0; }
+
+static bool translationOnly(const Matrix &m)
+{
+    Matrix linear = m;
+    linear.m[12] = linear.m[13] = linear.m[14] = 0;
+    return isIdentity(linear);
+}
+
+static FlatPlan *openPlan()
+{
+    return openList && openList->plan && openList->plan->possible ? openList->plan.get() : nullptr;
+}
+
+void listNeedsModelview()
+{
+    if (openPlan())
+        openList->plan->possible = false;
+}
+
+static void planCall(FlatPlan &plan, const ListCall &call, int attributes)
+{
+    plan.steps.push_back({0, 0, 0, call, attributes, false, {}});
+    if (attributes == 0)
+        plan.lastDraw = -1;
+    plan.setSinceDraw |= attributes;
+}
+
+// Triangles from..to of a batch under the matrix m, into the plan's buffer: positions by m, normals by its inverse
+// transpose, as GL would carry them to eye space through the modelview of the moment. A batch taking the current
+// normal gets it turned the same way when drawn.
+static void planDraw(FlatPlan &plan, const std::vector<Vertex> &from, int first, int count, int carried,
+                     const Matrix &m)
+{
+    bool affine = m.m[3] == 0 && m.m[7] == 0 && m.m[11] == 0 && m.m[15] == 1;
+    if (!affine) {
+        plan.possible = false;
+        return;
+    }
+    std::vector<Vertex> &to = plan.buffer->triangles;
+    int start = (int)to.size();
+    float normals[9];
+    normalMatrix(m, normals);
+    for (int i = first; i < first + count; i++) {
+        Vertex v = from[i];
+        const float in[4] = {v.position[0], v.position[1], v.position[2], 1};
+        float out[4];
+        transformPoint(m, in, out);
+        memcpy(v.position, out, sizeof v.position);
+        for (int row = 0; row < 3; row++)
+            v.normal[row] = normals[row] * from[i].normal[0] + normals[3 + row] * from[i].normal[1] +
+                            normals[6 + row] * from[i].normal[2];
+        to.push_back(v);
+    }
+    PlanStep draw = {start, count, carried, {nullptr, otherCall}, 0, false, {}};
+    draw.normalTurned = !(carried & carriesNormal) && !translationOnly(m);
+    if (draw.normalTurned)
+        memcpy(draw.normalTurn, normals, sizeof normals);
+    if (plan.lastDraw >= 0) {
+        PlanStep &last = plan.steps[plan.lastDraw];
+        bool sameTurn = last.normalTurned == draw.normalTurned &&
+                        (!draw.normalTurned || memcmp(last.normalTurn, normals, sizeof normals) == 0);
+        if (last.carried == carried && sameTurn && (plan.setSinceDraw & ~carried) == 0 &&
+            last.first + last.count == start) {
+            last.count += count;
+            return;
+        }
+    }
+    plan.steps.push_back(draw);
+    plan.lastDraw = (int)plan.steps.size() - 1;
+    plan.setSinceDraw = 0;
+}
+
+bool recordMatrixCall(MatrixCall kind, const Matrix &factor, const std::function<void()> &call)
+{
+    if (!openList)
+        return false;
+    openList->calls.push_back({call, otherCall});
+    openList->lastDraw.reset();
+    FlatPlan *plan = openPlan();
+    if (plan == nullptr)
+        return true;
+    if (kind == matrixMultiply)
+        plan->relative.back() = multiply(plan->relative.back(), factor);
+    else if (kind == matrixPush)
+        plan->relative.push_back(plan->relative.back());
+    else if (plan->relative.size() > 1)
+        plan->relative.pop_back();
+    else
+        plan->possible = false; // a pop of a matrix pushed before the list
+    return true;
+}
+
+// A list called while compiling is taken in whole when it is flat itself; its matrix change goes on after it.
+static void planNestedCall(GLuint name)
+{
+    FlatPlan *plan = openPlan();
+    if (plan == nullptr)
+        return;
+    auto found = lists.find(name);
+    if (found == lists.end() || !found->second->plan) {
+        plan->possible = false;
+        return;
+    }
+    const FlatPlan &inner = *found->second->plan;
+    for (const PlanStep &step : inner.steps) {
+        if (step.count > 0)
+            planDraw(*plan, inner.buffer->triangles, step.first, step.count, step.carried, plan->relative.back());
+        else
+            planCall(*plan, step.call, step.attributes);
+    }
+    plan->relative.back() = multiply(plan->relative.back(), inner.relative[0]);
+    plan->inlined.insert(plan->inlined.end(), inner.inlined.begin(), inner.inlined.end());
+    plan->inlined.push_back({name, definitions[name]});
+}
+
+// The lists taken into a flat plan are still as they were then: else the list runs its calls as recorded.
+static bool planFresh(const FlatPlan &plan)
+{
+    for (const auto &entry : plan.inlined)
+        if (definitions[entry.first] != entry.second)
+            return false;
+    return true;
+}
+
+static void drawStep(const FlatPlan &plan, const PlanStep &step)
+{
+    if (!step.normalTurned) {
+        drawListTriangles(*plan.buffer, step.first, step.count, step.carried);
+        return;
+    }
+    float current[3];
+    memcpy(current, state.normal, sizeof current);
+    for (int row = 0; row < 3; row++)
+        state.normal[row] = step.normalTurn[row] * current[0] + step.normalTurn[3 + row] * current[1] +
+                            step.normalTurn[6 + row] * current[2];
+    drawListTriangles(*plan.buffer, step.first, step.count, step.carried);
+    memcpy(state.normal, current, sizeof current);
+}
+
+static void runPlan(const FlatPlan &plan)
+{
+    for (const PlanStep &step : plan.steps)
+        if (step.count > 0)
+            drawStep(plan, step);
+        else
+            step.call.run();
+    if (!isIdentity(plan.relative[0]))
+        glMultMatrixf(plan.relative[0].m);
+}
 
 bool compiling() { return openList != nullptr; }
 
@@ -34,8 +219,10 @@ bool recordCall(const std::function<void()> &call)
 {
     if (!openList)
         return false;
-    openList->calls.push_back(call);
+    openList->calls.push_back({call, otherCall});
     openList->lastDraw.reset();
+    if (FlatPlan *plan = openPlan())
+        planCall(*plan, {call, otherCall}, 0);
     return true;
 }
 
@@ -43,8 +230,10 @@ bool recordAttributeCall(int attributes, const std::function<void()> &call)
 {
     if (!openList)
         return false;
-    openList->calls.push_back(call);
+    openList->calls.push_back({call, currentValueCall});
     openList->setSinceDraw |= attributes;
+    if (FlatPlan *plan = openPlan())
+        planCall(*plan, {call, currentValueCall}, attributes);
     return true;
 }
 
@@ -56,6 +245,8 @@ void recordBatch(GLenum mode, const std::vector<Vertex> &vertices, int carried)
     int count = (int)triangles.size() - first;
     if (count == 0)
         return;
+    if (FlatPlan *plan = openPlan())
+        planDraw(*plan, triangles, first, count, carried, plan->relative.back());
     std::shared_ptr<DrawRange> last = openList->lastDraw;
     if (last && last->carried == carried && (openList->setSinceDraw & ~carried) == 0 &&
         last->first + last->count == first) {
@@ -64,7 +255,8 @@ void recordBatch(GLenum mode, const std::vector<Vertex> &vertices, int carried)
     }
     auto range = std::make_shared<DrawRange>(DrawRange{first, count, carried});
     std::shared_ptr<ListBuffer> buffer = openList->buffer;
-    openList->calls.push_back([=] { drawListTriangles(*buffer, range->first, range->count, range->carried); });
+    openList->calls.push_back(
+        {[=] { drawListTriangles(*buffer, range->first, range->count, range->carried); }, otherCall});
     openList->lastDraw = range;
     openList->setSinceDraw = 0;
 }
@@ -77,7 +269,8 @@ GLuint glGenLists(GLsizei range)
         recordError(GL_INVALID_VALUE);
         return 0;
     }
-    if (range == 0)
+    // GL returns 0 when no range of that many unused names is left; names are not reused.
+    if (range == 0 || (uint64_t)nextName + (uint64_t)range > UINT32_MAX)
         return 0;
     GLuint first = nextName;
     nextName += range;
@@ -108,23 +301,33 @@ void glNewList(GLuint list, GLenum mode)
         unsupportedCall("glNewList with GL_COMPILE_AND_EXECUTE (compiled only)");
     openList = std::make_shared<DisplayList>();
     openList->buffer = std::make_shared<ListBuffer>();
+    openList->plan = std::make_shared<FlatPlan>();
+    openList->plan->relative.push_back(identityMatrix);
     openName = list;
     if (list >= nextName)
-        nextName = list + 1;
+        nextName = list == UINT32_MAX ? list : list + 1;
     memcpy(savedColor, state.color, sizeof savedColor);
     memcpy(savedNormal, state.normal, sizeof savedNormal);
     memcpy(savedTexCoord, state.texCoord, sizeof savedTexCoord);
-    listOpened();
+    currentValuesUnknown();
+}
+
+static void releaseBuffer(ListBuffer &buffer)
+{
+    deleteBuffer(buffer.smooth);
+    deleteBuffer(buffer.flat);
+    buffer.smooth = buffer.flat = 0;
 }
 
 static void releaseList(GLuint name)
 {
+    definitions[name]++;
     auto found = lists.find(name);
     if (found == lists.end() || !found->second->buffer)
         return;
-    deleteBuffer(found->second->buffer->smooth);
-    deleteBuffer(found->second->buffer->flat);
-    found->second->buffer->smooth = found->second->buffer->flat = 0;
+    releaseBuffer(*found->second->buffer);
+    if (found->second->plan)
+        releaseBuffer(*found->second->plan->buffer);
 }
 
 void glEndList(void)
@@ -135,12 +338,20 @@ void glEndList(void)
         recordError(GL_INVALID_OPERATION);
         return;
     }
-    // The list's geometry goes to WebGL now, once; the flat-shaded copy waits until something draws it flat.
+    // The list's geometry goes to WebGL now, once; the flat-shaded copy waits until something draws it flat. The
+    // triangles stay here too, for a new context.
     if (!openList->triangles.empty()) {
         openList->buffer->smooth = uploadBuffer(openList->triangles);
-        openList->buffer->flatCopy.swap(openList->triangles);
+        openList->buffer->triangles.swap(openList->triangles);
     }
     std::vector<Vertex>().swap(openList->triangles);
+    FlatPlan *plan = openPlan();
+    if (plan != nullptr && plan->relative.size() == 1) {
+        if (!plan->buffer->triangles.empty())
+            plan->buffer->smooth = uploadBuffer(plan->buffer->triangles);
+    } else {
+        openList->plan.reset();
+    }
     releaseList(openName);
     lists[openName] = openList;
     openList.reset();
@@ -149,18 +360,43 @@ void glEndList(void)
     memcpy(state.texCoord, savedTexCoord, sizeof savedTexCoord);
 }
 
+// Between glBegin and glEnd a list may set current values (and call lists that do); anything else in it is an
+// error there, as the call would be.
+static void runInsidePrimitive(const DisplayList &running)
+{
+    bool refused = false;
+    for (const ListCall &call : running.calls)
+        if (call.kind == otherCall)
+            refused = true;
+        else
+            call.run();
+    if (refused)
+        recordError(GL_INVALID_OPERATION);
+}
+
 void glCallList(GLuint list)
 {
-    if (refusedInsideBeginEnd() || recordCall([=] { glCallList(list); }))
+    // Inside a primitive the list runs now even while compiling: its current values go into the vertices built.
+    if (!insideBeginEnd() && compiling()) {
+        openList->calls.push_back({[=] { glCallList(list); }, nestedListCall});
+        openList->lastDraw.reset();
+        planNestedCall(list);
+        currentValuesUnknown(); // the called list may set any of them when it runs
         return;
+    }
     auto found = lists.find(list);
     // GL: calling an undefined list does nothing; lists nested beyond the limit are not called.
     if (found == lists.end() || callDepth >= maxListNesting)
         return;
     std::shared_ptr<DisplayList> running = found->second; // kept alive if the list redefines itself meanwhile
     callDepth++;
-    for (const std::function<void()> &call : running->calls)
-        call();
+    if (insideBeginEnd())
+        runInsidePrimitive(*running);
+    else if (running->plan && state.matrixMode == GL_MODELVIEW && planFresh(*running->plan))
+        runPlan(*running->plan);
+    else
+        for (const ListCall &call : running->calls)
+            call.run();
     callDepth--;
 }
 
@@ -170,9 +406,12 @@ void glDeleteLists(GLuint list, GLsizei range)
         recordError(GL_INVALID_VALUE);
         return;
     }
-    for (GLuint name = list; name < list + (GLuint)range; name++) {
-        releaseList(name);
-        lists.erase(name);
+    // Only the lists that exist are visited: the range may be as wide as the names.
+    uint64_t end = (uint64_t)list + (uint64_t)range;
+    auto at = lists.lower_bound(list);
+    while (at != lists.end() && at->first < end) {
+        releaseList(at->first);
+        at = lists.erase(at);
     }
 }
 
@@ -181,6 +420,7 @@ void resetLists()
     for (auto &entry : lists)
         releaseList(entry.first);
     lists.clear();
+    definitions.clear();
     openList.reset();
     nextName = 1;
     callDepth = 0;
@@ -191,5 +431,22 @@ std::vector<Vertex> listGeometry(GLuint list)
     auto found = lists.find(list);
     if (found == lists.end() || !found->second->buffer)
         return {};
-    return found->second->buffer->flatCopy;
+    return found->second->buffer->triangles;
+}
+
+// The old context's buffers are gone with it: only the names are forgotten, nothing is deleted.
+void remakeListBuffers()
+{
+    for (auto &entry : lists) {
+        ListBuffer *buffer = entry.second->buffer.get();
+        if (buffer == nullptr)
+            continue;
+        buffer->flat = 0;
+        buffer->smooth = buffer->triangles.empty() ? 0 : uploadBuffer(buffer->triangles);
+        if (entry.second->plan) {
+            ListBuffer &flat = *entry.second->plan->buffer;
+            flat.flat = 0;
+            flat.smooth = flat.triangles.empty() ? 0 : uploadBuffer(flat.triangles);
+        }
+    }
 }

@@ -67,6 +67,7 @@ static void multiplyTop(const Matrix &m) { top() = multiply(top(), m); }
 
 void glMatrixMode(GLenum mode)
 {
+    listNeedsModelview();
     if (deferred([=] { glMatrixMode(mode); }))
         return;
     if (stackFor(mode) == nullptr) {
@@ -78,6 +79,7 @@ void glMatrixMode(GLenum mode)
 
 void glLoadIdentity(void)
 {
+    listNeedsModelview();
     if (deferred([] { glLoadIdentity(); }))
         return;
     top() = identity;
@@ -87,6 +89,7 @@ void glLoadMatrixf(const GLfloat *m)
 {
     Matrix loaded;
     memcpy(loaded.m, m, sizeof loaded.m);
+    listNeedsModelview();
     if (deferred([=] { glLoadMatrixf(loaded.m); }))
         return;
     top() = loaded;
@@ -96,14 +99,14 @@ void glMultMatrixf(const GLfloat *m)
 {
     Matrix factor;
     memcpy(factor.m, m, sizeof factor.m);
-    if (deferred([=] { glMultMatrixf(factor.m); }))
+    if (refusedInsideBeginEnd() || recordMatrixCall(matrixMultiply, factor, [=] { glMultMatrixf(factor.m); }))
         return;
     multiplyTop(factor);
 }
 
 void glPushMatrix(void)
 {
-    if (deferred([] { glPushMatrix(); }))
+    if (refusedInsideBeginEnd() || recordMatrixCall(matrixPush, identity, [] { glPushMatrix(); }))
         return;
     MatrixStack *stack = stackFor(state.matrixMode);
     if (stack->depth >= stack->maxDepth) {
@@ -116,7 +119,7 @@ void glPushMatrix(void)
 
 void glPopMatrix(void)
 {
-    if (deferred([] { glPopMatrix(); }))
+    if (refusedInsideBeginEnd() || recordMatrixCall(matrixPop, identity, [] { glPopMatrix(); }))
         return;
     MatrixStack *stack = stackFor(state.matrixMode);
     if (stack->depth <= 1) {
@@ -128,34 +131,32 @@ void glPopMatrix(void)
 
 void glTranslatef(GLfloat x, GLfloat y, GLfloat z)
 {
-    if (deferred([=] { glTranslatef(x, y, z); }))
-        return;
     Matrix m = identity;
     m.m[12] = x;
     m.m[13] = y;
     m.m[14] = z;
+    if (refusedInsideBeginEnd() || recordMatrixCall(matrixMultiply, m, [=] { glTranslatef(x, y, z); }))
+        return;
     multiplyTop(m);
 }
 
 void glScalef(GLfloat x, GLfloat y, GLfloat z)
 {
-    if (deferred([=] { glScalef(x, y, z); }))
-        return;
     Matrix m = identity;
     m.m[0] = x;
     m.m[5] = y;
     m.m[10] = z;
+    if (refusedInsideBeginEnd() || recordMatrixCall(matrixMultiply, m, [=] { glScalef(x, y, z); }))
+        return;
     multiplyTop(m);
 }
 
 // As GL defines it: a rotation by angle degrees about the axis (x, y, z), normalised; a zero axis leaves the matrix.
-void glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z)
+static Matrix rotation(GLfloat angle, GLfloat x, GLfloat y, GLfloat z)
 {
-    if (deferred([=] { glRotatef(angle, x, y, z); }))
-        return;
     float length = sqrtf(x * x + y * y + z * z);
     if (length == 0)
-        return;
+        return identity;
     x /= length;
     y /= length;
     z /= length;
@@ -171,11 +172,20 @@ void glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z)
     m.m[8] = x * z * t + y * s;
     m.m[9] = y * z * t - x * s;
     m.m[10] = z * z * t + c;
+    return m;
+}
+
+void glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z)
+{
+    Matrix m = rotation(angle, x, y, z);
+    if (refusedInsideBeginEnd() || recordMatrixCall(matrixMultiply, m, [=] { glRotatef(angle, x, y, z); }))
+        return;
     multiplyTop(m);
 }
 
 void glOrtho(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top, GLdouble zNear, GLdouble zFar)
 {
+    listNeedsModelview();
     if (deferred([=] { glOrtho(left, right, bottom, top, zNear, zFar); }))
         return;
     if (left == right || bottom == top || zNear == zFar) {
@@ -194,6 +204,7 @@ void glOrtho(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top, GLdou
 
 void glFrustum(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top, GLdouble zNear, GLdouble zFar)
 {
+    listNeedsModelview();
     if (deferred([=] { glFrustum(left, right, bottom, top, zNear, zFar); }))
         return;
     if (zNear <= 0 || zFar <= 0 || left == right || bottom == top || zNear == zFar) {

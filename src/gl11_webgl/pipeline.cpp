@@ -4,6 +4,8 @@
 #include "shaders.h"
 #include "webgl_calls.h"
 
+#include <emscripten/html5.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,14 +16,14 @@ enum Uniform {
     uModelview, uProjection, uTextureMatrix, uNormalMatrix, uLighting, uLight0, uNormalize, uColorMaterial,
     uLightPosition, uLightAmbient, uLightDiffuse, uLightSpecular, uSceneAmbient, uMaterialAmbient, uMaterialDiffuse,
     uMaterialSpecular, uMaterialEmission, uShininess, uTextureOn, uConstantTexCoordOn, uConstantTexCoord, uSampler,
-    uTextureFormat, uReplaceOn, uFogOn, uFogColor, uFogStart, uFogEnd, uniformCount
+    uTextureFormat, uReplaceOn, uFogOn, uFogColor, uFogStart, uFogEnd, uFogMode, uFogDensity, uniformCount
 };
 static const char *const uniformNames[uniformCount] = {
     "modelview", "projection", "textureMatrix", "normalMatrix", "lighting", "light0", "normalizeOn",
     "colorMaterial", "lightPosition", "lightAmbient", "lightDiffuse", "lightSpecular", "sceneAmbient",
     "materialAmbient", "materialDiffuse", "materialSpecular", "materialEmission", "shininess", "textureOn",
     "constantTexCoordOn", "constantTexCoord", "sampler", "textureFormat", "replaceOn", "fogOn", "fogColor",
-    "fogStart", "fogEnd"};
+    "fogStart", "fogEnd", "fogMode", "fogDensity"};
 
 static GLuint program = 0;
 static GLint locations[uniformCount];
@@ -29,14 +31,32 @@ static float sent[uniformCount][16]; // what each uniform was last given
 static bool sentOnce[uniformCount];
 static GLuint streamBuffer = 0;
 
-static GLuint compileShader(GLenum type, const char *source)
+bool mediumPrecisionOn = false;
+
+bool webglContextLost() { return emscripten_is_webgl_context_lost(emscripten_webgl_get_current_context()); }
+
+// GLSL ES 1.00 promises highp only in vertex shaders: the fragment shader takes it where WebGL reports it.
+static bool fragmentHighpThere()
 {
+    GLint range[2] = {0, 0}, precision = 0;
+    emscripten_glGetShaderPrecisionFormat(webglFragmentShader, webglHighFloat, range, &precision);
+    return precision > 0;
+}
+
+static GLuint compileShader(GLenum type, const char *body)
+{
+    const char *precision = "";
+    if (type == webglFragmentShader)
+        precision = !mediumPrecisionOn && fragmentHighpThere() ? "precision highp float;\n"
+                                                               : "precision mediump float;\n";
+    const char *sources[2] = {precision, body};
     GLuint shader = emscripten_glCreateShader(type);
-    emscripten_glShaderSource(shader, 1, &source, nullptr);
+    emscripten_glShaderSource(shader, 2, sources, nullptr);
     emscripten_glCompileShader(shader);
     GLint compiled = 0;
     emscripten_glGetShaderiv(shader, webglCompileStatus, &compiled);
-    if (!compiled) {
+    // A lost context compiles nothing and says so by failing: the program is made again once it is restored.
+    if (!compiled && !webglContextLost()) {
         char log[2048];
         emscripten_glGetShaderInfoLog(shader, sizeof log, nullptr, log);
         fprintf(stderr, "OpenGL 1.1 subset over WebGL: a shader did not compile: %s\n", log);
@@ -57,7 +77,7 @@ static void makeProgram()
     emscripten_glLinkProgram(program);
     GLint linked = 0;
     emscripten_glGetProgramiv(program, webglLinkStatus, &linked);
-    if (!linked) {
+    if (!linked && !webglContextLost()) {
         char log[2048];
         emscripten_glGetProgramInfoLog(program, sizeof log, nullptr, log);
         fprintf(stderr, "OpenGL 1.1 subset over WebGL: the shaders did not link: %s\n", log);
@@ -106,7 +126,7 @@ static void sendInteger(Uniform u, int value)
 }
 
 // The inverse transpose of the modelview's upper 3 x 3, which carries normals to eye space as GL does.
-static void normalMatrix(const Matrix &mv, float out[9])
+void normalMatrix(const Matrix &mv, float out[9])
 {
     const float *m = mv.m;
     float a = m[0], b = m[4], c = m[8], d = m[1], e = m[5], f = m[9], g = m[2], h = m[6], i = m[10];
@@ -131,6 +151,20 @@ static void sendConstantTexCoord()
         emscripten_glUniform2fv(locations[uConstantTexCoord], 1, st);
 }
 
+// Which material the vertex colour stands for, as the shader numbers them; 0 when none (or only the back's).
+static int colorMaterialUniform()
+{
+    if (!state.colorMaterial || state.colorMaterialFace == GL_BACK)
+        return 0;
+    switch (state.colorMaterialMode) {
+    case GL_AMBIENT: return 1;
+    case GL_DIFFUSE: return 2;
+    case GL_AMBIENT_AND_DIFFUSE: return 3;
+    case GL_SPECULAR: return 4;
+    default: return 5;
+    }
+}
+
 static void sendUniforms(int carried)
 {
     const Matrix &mv = modelviewMatrix();
@@ -145,7 +179,7 @@ static void sendUniforms(int carried)
             emscripten_glUniformMatrix3fv(locations[uNormalMatrix], 1, GL_FALSE, normals);
         sendInteger(uLight0, state.light0);
         sendInteger(uNormalize, state.normalize);
-        sendInteger(uColorMaterial, state.colorMaterial && state.colorMaterialMode == GL_AMBIENT_AND_DIFFUSE);
+        sendInteger(uColorMaterial, colorMaterialUniform());
         sendVector(uLightPosition, state.light.position);
         sendVector(uLightAmbient, state.light.ambient);
         sendVector(uLightDiffuse, state.light.diffuse);
@@ -157,7 +191,7 @@ static void sendUniforms(int carried)
         sendVector(uMaterialEmission, state.material.emission);
         sendFloat(uShininess, state.material.shininess);
     }
-    bool textureOn = state.texture2d;
+    bool textureOn = state.texture2d && textureComplete(state.boundTexture);
     sendInteger(uTextureOn, textureOn);
     if (textureOn) {
         sendInteger(uTextureFormat, textureBaseFormat(state.boundTexture));
@@ -169,11 +203,11 @@ static void sendUniforms(int carried)
     }
     sendInteger(uFogOn, state.fog);
     if (state.fog) {
-        if (state.fogMode != GL_LINEAR)
-            unsupportedCall("fog other than GL_LINEAR (drawn linear)");
+        sendInteger(uFogMode, state.fogMode == GL_EXP ? 1 : state.fogMode == GL_EXP2 ? 2 : 0);
         sendVector(uFogColor, state.fogColor);
         sendFloat(uFogStart, state.fogStart);
         sendFloat(uFogEnd, state.fogEnd);
+        sendFloat(uFogDensity, state.fogDensity);
     }
 }
 
@@ -271,14 +305,13 @@ void deleteBuffer(unsigned buffer)
 // as the triangles are cut; lists are compiled smooth, as nearly all of them are drawn.
 static void makeFlatCopy(ListBuffer &buffer)
 {
-    std::vector<Vertex> &copy = buffer.flatCopy;
+    std::vector<Vertex> copy = buffer.triangles;
     for (size_t i = 0; i + 2 < copy.size(); i += 3)
         for (int k = 0; k < 2; k++) {
             memcpy(copy[i + k].color, copy[i + 2].color, sizeof copy[i].color);
             memcpy(copy[i + k].normal, copy[i + 2].normal, sizeof copy[i].normal);
         }
     buffer.flat = uploadBuffer(copy);
-    std::vector<Vertex>().swap(copy);
 }
 
 void drawListTriangles(ListBuffer &buffer, int first, int count, int carried)
@@ -290,6 +323,16 @@ void drawListTriangles(ListBuffer &buffer, int first, int count, int carried)
     bindVertices(flat ? buffer.flat : buffer.smooth, carried);
     emscripten_glDrawArrays(GL_TRIANGLES, first, count);
     webglDrawCalls++;
+}
+
+void forgetWebglProgram()
+{
+    program = 0;
+    streamBuffer = 0;
+    memset(sentOnce, 0, sizeof sentOnce);
+    memset(constantKnown, 0, sizeof constantKnown);
+    pointedBuffer = 0;
+    pointedCarried = -1;
 }
 
 int webglInteger(GLenum name)

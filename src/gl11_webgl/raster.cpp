@@ -3,6 +3,8 @@
 #include "gl11.h"
 #include "webgl_calls.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 static void setWebglCapability(GLenum cap, bool on)
@@ -106,6 +108,12 @@ void syncRaster()
     if (differs(sent.clearDepth, state.clearDepth))
         emscripten_glClearDepthf(state.clearDepth);
     sent.known = true;
+}
+
+void forgetSentRaster()
+{
+    sent.known = false;
+    rasterDirty = true;
 }
 
 // Each setter is recorded into an open list and refused between glBegin and glEnd, as GL does.
@@ -274,7 +282,8 @@ void glDrawBuffer(GLenum mode)
         recordError(GL_INVALID_ENUM);
 }
 
-// WebGL reads RGBA bytes only: GL_RGB is served from an RGBA read, rows packed as GL_PACK_ALIGNMENT asks.
+// WebGL reads RGBA bytes only: GL_RGB is served from RGBA reads, rows packed as GL_PACK_ALIGNMENT asks. The reads
+// go in bands of rows, so a large read needs no temporary as large as itself.
 void glReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, GLvoid *pixels)
 {
     if (refusedInsideBeginEnd())
@@ -285,16 +294,27 @@ void glReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format
         unsupportedCall("glReadPixels of other than GL_RGB or GL_RGBA bytes");
         return recordError(GL_INVALID_ENUM);
     }
-    std::vector<unsigned char> rgba((size_t)4 * width * height);
-    emscripten_glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    emscripten_glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     int channels = format == GL_RGB ? 3 : 4;
     int alignment = packAlignment();
-    size_t rowBytes = ((size_t)width * channels + alignment - 1) / alignment * alignment;
-    for (int row = 0; row < height; row++) {
-        unsigned char *out = (unsigned char *)pixels + row * rowBytes;
-        const unsigned char *in = &rgba[(size_t)row * width * 4];
-        for (int i = 0; i < width; i++)
-            memcpy(out + i * channels, in + i * 4, channels);
+    uint64_t rowBytes = ((uint64_t)width * channels + alignment - 1) / alignment * alignment;
+    // The caller's buffer must fit in the address space, and one row of the band in a call's allowance.
+    if ((uint64_t)(uintptr_t)pixels + rowBytes * height > UINTPTR_MAX) {
+        recordError(GL_OUT_OF_MEMORY);
+        return;
+    }
+    if (!withinBudget((uint64_t)width * 4))
+        return;
+    int bandRows = (int)std::max<uint64_t>(1, std::min<uint64_t>(height, (4u << 20) / std::max(1, 4 * width)));
+    std::vector<unsigned char> rgba((size_t)4 * width * bandRows);
+    emscripten_glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    for (int first = 0; first < height; first += bandRows) {
+        int rows = std::min(bandRows, height - first);
+        emscripten_glReadPixels(x, y + first, width, rows, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        for (int row = 0; row < rows; row++) {
+            unsigned char *out = (unsigned char *)pixels + (size_t)((first + row) * rowBytes);
+            const unsigned char *in = &rgba[(size_t)row * width * 4];
+            for (int i = 0; i < width; i++)
+                memcpy(out + (size_t)i * channels, in + (size_t)i * 4, channels);
+        }
     }
 }

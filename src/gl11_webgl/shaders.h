@@ -15,7 +15,7 @@ uniform mat3 normalMatrix;
 uniform bool lighting;
 uniform bool light0;
 uniform bool normalizeOn;
-uniform bool colorMaterial;
+uniform int colorMaterial; // 0 off, 1 ambient, 2 diffuse, 3 ambient and diffuse, 4 specular, 5 emission
 uniform vec4 lightPosition;
 uniform vec4 lightAmbient;
 uniform vec4 lightDiffuse;
@@ -32,12 +32,14 @@ varying float eyeDistance;
 
 vec4 litColor(vec4 eye)
 {
-    vec4 ambient = colorMaterial ? color : materialAmbient;
-    vec4 diffuse = colorMaterial ? color : materialDiffuse;
+    vec4 ambient = colorMaterial == 1 || colorMaterial == 3 ? color : materialAmbient;
+    vec4 diffuse = colorMaterial == 2 || colorMaterial == 3 ? color : materialDiffuse;
+    vec4 specular = colorMaterial == 4 ? color : materialSpecular;
+    vec4 emission = colorMaterial == 5 ? color : materialEmission;
     vec3 n = normalMatrix * normal;
     if (normalizeOn)
         n = normalize(n);
-    vec3 sum = materialEmission.rgb + ambient.rgb * sceneAmbient.rgb;
+    vec3 sum = emission.rgb + ambient.rgb * sceneAmbient.rgb;
     if (light0) {
         vec3 toLight = lightPosition.w != 0.0 ? lightPosition.xyz / lightPosition.w - eye.xyz / eye.w
                                                : lightPosition.xyz;
@@ -47,7 +49,7 @@ vec4 litColor(vec4 eye)
         if (lambert > 0.0) {
             float facing = max(dot(n, normalize(l + vec3(0.0, 0.0, 1.0))), 0.0);
             float power = facing > 0.0 ? pow(facing, shininess) : (shininess == 0.0 ? 1.0 : 0.0);
-            sum += power * materialSpecular.rgb * lightSpecular.rgb;
+            sum += power * specular.rgb * lightSpecular.rgb;
         }
     }
     return vec4(clamp(sum, 0.0, 1.0), clamp(diffuse.a, 0.0, 1.0));
@@ -65,11 +67,12 @@ void main()
 )";
 
 // Texture environments GL_MODULATE and GL_REPLACE on the base formats (0 RGB, 1 RGBA, 2 alpha, 3 luminance,
-// 4 luminance-alpha), then linear fog on the eye-space distance, as Mesa computes it (|z| in eye space).
+// 4 luminance-alpha), then fog on the eye-space distance, as Mesa computes it (|z| in eye space): linear, or GL_EXP
+// and GL_EXP2 by the density. Linear fog with its end at its start is the limit GL's formula tends to: none before
+// the end, all of it from there on. The program chooses the precision (highp where the fragment shader has it).
 // Geometry without texture coordinates of its own samples at the current one, handed over as a uniform: a constant
 // interpolated across a large triangle drifts in its last bits, and at a texel boundary rows pick another texel.
 const char fragmentShaderSource[] = R"(
-precision highp float;
 uniform bool textureOn;
 uniform bool constantTexCoordOn;
 uniform vec2 constantTexCoord;
@@ -80,6 +83,8 @@ uniform bool fogOn;
 uniform vec4 fogColor;
 uniform float fogStart;
 uniform float fogEnd;
+uniform int fogMode; // 0 linear, 1 GL_EXP, 2 GL_EXP2
+uniform float fogDensity;
 varying vec4 frontColor;
 varying vec2 fragmentTexCoord;
 varying float eyeDistance;
@@ -104,8 +109,16 @@ void main()
         }
     }
     if (fogOn) {
-        float f = clamp((fogEnd - eyeDistance) / (fogEnd - fogStart), 0.0, 1.0);
-        c.rgb = mix(fogColor.rgb, c.rgb, f);
+        float f;
+        if (fogMode == 1)
+            f = exp(-fogDensity * eyeDistance);
+        else if (fogMode == 2)
+            f = exp(-(fogDensity * eyeDistance) * (fogDensity * eyeDistance));
+        else if (fogEnd == fogStart)
+            f = eyeDistance < fogEnd ? 1.0 : 0.0;
+        else
+            f = (fogEnd - eyeDistance) / (fogEnd - fogStart);
+        c.rgb = mix(fogColor.rgb, c.rgb, clamp(f, 0.0, 1.0));
     }
     gl_FragColor = c;
 }

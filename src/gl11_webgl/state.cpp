@@ -20,6 +20,14 @@ void recordError(GLenum error)
         pendingError = error;
 }
 
+bool withinBudget(uint64_t bytes)
+{
+    if (bytes <= callAllocationLimit)
+        return true;
+    recordError(GL_OUT_OF_MEMORY);
+    return false;
+}
+
 GLenum glGetError(void)
 {
     GLenum error = pendingError;
@@ -68,6 +76,7 @@ void setDefaultState()
     copy4(state.material.emission, 0, 0, 0, 1);
     copy4(state.sceneAmbient, 0.2f, 0.2f, 0.2f, 1);
     state.colorMaterialMode = GL_AMBIENT_AND_DIFFUSE;
+    state.colorMaterialFace = GL_FRONT_AND_BACK;
     state.shadeModel = GL_SMOOTH;
     state.fogMode = GL_EXP;
     state.fogEnd = 1;

@@ -4,14 +4,19 @@
 #include "gl11.h"
 #include "webgl_calls.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <map>
 
 struct TextureObject {
     GLuint webgl = 0;
-    int baseFormat = 0; // 0 RGB, 1 RGBA, 2 alpha, 3 luminance, 4 luminance-alpha
+    int baseFormat = 0;      // 0 RGB, 1 RGBA, 2 alpha, 3 luminance, 4 luminance-alpha
+    bool storedRgb = false;  // an RGBA texture WebGL holds as RGB, so the alpha-less canvas can be copied into it
     int width = 0, height = 0;
     GLint wrap[2] = {GL_REPEAT, GL_REPEAT}; // as asked for: s, t
+    GLint filter[2] = {GL_NEAREST_MIPMAP_LINEAR, GL_LINEAR}; // minification, magnification: GL's initial values
+    std::vector<std::vector<unsigned char>> levels; // each level's pixels as given, tight in the base format
 };
 
 static std::map<GLuint, TextureObject> textures;
@@ -49,8 +54,25 @@ int textureBaseFormat(GLuint texture)
     return found == textures.end() ? 0 : found->second.baseFormat;
 }
 
+// GL textures only with a complete texture: an image at level 0 and, under a mipmap filter, every level below it.
+bool textureComplete(GLuint texture)
+{
+    auto found = textures.find(texture);
+    if (found == textures.end() || found->second.width == 0 || found->second.height == 0)
+        return false;
+    const TextureObject &object = found->second;
+    if (object.filter[0] == GL_NEAREST || object.filter[0] == GL_LINEAR)
+        return true;
+    int levels = 1;
+    for (int side = std::max(object.width, object.height); side > 1; side /= 2)
+        levels++;
+    return (int)object.levels.size() >= levels;
+}
+
 void glGenTextures(GLsizei n, GLuint *names)
 {
+    if (n < 0)
+        return recordError(GL_INVALID_VALUE);
     for (int i = 0; i < n; i++) {
         while (textures.count(nextTextureName))
             nextTextureName++;
@@ -59,16 +81,21 @@ void glGenTextures(GLsizei n, GLuint *names)
     }
 }
 
+// GL: deleting the bound texture binds the default texture (0) in its place.
 void glDeleteTextures(GLsizei n, const GLuint *names)
 {
+    if (n < 0)
+        return recordError(GL_INVALID_VALUE);
     for (int i = 0; i < n; i++) {
         auto found = textures.find(names[i]);
-        if (found == textures.end())
+        if (found == textures.end() || names[i] == 0)
             continue;
         emscripten_glDeleteTextures(1, &found->second.webgl);
         textures.erase(found);
-        if (state.boundTexture == names[i])
+        if (state.boundTexture == names[i]) {
             state.boundTexture = 0;
+            bindWebglTexture();
+        }
     }
 }
 
@@ -111,24 +138,32 @@ static void fromRgba(const unsigned char rgba[4], int format, unsigned char *out
     }
 }
 
-// The caller's pixels, laid out as glPixelStorei says, as tight rows in the texture's base format.
-static std::vector<unsigned char> tightPixels(const void *pixels, int width, int height, int from, int to)
+// The caller's pixels, laid out as glPixelStorei says, as tight rows in the texture's base format; false, with
+// GL_OUT_OF_MEMORY recorded, when the image is beyond what a call may allocate.
+static bool tightPixels(const void *pixels, int width, int height, int from, int to, std::vector<unsigned char> &out)
 {
     int alignment, rowLength, skipPixels, skipRows;
     unpackLayout(&alignment, &rowLength, &skipPixels, &skipRows);
     int inChannels = baseChannels[from], outChannels = baseChannels[to];
-    size_t rowPixels = rowLength > 0 ? rowLength : width;
-    size_t rowBytes = (rowPixels * inChannels + alignment - 1) / alignment * alignment;
-    std::vector<unsigned char> out((size_t)width * height * outChannels);
+    uint64_t rowPixels = rowLength > 0 ? rowLength : width;
+    uint64_t rowBytes = (rowPixels * inChannels + alignment - 1) / alignment * alignment;
+    if ((uint64_t)(uintptr_t)pixels + (height + (uint64_t)skipRows) * rowBytes > UINTPTR_MAX) {
+        recordError(GL_OUT_OF_MEMORY);
+        return false;
+    }
+    if (!withinBudget((uint64_t)width * height * outChannels))
+        return false;
+    out.assign((size_t)width * height * outChannels, 0);
     for (int y = 0; y < height; y++) {
-        const unsigned char *row = (const unsigned char *)pixels + (y + skipRows) * rowBytes + skipPixels * inChannels;
+        const unsigned char *row =
+            (const unsigned char *)pixels + (size_t)((y + skipRows) * rowBytes + (uint64_t)skipPixels * inChannels);
         for (int x = 0; x < width; x++) {
             unsigned char rgba[4];
             toRgba(row + x * inChannels, from, rgba);
             fromRgba(rgba, to, &out[((size_t)y * width + x) * outChannels]);
         }
     }
-    return out;
+    return true;
 }
 
 static bool byteFormat(GLenum format, GLenum type, int *from)
@@ -141,9 +176,54 @@ static bool byteFormat(GLenum format, GLenum type, int *from)
     return false;
 }
 
-static void applyWrap(const TextureObject &object);
+static void applyParameters(const TextureObject &object);
 
-// Texture images are not kept in lists: the code loads them outside any.
+// The format WebGL holds a texture's data in.
+static GLenum storedFormat(const TextureObject &object)
+{
+    return object.storedRgb ? GL_RGB : baseFormats[object.baseFormat];
+}
+
+// One level's pixels from its kept copy in the format WebGL holds them in (RGBA stored as RGB drops alpha).
+static std::vector<unsigned char> storedPixels(const TextureObject &object, int level)
+{
+    const std::vector<unsigned char> &kept = object.levels[level];
+    if (!object.storedRgb)
+        return kept;
+    std::vector<unsigned char> rgb(kept.size() / 4 * 3);
+    for (size_t i = 0; i < kept.size() / 4; i++)
+        memcpy(&rgb[i * 3], &kept[i * 4], 3);
+    return rgb;
+}
+
+static int levelSide(int side, int level) { return side >> level > 0 ? side >> level : 1; }
+
+static void uploadLevel(const TextureObject &object, int level)
+{
+    GLenum format = storedFormat(object);
+    int w = levelSide(object.width, level), h = levelSide(object.height, level);
+    bool kept = level < (int)object.levels.size() && !object.levels[level].empty();
+    std::vector<unsigned char> pixels = kept ? storedPixels(object, level) : std::vector<unsigned char>();
+    emscripten_glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    emscripten_glTexImage2D(GL_TEXTURE_2D, level, format, w, h, 0, format, GL_UNSIGNED_BYTE,
+                            kept ? pixels.data() : nullptr);
+    webglBytesSent += (long long)pixels.size();
+}
+
+// GL's checks on an image's size: negative or beyond the largest texture WebGL has is GL_INVALID_VALUE.
+static bool sizeRefused(GLint level, GLsizei width, GLsizei height, GLint border)
+{
+    int largest = webglInteger(GL_MAX_TEXTURE_SIZE);
+    if (width < 0 || height < 0 || border != 0 || level < 0 || level > 31 || (largest > 0 && width > largest) ||
+        (largest > 0 && height > largest)) {
+        recordError(GL_INVALID_VALUE);
+        return true;
+    }
+    return false;
+}
+
+// Texture images are not kept in lists: the code loads them outside any. Each level is kept as given, so the
+// texture can be made again for a new WebGL context.
 void glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height, GLint border,
                   GLenum format, GLenum type, const GLvoid *pixels)
 {
@@ -152,29 +232,25 @@ void glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei widt
     int to = baseFormatOf(internalFormat), from = 0;
     if (target != GL_TEXTURE_2D || to < 0)
         return recordError(GL_INVALID_ENUM);
-    if (width < 0 || height < 0 || border != 0 || level < 0)
-        return recordError(GL_INVALID_VALUE);
-    if (!byteFormat(format, type, &from))
+    if (sizeRefused(level, width, height, border) || !byteFormat(format, type, &from))
+        return;
+    std::vector<unsigned char> tight;
+    if (pixels != nullptr && !tightPixels(pixels, width, height, from, to, tight))
         return;
     TextureObject &object = objectFor(state.boundTexture);
     if (level == 0) {
         object.baseFormat = to;
+        object.storedRgb = false;
         object.width = width;
         object.height = height;
+        object.levels.clear();
     }
+    if ((int)object.levels.size() <= level)
+        object.levels.resize(level + 1);
+    object.levels[level].swap(tight);
     bindWebglTexture();
-    applyWrap(object);
-    emscripten_glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    GLenum webglFormat = baseFormats[to];
-    if (pixels == nullptr) {
-        emscripten_glTexImage2D(GL_TEXTURE_2D, level, webglFormat, width, height, 0, webglFormat, GL_UNSIGNED_BYTE,
-                                nullptr);
-        return;
-    }
-    std::vector<unsigned char> tight = tightPixels(pixels, width, height, from, to);
-    emscripten_glTexImage2D(GL_TEXTURE_2D, level, webglFormat, width, height, 0, webglFormat, GL_UNSIGNED_BYTE,
-                            tight.data());
-    webglBytesSent += (long long)tight.size();
+    applyParameters(object);
+    uploadLevel(object, level);
 }
 
 void glTexSubImage2D(GLenum target, GLint level, GLint x, GLint y, GLsizei width, GLsizei height, GLenum format,
@@ -188,18 +264,34 @@ void glTexSubImage2D(GLenum target, GLint level, GLint x, GLint y, GLsizei width
     if (!byteFormat(format, type, &from))
         return;
     TextureObject &object = objectFor(state.boundTexture);
-    std::vector<unsigned char> tight = tightPixels(pixels, width, height, from, object.baseFormat);
+    int w = levelSide(object.width, level), h = levelSide(object.height, level);
+    if (level < 0 || level >= (int)object.levels.size() || x < 0 || y < 0 || width < 0 || height < 0 ||
+        (int64_t)x + width > w || (int64_t)y + height > h)
+        return recordError(GL_INVALID_VALUE);
+    std::vector<unsigned char> tight;
+    if (!tightPixels(pixels, width, height, from, object.baseFormat, tight))
+        return;
+    // The kept copy takes the new rows, where it holds the level.
+    std::vector<unsigned char> &kept = object.levels[level];
+    int channels = baseChannels[object.baseFormat];
+    if (!kept.empty())
+        for (int row = 0; row < height; row++)
+            memcpy(&kept[((size_t)(y + row) * w + x) * channels], &tight[(size_t)row * width * channels],
+                   (size_t)width * channels);
+    TextureObject stored = object;
+    stored.levels = {tight};
+    std::vector<unsigned char> sent = storedPixels(stored, 0);
     bindWebglTexture();
     emscripten_glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    GLenum webglFormat = baseFormats[object.baseFormat];
-    emscripten_glTexSubImage2D(GL_TEXTURE_2D, level, x, y, width, height, webglFormat, GL_UNSIGNED_BYTE, tight.data());
-    webglBytesSent += (long long)tight.size();
+    GLenum webglFormat = storedFormat(object);
+    emscripten_glTexSubImage2D(GL_TEXTURE_2D, level, x, y, width, height, webglFormat, GL_UNSIGNED_BYTE, sent.data());
+    webglBytesSent += (long long)sent.size();
 }
 
 // WebGL 1 repeats only textures whose sides are powers of two, and has no GL_CLAMP: edges are clamped instead.
 static bool powerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
 
-static void applyWrap(const TextureObject &object)
+static void applyParameters(const TextureObject &object)
 {
     const GLenum names[2] = {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T};
     for (int i = 0; i < 2; i++) {
@@ -208,18 +300,36 @@ static void applyWrap(const TextureObject &object)
             value = (GLint)webglClampToEdge;
         emscripten_glTexParameteri(GL_TEXTURE_2D, names[i], value);
     }
+    emscripten_glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, object.filter[0]);
+    emscripten_glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, object.filter[1]);
+}
+
+static bool filterKnown(GLenum name, GLint value)
+{
+    if (value == GL_NEAREST || value == GL_LINEAR)
+        return true;
+    return name == GL_TEXTURE_MIN_FILTER && (value == GL_NEAREST_MIPMAP_NEAREST || value == GL_LINEAR_MIPMAP_NEAREST ||
+                                             value == GL_NEAREST_MIPMAP_LINEAR || value == GL_LINEAR_MIPMAP_LINEAR);
 }
 
 static void setTextureParameter(GLenum name, GLint value)
 {
-    TextureObject &object = objectFor(state.boundTexture);
-    bindWebglTexture();
-    if (name == GL_TEXTURE_WRAP_S || name == GL_TEXTURE_WRAP_T) {
-        object.wrap[name == GL_TEXTURE_WRAP_T] = value;
-        applyWrap(object);
-        return;
+    bool wrap = name == GL_TEXTURE_WRAP_S || name == GL_TEXTURE_WRAP_T;
+    bool filter = name == GL_TEXTURE_MIN_FILTER || name == GL_TEXTURE_MAG_FILTER;
+    if (!wrap && !filter) {
+        unsupportedCall("glTexParameteri of other than wrap and filter");
+        return recordError(GL_INVALID_ENUM);
     }
-    emscripten_glTexParameteri(GL_TEXTURE_2D, name, value);
+    if ((wrap && value != GL_REPEAT && value != GL_CLAMP && value != (GLint)webglClampToEdge) ||
+        (filter && !filterKnown(name, value)))
+        return recordError(GL_INVALID_ENUM);
+    TextureObject &object = objectFor(state.boundTexture);
+    if (wrap)
+        object.wrap[name == GL_TEXTURE_WRAP_T] = value;
+    else
+        object.filter[name == GL_TEXTURE_MAG_FILTER] = value;
+    bindWebglTexture();
+    applyParameters(object);
 }
 
 void glTexParameteri(GLenum target, GLenum name, GLint value)
@@ -229,6 +339,29 @@ void glTexParameteri(GLenum target, GLenum name, GLint value)
     if (target != GL_TEXTURE_2D)
         return recordError(GL_INVALID_ENUM);
     setTextureParameter(name, value);
+}
+
+TextureParameters boundTextureParameters()
+{
+    TextureParameters parameters = {state.boundTexture, {GL_REPEAT, GL_REPEAT}, {GL_NEAREST_MIPMAP_LINEAR, GL_LINEAR}};
+    auto found = textures.find(state.boundTexture);
+    if (found != textures.end()) {
+        memcpy(parameters.wrap, found->second.wrap, sizeof parameters.wrap);
+        memcpy(parameters.filter, found->second.filter, sizeof parameters.filter);
+    }
+    return parameters;
+}
+
+void restoreTextureParameters(const TextureParameters &parameters)
+{
+    auto found = textures.find(parameters.texture);
+    if (found == textures.end())
+        return;
+    memcpy(found->second.wrap, parameters.wrap, sizeof parameters.wrap);
+    memcpy(found->second.filter, parameters.filter, sizeof parameters.filter);
+    emscripten_glActiveTexture(webglTexture0);
+    emscripten_glBindTexture(GL_TEXTURE_2D, found->second.webgl);
+    applyParameters(found->second);
 }
 
 void glTexEnvi(GLenum target, GLenum name, GLint value)
@@ -246,8 +379,9 @@ void glTexEnvi(GLenum target, GLenum name, GLint value)
 
 void glTexEnvf(GLenum target, GLenum name, GLfloat value) { glTexEnvi(target, name, (GLint)value); }
 
-// The canvas has no alpha channel, and WebGL copies only the channels it has: a texture that asked for RGBA is
-// given RGB before its first copy (it reads as opaque, as the copied pixels are).
+// The canvas has no alpha channel, and WebGL 1 copies only into textures whose channels it has: an RGBA texture
+// is held as RGB from its first copy on, its texels sent again from the kept copy. It stays RGBA to the program:
+// WebGL samples alpha 1 from it, which is what GL copies from a colour buffer without alpha.
 void glCopyTexSubImage2D(GLenum target, GLint level, GLint xoffset, GLint yoffset, GLint x, GLint y, GLsizei width,
                          GLsizei height)
 {
@@ -256,14 +390,36 @@ void glCopyTexSubImage2D(GLenum target, GLint level, GLint xoffset, GLint yoffse
     if (target != GL_TEXTURE_2D)
         return recordError(GL_INVALID_ENUM);
     TextureObject &object = objectFor(state.boundTexture);
+    int w = levelSide(object.width, level), h = levelSide(object.height, level);
+    if (level < 0 || level >= (int)object.levels.size() || xoffset < 0 || yoffset < 0 || width < 0 || height < 0 ||
+        (int64_t)xoffset + width > w || (int64_t)yoffset + height > h)
+        return recordError(GL_INVALID_VALUE);
     bindWebglTexture();
-    if (object.baseFormat == 1 && webglInteger(GL_ALPHA_BITS) == 0) {
-        object.baseFormat = 0;
-        emscripten_glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, object.width, object.height, 0, GL_RGB, GL_UNSIGNED_BYTE,
-                                nullptr);
+    if (object.baseFormat == 1 && !object.storedRgb && webglInteger(GL_ALPHA_BITS) == 0) {
+        object.storedRgb = true;
+        for (int i = 0; i < (int)object.levels.size(); i++)
+            uploadLevel(object, i);
     }
+    // The kept copy no longer holds what is shown: a new context gets the texture blank, as a copy fills it again.
+    object.levels[level].clear();
     syncRaster();
     emscripten_glCopyTexSubImage2D(GL_TEXTURE_2D, level, xoffset, yoffset, x, y, width, height);
+}
+
+// Each texture object gets a new WebGL texture with its parameters and kept levels; the bound one is bound again.
+void remakeTextures()
+{
+    for (auto &entry : textures) {
+        TextureObject &object = entry.second;
+        object.webgl = 0;
+        emscripten_glGenTextures(1, &object.webgl);
+        emscripten_glActiveTexture(webglTexture0);
+        emscripten_glBindTexture(GL_TEXTURE_2D, object.webgl);
+        applyParameters(object);
+        for (int level = 0; level < (int)object.levels.size(); level++)
+            uploadLevel(object, level);
+    }
+    bindWebglTexture();
 }
 
 void resetTextures()

@@ -1,6 +1,7 @@
 // Immediate mode and client arrays: the current vertex attributes, glBegin to glEnd, glDrawArrays.
 #include "gl11.h"
 
+#include <cstdint>
 #include <cstring>
 
 static GLenum beginMode = 0;
@@ -8,10 +9,12 @@ static std::vector<Vertex> begun;    // the vertices since glBegin
 static int carriedSinceBegin = 0;    // attributes set inside this glBegin, or earlier in the open list
 static int carriedInList = 0;        // attributes the open list has set so far (outside glBegin too)
 
-void listOpened() { carriedInList = 0; } // lists.cpp: a new list knows none of the current attributes
+void currentValuesUnknown() { carriedInList = 0; }
 
-// The current values: applied now, or recorded into an open list, where they also serve the list's vertices.
-static void setCurrent(int attribute, const float *values)
+// The current values: applied now, or recorded into an open list, where they also serve the list's vertices. A
+// recorded value is set through here again when the list runs, so a list called between glBegin and glEnd adds
+// it to the primitive being built (while compiling too).
+void setCurrent(int attribute, const float *values)
 {
     if (compiling() || insideBeginEnd()) {
         carriedInList |= compiling() ? attribute : 0;
@@ -22,12 +25,7 @@ static void setCurrent(int attribute, const float *values)
     if (compiling() && !insideBeginEnd()) {
         float copy[4];
         memcpy(copy, values, count * sizeof(float));
-        recordAttributeCall(attribute, [=] {
-            if (attribute == carriesColor)
-                applyCurrentColor(copy);
-            else
-                memcpy(attribute == carriesNormal ? state.normal : state.texCoord, copy, count * sizeof(float));
-        });
+        recordAttributeCall(attribute, [=] { setCurrent(attribute, copy); });
     }
     // While compiling, the list's own idea of the current values lives in state only until glEndList restores it.
     if (attribute == carriesColor && !compiling())
@@ -127,11 +125,11 @@ void glEnd(void)
         carriedInList |= carried;
         recordAttributeCall(carried, [=] {
             if (carried & carriesColor)
-                applyCurrentColor(last.color);
+                setCurrent(carriesColor, last.color);
             if (carried & carriesNormal)
-                memcpy(state.normal, last.normal, sizeof last.normal);
+                setCurrent(carriesNormal, last.normal);
             if (carried & carriesTexCoord)
-                memcpy(state.texCoord, last.texCoord, sizeof last.texCoord);
+                setCurrent(carriesTexCoord, last.texCoord);
         });
     }
 }
@@ -210,17 +208,56 @@ void glNormalPointer(GLenum type, GLsizei stride, const GLvoid *pointer)
     setPointer(client.normal, 3, type, stride, pointer);
 }
 
-// Element i of an array as floats (unsigned bytes as GL normalises colours), into out[0..size-1].
-static void readElement(const ArrayPointer &array, int i, float *out)
+static size_t elementStride(const ArrayPointer &array)
 {
-    int elementBytes = array.size * (array.type == GL_FLOAT ? 4 : 1);
-    const unsigned char *at = (const unsigned char *)array.pointer + (size_t)i * (array.stride ? array.stride : elementBytes);
+    return array.stride ? (size_t)array.stride : (size_t)array.size * (array.type == GL_FLOAT ? 4 : 1);
+}
+
+// Element i of an array as floats (unsigned bytes as GL normalises colours), into out[0..size-1]: out holds 4.
+static void readElement(const ArrayPointer &array, size_t i, float *out)
+{
+    const unsigned char *at = (const unsigned char *)array.pointer + i * elementStride(array);
     for (int c = 0; c < array.size; c++) {
         if (array.type == GL_FLOAT)
             memcpy(&out[c], at + 4 * c, 4);
         else
             out[c] = at[c] / 255.0f;
     }
+}
+
+// Whether elements first to first + count - 1 of every enabled array lie within the address space.
+static bool arraysFit(GLint first, GLsizei count)
+{
+    for (const ArrayPointer *array : {&client.vertex, &client.color, &client.texCoord, &client.normal}) {
+        uint64_t end = (uint64_t)(uintptr_t)array->pointer + ((uint64_t)first + count) * elementStride(*array);
+        if (array->on && end > UINTPTR_MAX)
+            return false;
+    }
+    return true;
+}
+
+// Vertex i from the enabled arrays, the current values for the rest. Homogeneous positions and texture
+// coordinates are divided through, as GL's division by w and q gives them; r has no 2D texture to index.
+static Vertex arrayVertex(size_t i)
+{
+    float position[4] = {0, 0, 0, 1};
+    readElement(client.vertex, i, position);
+    float w = position[3] != 0 ? position[3] : 1;
+    Vertex v = currentVertex(position[0] / w, position[1] / w, position[2] / w);
+    if (client.color.on) {
+        v.color[3] = 1;
+        readElement(client.color, i, v.color);
+    }
+    if (client.texCoord.on) {
+        float texCoord[4] = {0, 0, 0, 1};
+        readElement(client.texCoord, i, texCoord);
+        float q = texCoord[3] != 0 ? texCoord[3] : 1;
+        v.texCoord[0] = texCoord[0] / q;
+        v.texCoord[1] = texCoord[1] / q;
+    }
+    if (client.normal.on)
+        readElement(client.normal, i, v.normal);
+    return v;
 }
 
 void glDrawArrays(GLenum mode, GLint first, GLsizei count)
@@ -231,34 +268,32 @@ void glDrawArrays(GLenum mode, GLint first, GLsizei count)
         recordError(GL_INVALID_ENUM);
         return;
     }
-    if (count < 0) {
+    // A negative first is refused as later GL versions refuse it; a range no array in memory can hold is too.
+    if (count < 0 || first < 0 || !arraysFit(first, count)) {
         recordError(GL_INVALID_VALUE);
         return;
     }
+    if (!withinBudget((uint64_t)count * sizeof(Vertex) * 4)) // the vertices and their triangles
+        return;
     if (!client.vertex.on)
         return;
     std::vector<Vertex> vertices;
     vertices.reserve(count);
-    for (int i = first; i < first + count; i++) {
-        float position[4] = {0, 0, 0, 1};
-        readElement(client.vertex, i, position);
-        Vertex v = currentVertex(position[0], position[1], position[2]);
-        if (client.color.on) {
-            v.color[3] = 1;
-            readElement(client.color, i, v.color);
-        }
-        if (client.texCoord.on)
-            readElement(client.texCoord, i, v.texCoord);
-        if (client.normal.on)
-            readElement(client.normal, i, v.normal);
-        vertices.push_back(v);
-    }
+    for (size_t i = first; i < (size_t)first + count; i++)
+        vertices.push_back(arrayVertex(i));
     // GL: the current values after drawing from an enabled array are undefined; the subset leaves them.
     finishPrimitive(mode, vertices, carriesColor | carriesNormal | carriesTexCoord);
 }
 
 void glPixelStorei(GLenum name, GLint value)
 {
+    bool alignment = name == GL_UNPACK_ALIGNMENT || name == GL_PACK_ALIGNMENT;
+    if ((alignment && value != 1 && value != 2 && value != 4 && value != 8) || value < 0) {
+        bool known = alignment || name == GL_UNPACK_ROW_LENGTH || name == GL_UNPACK_SKIP_PIXELS ||
+                     name == GL_UNPACK_SKIP_ROWS;
+        recordError(known ? GL_INVALID_VALUE : GL_INVALID_ENUM);
+        return;
+    }
     switch (name) {
     case GL_UNPACK_ALIGNMENT: client.unpackAlignment = value; break;
     case GL_PACK_ALIGNMENT: client.packAlignment = value; break;

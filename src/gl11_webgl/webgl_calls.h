@@ -43,6 +43,7 @@ void emscripten_glGetProgramInfoLog(GLuint program, GLsizei size, GLsizei *lengt
 void emscripten_glGetProgramiv(GLuint program, GLenum name, GLint *value);
 void emscripten_glGetShaderInfoLog(GLuint shader, GLsizei size, GLsizei *length, char *log);
 void emscripten_glGetShaderiv(GLuint shader, GLenum name, GLint *value);
+void emscripten_glGetShaderPrecisionFormat(GLenum shaderType, GLenum precisionType, GLint *range, GLint *precision);
 GLint emscripten_glGetUniformLocation(GLuint program, const char *name);
 void emscripten_glLinkProgram(GLuint program);
 void emscripten_glPixelStorei(GLenum name, GLint value);
@@ -79,4 +80,5 @@ const GLenum webglVertexShader = 0x8B31;
 const GLenum webglCompileStatus = 0x8B81;
 const GLenum webglLinkStatus = 0x8B82;
 const GLenum webglTexture0 = 0x84C0;
+const GLenum webglHighFloat = 0x8DF2;
 const GLenum webglClampToEdge = 0x812F;

@@ -2,6 +2,7 @@
 // the EGL backend is on the desktop; the OpenGL 1.1 subset draws on it.
 #include "platform/toolkit.h"
 
+#include "gl11_webgl/gl11.h"
 #include "messages/messages.h"
 
 #include <GL/gl.h>
@@ -20,6 +21,21 @@ static void escapeKey()
 {
     emscripten_webgl_destroy_context(context);
     exit(0);
+}
+
+// A lost context is given back by the browser when the handler says so (true): the subset then makes its objects
+// again and the frame is drawn anew, as the page's window does.
+static EM_BOOL onContextLost(int, const void *, void *)
+{
+    printMessage(tr("the graphics were reset; they are being restored"));
+    return EM_TRUE;
+}
+
+static EM_BOOL onContextRestored(int, const void *, void *)
+{
+    restoreWebglObjects();
+    requestRepaint();
+    return EM_TRUE;
 }
 
 void setDisplayMode(unsigned mode) { displayMode = mode; }
@@ -52,6 +68,8 @@ void openWindow(const char *)
         failWindow(tr("cannot create the offscreen OpenGL context"),
                    formatMessage(tr("fewer than %d stencil bits"), minStencilBits).c_str(), nullptr);
     addKeyBinding(keyEscape, escapeKey);
+    emscripten_set_webglcontextlost_callback(canvasSelector, nullptr, EM_TRUE, onContextLost);
+    emscripten_set_webglcontextrestored_callback(canvasSelector, nullptr, EM_TRUE, onContextRestored);
 }
 
 // WebGL reads back colour only: depth and stencil read as zero.

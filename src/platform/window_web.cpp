@@ -1,5 +1,6 @@
 // Window toolkit backend in the browser: the page's canvas with a WebGL context, keys by character and position,
 // the mouse, the canvas size, the tab's visibility, fullscreen, and the shared loop turn run by events and timers.
+#include "gl11_webgl/gl11.h"
 #include "messages/messages.h"
 #include "platform/toolkit.h"
 
@@ -31,6 +32,16 @@ static double pressX = 0;                     // CSS pixels in the page (the can
 static double pressY = 0;                     // CSS pixels
 static int pressOn = 0;                       // 1 while a left press that began on the canvas lasts
 static const double clickSlop = 3;            // CSS pixels a click may move and still be a click
+static int contextLostOn = 0;                 // 1 from webglcontextlost to webglcontextrestored: nothing is drawn
+static long restoreTimer = 0;                 // setTimeout id of the notice that no restore came; 0: none armed
+static const double contextRestoreSeconds = 10; // seconds shown without a restore before the page says to reload
+static int largestWidth = 0;                  // drawing-buffer pixels WebGL takes across; 0: not known yet
+static int largestHeight = 0;                 // drawing-buffer pixels WebGL takes down; 0: not known yet
+static int clampedWidth = 0;                  // the size last held to the limits, said once: drawing-buffer pixels
+static int clampedHeight = 0;                 // drawing-buffer pixels
+// The drawing buffer (colour, depth and stencil: 8 bytes a pixel) and F12's copy and PNG (7) stay within this.
+static const double drawingBufferBudget = 256.0 * 1024 * 1024; // bytes
+static const double bytesPerDrawnPixel = 15;                   // bytes a drawing-buffer pixel costs at most
 
 struct KeyRoute {
     const char *code; // KeyboardEvent.code: the key's position
@@ -243,7 +254,44 @@ static EM_BOOL onWheel(int, const EmscriptenWheelEvent *event, void *)
     return 1;
 }
 
-// The drawing buffer follows the canvas's size on the page and the screen's pixel ratio.
+// The largest drawing buffer WebGL takes: its viewport and renderbuffer limits (0 until a context is there).
+static void readBufferLimits()
+{
+    largestWidth = EM_ASM_INT({
+        var gl = Module['canvas'].getContext('webgl');
+        return Math.min(gl.getParameter(gl.MAX_VIEWPORT_DIMS)[0], gl.getParameter(gl.MAX_RENDERBUFFER_SIZE));
+    });
+    largestHeight = EM_ASM_INT({
+        var gl = Module['canvas'].getContext('webgl');
+        return Math.min(gl.getParameter(gl.MAX_VIEWPORT_DIMS)[1], gl.getParameter(gl.MAX_RENDERBUFFER_SIZE));
+    });
+}
+
+// A drawing buffer beyond WebGL's limits or the memory budget keeps its shape at the largest size within them, and
+// says so once for each size it is held to.
+static void clampBuffer(int &width, int &height)
+{
+    double scale = 1;
+    if (largestWidth > 0 && width > largestWidth)
+        scale = fmin(scale, (double)largestWidth / width);
+    if (largestHeight > 0 && height > largestHeight)
+        scale = fmin(scale, (double)largestHeight / height);
+    double pixels = (double)width * height * scale * scale;
+    if (pixels > drawingBufferBudget / bytesPerDrawnPixel)
+        scale *= sqrt(drawingBufferBudget / bytesPerDrawnPixel / pixels);
+    if (scale >= 1)
+        return;
+    width = width * scale >= 1 ? (int)(width * scale) : 1;
+    height = height * scale >= 1 ? (int)(height * scale) : 1;
+    if (width == clampedWidth && height == clampedHeight)
+        return;
+    clampedWidth = width;
+    clampedHeight = height;
+    printMessage(formatMessage(tr("the picture is drawn at %dx%d pixels, the most this browser's WebGL and memory "
+                                  "allow"), width, height));
+}
+
+// The drawing buffer follows the canvas's size on the page and the screen's pixel ratio, within what it may be.
 static void fitCanvas()
 {
     double cssWidth = 0;
@@ -255,6 +303,7 @@ static void fitCanvas()
     int height = (int)lround(cssHeight * ratio);
     width = width > 0 ? width : 1;
     height = height > 0 ? height : 1;
+    clampBuffer(width, height);
     if (width == canvasWidth && height == canvasHeight)
         return;
     canvasWidth = width;
@@ -316,11 +365,55 @@ static EM_BOOL onVisibilityChange(int, const EmscriptenVisibilityChangeEvent *, 
     return 0;
 }
 
-// A lost context takes every texture and list with it: the program ends as it would without a window.
+// A visible tab, not a background one.
+static int pageVisible()
+{
+    EmscriptenVisibilityChangeEvent state;
+    return emscripten_get_visibility_status(&state) != EMSCRIPTEN_RESULT_SUCCESS || !state.hidden;
+}
+
+// The page's status line: a notice while the graphics are away, hidden with an empty one.
+static void showNotice(const char *text)
+{
+    EM_ASM({ if (Module['vorlaneNotice']) Module['vorlaneNotice'](UTF8ToString($0)); }, text);
+}
+
+// A restore still missing after this long, counted while the page is shown, is not coming by itself.
+static void onRestoreOverdue(void *)
+{
+    restoreTimer = 0;
+    if (!pageVisible()) {
+        restoreTimer = emscripten_set_timeout(onRestoreOverdue, contextRestoreSeconds * 1000, nullptr);
+        return;
+    }
+    const char *text = tr("the graphics were not restored; reload the page to start again");
+    printMessage(text);
+    showNotice(text);
+}
+
+// A lost context (a GPU reset, a tab put away) is given back by the browser because the handler returns true.
+// Meanwhile nothing is drawn: the loop sees a hidden window, so the tour waits where it is.
 static EM_BOOL onContextLost(int, const void *, void *)
 {
-    printMessage(formatMessage("%s (WebGL)", tr("cannot create the OpenGL window")));
-    emscripten_force_exit(exitFailure);
+    contextLostOn = 1;
+    const char *text = tr("the graphics were reset; they are being restored");
+    printMessage(text);
+    showNotice(text);
+    restoreTimer = emscripten_set_timeout(onRestoreOverdue, contextRestoreSeconds * 1000, nullptr);
+    return 1;
+}
+
+// The subset makes its objects again from its copies; the program's own state never went away.
+static EM_BOOL onContextRestored(int, const void *, void *)
+{
+    contextLostOn = 0;
+    if (restoreTimer != 0)
+        emscripten_clear_timeout(restoreTimer);
+    restoreTimer = 0;
+    restoreWebglObjects();
+    showNotice("");
+    requestRepaint();
+    afterEvent();
     return 1;
 }
 
@@ -338,6 +431,7 @@ static void connectCallbacks()
     emscripten_set_visibilitychange_callback(nullptr, 1, onVisibilityChange);
     emscripten_set_webglcontextlost_callback(canvasTarget, nullptr, 1, onContextLost);
     watchPixelRatio();
+    emscripten_set_webglcontextrestored_callback(canvasTarget, nullptr, 1, onContextRestored);
 }
 
 static void makeContext()
@@ -390,6 +484,8 @@ void openWindow(const char *title)
     setTitle(title);
     sizeCanvas();
     makeContext();
+    readBufferLimits();
+    fitCanvas();
     if (stencilTooShallow(displayMode))
         failWindow(formatMessage(tr("the OpenGL window has fewer than %d stencil bits"), minStencilBits).c_str(),
                    "WebGL", nullptr);
@@ -397,12 +493,8 @@ void openWindow(const char *title)
     addKeyBinding(keyEscape, escapeKey);
 }
 
-// The page's own state: visible tab, not a background one.
-int windowShown()
-{
-    EmscriptenVisibilityChangeEvent state;
-    return emscripten_get_visibility_status(&state) != EMSCRIPTEN_RESULT_SUCCESS || !state.hidden;
-}
+// The page's own state: visible tab, not a background one, with a WebGL context to draw on.
+int windowShown() { return pageVisible() && !contextLostOn; }
 
 double steadySeconds() { return emscripten_get_now() / 1000; }
 

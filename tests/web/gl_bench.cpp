@@ -48,8 +48,8 @@ struct Measured {
     const char *label;
     int view;
     const char *keys;
-    double target; // frame over its floor frame, at 500 x 500
-    double desktop; // what bench gives on the desktop
+    double target;  // frame over its floor frame, at 500 x 500: the desktop's figure
+    long drawTarget; // WebGL draw calls a frame at most
     std::vector<double> ratios;
     FrameTraffic traffic;
 };
@@ -65,8 +65,8 @@ int main(int argc, char **argv)
     startProgram();
     runEventLoop(display);
     std::vector<BenchView> views = {currentView("start"), mirrorView()};
-    Measured measured[] = {{"start: default (shadows)", 0, "", 2.5, 2.2, {}, {0, 0}},
-                           {"path: facing the mirror (shadows)", 1, "j", 6.0, 5.0, {}, {0, 0}}};
+    Measured measured[] = {{"start: default (shadows)", 0, "", 2.2, 40, {}, {0, 0}},
+                           {"path: facing the mirror (shadows)", 1, "j", 5.0, 80, {}, {0, 0}}};
     for (int round = 0; round < benchRounds; round++)
         for (Measured &m : measured) {
             placeView(views[m.view]);
@@ -82,10 +82,10 @@ int main(int argc, char **argv)
            benchRounds);
     for (const Measured &m : measured) {
         Spread ratio = spreadOf(m.ratios);
-        printf("  %-36s <= %.1f floor frames: %5.2f (%.2f - %.2f) %s; desktop %.1f; a frame sends WebGL %lld bytes"
-               " in %ld draw calls\n",
+        printf("  %-36s <= %.1f floor frames: %5.2f (%.2f - %.2f) %s; %ld draw calls (<= %ld %s); a frame sends"
+               " WebGL %lld bytes\n",
                m.label, m.target, ratio.middle, ratio.low, ratio.high, ratio.middle <= m.target ? "met" : "MISSED",
-               m.desktop, m.traffic.bytes, m.traffic.draws);
+               m.traffic.draws, m.drawTarget, m.traffic.draws <= m.drawTarget ? "met" : "MISSED", m.traffic.bytes);
     }
     printf("bench done\n");
     return 0;

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -84,6 +85,16 @@ static void testMatrixStacks()
     }
 }
 
+// Draws count points' worth of GL_TRIANGLES from a vertex array of the given size, from element first.
+static void drawFromArrays(int size, GLint first, GLsizei count)
+{
+    static const float corners[8] = {-1, -1, 1, -1, 1, 1, -1, 1};
+    glVertexPointer(size, GL_FLOAT, 0, corners);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glDrawArrays(GL_TRIANGLES, first, count);
+    glDisableClientState(GL_VERTEX_ARRAY);
+}
+
 static void testErrors()
 {
     struct Case {
@@ -110,6 +121,50 @@ static void testErrors()
         {"the first of two errors is kept", [] { glEnd(); glEnable(0x1234); }, GL_INVALID_OPERATION},
         {"glMaterialf of a shininess above 128", [] { glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 200); },
          GL_INVALID_VALUE},
+        {"glMaterialfv of a light's position", [] { const float v[4] = {}; glMaterialfv(GL_FRONT, GL_POSITION, v); },
+         GL_INVALID_ENUM},
+        {"glColorMaterial of an unknown face", [] { glColorMaterial(GL_FOG, GL_DIFFUSE); }, GL_INVALID_ENUM},
+        {"glLightModelfv of an unknown name", [] { const float v[4] = {}; glLightModelfv(GL_FOG_START, v); },
+         GL_INVALID_ENUM},
+        {"glFogi of an unknown mode", [] { glFogi(GL_FOG_MODE, GL_LINE); }, GL_INVALID_ENUM},
+        {"glFogf of a negative density", [] { glFogf(GL_FOG_DENSITY, -1); }, GL_INVALID_VALUE},
+        {"glPixelStorei of alignment 0", [] { glPixelStorei(GL_UNPACK_ALIGNMENT, 0); }, GL_INVALID_VALUE},
+        {"glPixelStorei of pack alignment 3", [] { glPixelStorei(GL_PACK_ALIGNMENT, 3); }, GL_INVALID_VALUE},
+        {"glPixelStorei of a negative row length", [] { glPixelStorei(GL_UNPACK_ROW_LENGTH, -1); }, GL_INVALID_VALUE},
+        {"glPixelStorei of an unknown name", [] { glPixelStorei(GL_FOG_START, 1); }, GL_INVALID_ENUM},
+        {"glDrawArrays from a negative first", [] { drawFromArrays(2, -1, 4); }, GL_INVALID_VALUE},
+        {"glDrawArrays past the address space", [] { drawFromArrays(2, 0x7ffffff0, 0x100); }, GL_INVALID_VALUE},
+        {"glReadPixels wider than memory",
+         [] {
+             unsigned char p[4];
+             glReadPixels(0, 0, 0x7fffffff, 3, GL_RGBA, GL_UNSIGNED_BYTE, p);
+         },
+         GL_OUT_OF_MEMORY},
+        {"glTexImage2D from rows wider than memory",
+         [] {
+             unsigned char p[16] = {};
+             glPixelStorei(GL_UNPACK_ROW_LENGTH, 0x7fffffff);
+             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 2, 2, 0, GL_RGB, GL_UNSIGNED_BYTE, p);
+         },
+         GL_OUT_OF_MEMORY},
+        {"glTexImage2D beyond the largest texture",
+         [] { glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 1 << 20, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr); },
+         GL_INVALID_VALUE},
+        {"glTexSubImage2D beyond the image",
+         [] {
+             unsigned char p[12] = {};
+             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 2, 2, 0, GL_RGB, GL_UNSIGNED_BYTE, p);
+             glTexSubImage2D(GL_TEXTURE_2D, 0, 1, 1, 2, 1, GL_RGB, GL_UNSIGNED_BYTE, p);
+         },
+         GL_INVALID_VALUE},
+        {"glCopyTexSubImage2D beyond the image",
+         [] {
+             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 2, 2, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+             glCopyTexSubImage2D(GL_TEXTURE_2D, 0, -1, 0, 0, 0, 1, 1);
+         },
+         GL_INVALID_VALUE},
+        {"glTexParameteri of an unknown wrap", [] { glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_LINEAR); },
+         GL_INVALID_ENUM},
     };
     for (const Case &c : cases) {
         resetAll();
@@ -481,6 +536,357 @@ static void testListsSendNothingAgain()
     expect(webglBytesSent == before, "a list drawn again sends WebGL no vertices");
 }
 
+
+// A quad over the middle of the window, texture coordinates 0 to 1 left to right and bottom to top.
+static void texturedQuad(float z = 0)
+{
+    const float corners[4][2] = {{-0.8f, -0.8f}, {0.8f, -0.8f}, {0.8f, 0.8f}, {-0.8f, 0.8f}};
+    glBegin(GL_QUADS);
+    for (const float *corner : corners) {
+        glTexCoord2f((corner[0] + 0.8f) / 1.6f, (corner[1] + 0.8f) / 1.6f);
+        glVertex3f(corner[0], corner[1], z);
+    }
+    glEnd();
+}
+
+// A 2 x 1 texture, red on the left and green on the right, bound and enabled with GL_NEAREST.
+static void redGreenTexture(GLuint name, GLint internalFormat = GL_RGB)
+{
+    static const unsigned char texels[8] = {255, 0, 0, 255, 0, 255, 0, 255};
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, 2, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+    glEnable(GL_TEXTURE_2D);
+}
+
+static void clearBlack()
+{
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+static std::string pixelText(const unsigned char *rgb)
+{
+    return std::to_string(rgb[0]) + " " + std::to_string(rgb[1]) + " " + std::to_string(rgb[2]);
+}
+
+// The pixel at a share of the window's width and height, checked against a colour.
+static void expectPixel(float x, float y, int r, int g, int b, const std::string &what)
+{
+    unsigned char rgb[3];
+    readPixel((int)(x * surfaceWidth()), (int)(y * surfaceHeight()), rgb);
+    expect(near(rgb, r, g, b), what + ": " + pixelText(rgb));
+}
+
+// Texture coordinates of 3 and 4 components from an array: r is dropped, s and t are divided by q.
+static void testWideTexCoordArrays()
+{
+    struct Case {
+        int size;
+        float texCoord[4]; // the same at every corner: the whole quad samples one texel
+        int r, g;
+    };
+    const Case cases[] = {{3, {0.75f, 0.5f, 9, 0}, 0, 255}, {4, {0.5f, 1, 0, 2}, 255, 0}, {4, {1.5f, 1, 5, 2}, 0, 255}};
+    for (const Case &c : cases) {
+        resetAll();
+        clearBlack();
+        redGreenTexture(1);
+        float texCoords[4][4];
+        for (float *corner : texCoords)
+            memcpy(corner, c.texCoord, sizeof c.texCoord);
+        static const float corners[8] = {-0.8f, -0.8f, 0.8f, -0.8f, 0.8f, 0.8f, -0.8f, 0.8f};
+        glVertexPointer(2, GL_FLOAT, 0, corners);
+        glTexCoordPointer(c.size, GL_FLOAT, 4 * sizeof(float), texCoords);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glDrawArrays(GL_QUADS, 0, 4);
+        expectPixel(0.5f, 0.5f, c.r, c.g, 0, "texture coordinates of " + std::to_string(c.size) + " components");
+        expect(glGetError() == GL_NO_ERROR, "texture coordinates of " + std::to_string(c.size) + ": no error");
+        resetTextures();
+    }
+}
+
+// Fog on a white quad at eye distance 0.5 against black fog: linear with its end at its start, GL_EXP, GL_EXP2.
+static void testFogModes()
+{
+    struct Case {
+        const char *what;
+        GLint mode;
+        float start, end, density;
+        int level;
+    };
+    const Case cases[] = {
+        {"linear fog ending beyond the quad at its start", GL_LINEAR, 1, 1, 1, 255},
+        {"linear fog ending before the quad at its start", GL_LINEAR, 0.25f, 0.25f, 1, 0},
+        {"linear fog", GL_LINEAR, 0, 1, 1, 128},
+        {"GL_EXP fog", GL_EXP, 0, 1, 1, 155},   // e^-0.5
+        {"GL_EXP2 fog", GL_EXP2, 0, 1, 1, 199}, // e^-0.25
+    };
+    for (const Case &c : cases) {
+        resetAll();
+        clearBlack();
+        glEnable(GL_FOG);
+        glFogi(GL_FOG_MODE, c.mode);
+        glFogf(GL_FOG_START, c.start);
+        glFogf(GL_FOG_END, c.end);
+        glFogf(GL_FOG_DENSITY, c.density);
+        const float black[4] = {0, 0, 0, 1};
+        glFogfv(GL_FOG_COLOR, black);
+        texturedQuad(-0.5f);
+        unsigned char rgb[3];
+        readPixel(surfaceWidth() / 2, surfaceHeight() / 2, rgb);
+        expect(abs(rgb[0] - c.level) <= 3 && glGetError() == GL_NO_ERROR, std::string(c.what) + ": " + pixelText(rgb));
+    }
+}
+
+// Current colours in a list that only the run can know: after a pop of GL_CURRENT_BIT, after a called list, and a
+// list called between glBegin and glEnd (directly and from a list) setting the colour of the vertices after it.
+static void testListCurrentColours()
+{
+    struct Case {
+        const char *what;
+        std::function<void()> body; // compiled into list 2; list 1 sets blue
+        int r, g, b;
+    };
+    auto quad = [] { texturedQuad(); };
+    const Case cases[] = {
+        {"a quad after glPushAttrib, glColor, glPopAttrib in a list takes the colour current at the call",
+         [=] { glPushAttrib(GL_CURRENT_BIT); glColor3f(0, 1, 1); glPopAttrib(); quad(); }, 255, 0, 0},
+        {"a quad after a called list that sets the colour takes that colour",
+         [=] { glColor3f(0, 1, 0); glCallList(1); quad(); }, 0, 0, 255},
+        {"a list called between glBegin and glEnd in a list sets the colour of the vertices after it",
+         [] {
+             glBegin(GL_TRIANGLES);
+             glCallList(1);
+             glVertex2f(-1, -1); glVertex2f(3, -1); glVertex2f(-1, 3);
+             glEnd();
+         },
+         0, 0, 255},
+    };
+    for (const Case &c : cases) {
+        resetAll();
+        clearBlack();
+        glNewList(1, GL_COMPILE);
+        glColor3f(0, 0, 1);
+        glEndList();
+        glNewList(2, GL_COMPILE);
+        c.body();
+        glEndList();
+        glColor3f(1, 0, 0);
+        glCallList(2);
+        expectPixel(0.5f, 0.5f, c.r, c.g, c.b, c.what);
+        expect(glGetError() == GL_NO_ERROR, std::string(c.what) + ": no error");
+    }
+    resetAll();
+    clearBlack();
+    glNewList(1, GL_COMPILE);
+    glColor3f(0, 0, 1);
+    glEndList();
+    glBegin(GL_TRIANGLES);
+    glCallList(1);
+    glVertex2f(-1, -1); glVertex2f(3, -1); glVertex2f(-1, 3);
+    glEnd();
+    expectPixel(0.5f, 0.5f, 0, 0, 255, "a list called between glBegin and glEnd sets the current colour");
+    expect(glGetError() == GL_NO_ERROR, "a list called between glBegin and glEnd: no error");
+    glNewList(3, GL_COMPILE);
+    texturedQuad();
+    glEndList();
+    glBegin(GL_TRIANGLES);
+    glCallList(3);
+    glEnd();
+    expect(glGetError() == GL_INVALID_OPERATION, "a list with geometry called between glBegin and glEnd is an error");
+}
+
+// Lighting by a directional light along the view on a quad facing it: what the material and colour material give.
+static void testMaterialFaces()
+{
+    struct Case {
+        const char *what;
+        std::function<void()> setup;
+        int r, g, b;
+    };
+    const float red[4] = {1, 0, 0, 1}, green[4] = {0, 1, 0, 1}, none[4] = {0, 0, 0, 1};
+    const Case cases[] = {
+        {"glMaterialfv(GL_BACK) leaves the front material",
+         [=] { glMaterialfv(GL_FRONT, GL_DIFFUSE, green); glMaterialfv(GL_BACK, GL_DIFFUSE, red); }, 0, 255, 0},
+        {"colour material on GL_EMISSION lights with the colour as emission",
+         [=] {
+             glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, none);
+             glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, none);
+             glColorMaterial(GL_FRONT_AND_BACK, GL_EMISSION);
+             glEnable(GL_COLOR_MATERIAL);
+             glColor3f(0, 0, 1);
+         },
+         0, 0, 255},
+        {"colour material on GL_BACK leaves the front material",
+         [=] {
+             glMaterialfv(GL_FRONT, GL_DIFFUSE, green);
+             glColorMaterial(GL_BACK, GL_DIFFUSE);
+             glEnable(GL_COLOR_MATERIAL);
+             glColor3f(1, 0, 0);
+         },
+         0, 255, 0},
+    };
+    for (const Case &c : cases) {
+        resetAll();
+        clearBlack();
+        const float noAmbient[4] = {0, 0, 0, 1};
+        glLightModelfv(GL_LIGHT_MODEL_AMBIENT, noAmbient);
+        glEnable(GL_LIGHTING);
+        glEnable(GL_LIGHT0);
+        c.setup();
+        glNormal3f(0, 0, 1);
+        texturedQuad();
+        expectPixel(0.5f, 0.5f, c.r, c.g, c.b, c.what);
+    }
+}
+
+// Texture objects: deleting the bound one, GL_TEXTURE_BIT's share of a texture's parameters, copying the canvas
+// into part of an RGBA texture.
+static void testTextureObjects()
+{
+    resetAll();
+    clearBlack();
+    redGreenTexture(7);
+    GLuint name = 7;
+    glDeleteTextures(1, &name);
+    GLint bound = -1;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    texturedQuad();
+    unsigned char rgb[3];
+    readPixel(surfaceWidth() / 4, surfaceHeight() / 2, rgb);
+    expect(bound == 0 && near(rgb, 255, 255, 255),
+           "deleting the bound texture binds texture 0, which has no image: drawn untextured, " + pixelText(rgb));
+
+    resetAll();
+    redGreenTexture(1);
+    glPushAttrib(GL_TEXTURE_BIT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glPopAttrib();
+    clearBlack();
+    texturedQuad();
+    // At 45% of the quad, between the texel centres at 25% and 75%: linear filtering would mix in green.
+    expectPixel(0.1f + 0.8f * 0.45f, 0.5f, 255, 0, 0, "glPopAttrib of GL_TEXTURE_BIT gives back the filter");
+    resetTextures();
+
+    // The lower left pixel blue, copied into the texture's left texel; the right keeps its green and both stay
+    // opaque under GL_REPLACE, as an RGBA texture copied from a colour buffer without alpha reads.
+    resetAll();
+    clearBlack();
+    glBegin(GL_TRIANGLES);
+    glColor3f(0, 0, 1);
+    glVertex2f(-1, -1); glVertex2f(-0.9f, -1); glVertex2f(-1, -0.9f);
+    glEnd();
+    redGreenTexture(1, GL_RGBA);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, 1, 1);
+    clearBlack();
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(1, 1, 1, 0);
+    texturedQuad();
+    expectPixel(0.3f, 0.5f, 0, 0, 255, "a copy into an RGBA texture fills the texel copied to");
+    expectPixel(0.7f, 0.5f, 0, 255, 0, "a copy into an RGBA texture keeps the texels outside it, opaque");
+    expect(glGetError() == GL_NO_ERROR, "a copy into an RGBA texture: no error");
+    resetTextures();
+}
+
+// Display list names at the end of their range: glGenLists has none left to give, glDeleteLists stops there.
+static void testListNamesAtTheTop()
+{
+    resetAll();
+    const GLuint top = 0xfffffff0u;
+    glNewList(top + 5, GL_COMPILE);
+    glEndList();
+    GLuint first = glGenLists(100);
+    expect(first == 0 && glGetError() == GL_NO_ERROR, "glGenLists past the last name gives 0");
+    GLuint low = glGenLists(1);
+    expect(low == 0 || glIsList(low), "glGenLists of a range that fits");
+    glNewList(1, GL_COMPILE);
+    glEndList();
+    glDeleteLists(top, 100);
+    expect(!glIsList(top + 5) && glIsList(1), "glDeleteLists of a range past the last name deletes to the end only");
+    glNewList(2, GL_COMPILE);
+    glEndList();
+    glDeleteLists(2, 0x7fffffff);
+    expect(glIsList(1) && !glIsList(2), "glDeleteLists of the widest range");
+}
+
+// A square of side 0.4 centred at (x, y), in its own colour.
+static void colouredSquare(float x, float y, float r, float g, float b)
+{
+    glBegin(GL_QUADS);
+    glColor3f(r, g, b);
+    glVertex2f(x - 0.2f, y - 0.2f);
+    glVertex2f(x + 0.2f, y - 0.2f);
+    glVertex2f(x + 0.2f, y + 0.2f);
+    glVertex2f(x - 0.2f, y + 0.2f);
+    glEnd();
+}
+
+// Lists calling lists under matrices are drawn in one draw with the matrices in their vertices; the picture, the
+// matrix after the list, a called list defined again, and the current normal under a turning matrix stay GL's.
+static void testListsDrawnFlat()
+{
+    resetAll();
+    clearBlack();
+    glNewList(1, GL_COMPILE);
+    colouredSquare(0, 0, 1, 0, 0);
+    glEndList();
+    glNewList(2, GL_COMPILE);
+    glPushMatrix();
+    glTranslatef(-0.5f, 0, 0);
+    glCallList(1);
+    glTranslatef(1, 0, 0);
+    glCallList(1);
+    glPopMatrix();
+    glTranslatef(0, 0.5f, 0);
+    glEndList();
+    long draws = webglDrawCalls;
+    glCallList(2);
+    expect(webglDrawCalls - draws == 1, "a list calling a list twice under matrices is one draw: " +
+                                            std::to_string(webglDrawCalls - draws));
+    expectPixel(0.25f, 0.5f, 255, 0, 0, "the first square of a flat list where its matrix puts it");
+    expectPixel(0.75f, 0.5f, 255, 0, 0, "the second square of a flat list where its matrices put it");
+    expectPixel(0.5f, 0.5f, 0, 0, 0, "nothing between the squares of a flat list");
+    expect(modelviewAt(13) == 0.5f && modelviewAt(12) == 0, "the matrix a flat list leaves is the one its calls leave");
+
+    glLoadIdentity();
+    glNewList(1, GL_COMPILE);
+    colouredSquare(0, 0, 0, 0, 1);
+    glEndList();
+    clearBlack();
+    glCallList(2);
+    expectPixel(0.25f, 0.5f, 0, 0, 255, "a list called by a flat list and defined again is drawn as defined now");
+
+    // A square in the y-z plane, turned to face the viewer: the current normal (1, 0, 0) turns with it, to the light.
+    resetAll();
+    clearBlack();
+    glNewList(3, GL_COMPILE);
+    glBegin(GL_QUADS);
+    glVertex3f(0, -0.5f, 0.5f);
+    glVertex3f(0, -0.5f, -0.5f);
+    glVertex3f(0, 0.5f, -0.5f);
+    glVertex3f(0, 0.5f, 0.5f);
+    glEnd();
+    glEndList();
+    glNewList(4, GL_COMPILE);
+    glPushMatrix();
+    glRotatef(-90, 0, 1, 0);
+    glCallList(3);
+    glPopMatrix();
+    glEndList();
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    glNormal3f(1, 0, 0);
+    glCallList(4);
+    expectPixel(0.5f, 0.5f, 214, 214, 214, "the current normal turns with the matrix a flat list took in");
+    float normal[3];
+    glGetFloatv(GL_CURRENT_NORMAL, normal);
+    expect(normal[0] == 1 && normal[2] == 0, "a flat list leaves the current normal as it was");
+}
+
 int main()
 {
     setDisplayMode(modeDouble | modeRgb | modeDepth16 | modeStencil);
@@ -497,6 +903,13 @@ int main()
     testSphereAsMesaDrawsIt();
     testListsSendNothingAgain();
     testConstantTexCoordOnFloor();
+    testWideTexCoordArrays();
+    testFogModes();
+    testListCurrentColours();
+    testMaterialFaces();
+    testTextureObjects();
+    testListNamesAtTheTop();
+    testListsDrawnFlat();
     printf("gl tests: %d passed, %d failed\n", passed, failed);
     return 0;
 }

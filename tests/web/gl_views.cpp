@@ -1,7 +1,9 @@
 // The conformance page: one view of the scene drawn through the OpenGL 1.1 subset, its pixels left for the driver.
-// Called as callMain([script, width, height, "overlay"?]) once a page load: the start-up runs once a process.
-// With "overlay" the overlay is drawn as the window draws it (the hint, F1's help panel).
+// Called as callMain([script, width, height, "overlay"?, "mediump"?]) once a page load: the start-up runs once a
+// process. With "overlay" the overlay is drawn as the window draws it (the hint, F1's help panel); with "mediump"
+// the fragment shader runs in medium precision, as on GPUs without highp there.
 #include "app/app.h"
+#include "gl11_webgl/gl11.h"
 #include "nav/nav.h"
 #include "overlay/overlay.h"
 #include "platform/toolkit.h"
@@ -27,7 +29,7 @@ int main(int argc, char **argv)
 {
     std::vector<ScriptStep> steps;
     if (argc < 4 || !parseScript(argv[1], steps)) {
-        fprintf(stderr, "usage: gl_views SCRIPT WIDTH HEIGHT [overlay]\n");
+        fprintf(stderr, "usage: gl_views SCRIPT WIDTH HEIGHT [overlay [mediump]]\n");
         return 2;
     }
     windowWidth = atoi(argv[2]);
@@ -35,6 +37,7 @@ int main(int argc, char **argv)
     // One tour step per idle turn, as the desktop's visual tests script it.
     tourStepsPerSecond = 0;
     overlayOn = argc > 4 && std::string(argv[4]) == "overlay";
+    mediumPrecisionOn = argc > 5 && std::string(argv[5]) == "mediump";
     startProgram();
     runEventLoop(display);
     for (const ScriptStep &step : steps)

@@ -51,6 +51,10 @@ TOLERANCES = {
 # Views with the overlay drawn, their references made by the desktop build: (name, script, width, height).
 OVERLAY_VIEWS = [("help", "F1", 500, 500)]
 
+# Views drawn again with the fragment shader in medium precision, as on GPUs without highp there: fog, and
+# textures sampled at varying and at constant coordinates, held to the same allowances.
+MEDIUMP_VIEWS = ["fog", "start", "path"]
+
 
 def views():
     """(name, script, width, height) of each view, from the desktop's table."""
@@ -65,10 +69,11 @@ def views():
     return found
 
 
-def render(browser, server, script, width, height, overlay):
+def render(browser, server, script, width, height, overlay, mediump=False):
     browser.open(server.url("gl_views.html"))
     browser.wait_for("window.moduleReady")
-    browser.evaluate("Module.callMain([%r, '%d', '%d', %r])" % (script, width, height, "overlay" if overlay else ""))
+    browser.evaluate("Module.callMain([%r, '%d', '%d', %r, %r])" % (script, width, height, "overlay" if overlay else "",
+                                                                   "mediump" if mediump else ""))
     browser.wait_for("window.viewPixels")
 
 
@@ -82,9 +87,10 @@ def desktop_reference(desktop, build, name, script, width, height):
     return "visual-overlay/%s.png" % name
 
 
-def check(browser, server, build, name, script, width, height, reference=None):
-    render(browser, server, script, width, height, overlay=reference is not None)
+def check(browser, server, build, name, script, width, height, reference=None, mediump=False):
+    render(browser, server, script, width, height, reference is not None, mediump)
     reference = reference or "visual/%s.png" % name
+    label = name + (" (mediump)" if mediump else "")
     pixel_share, block_share = TOLERANCES[name]
     compare = "compareWithReference('%s', %d, %s, %%s)" % (reference, DESKTOP_CHANNEL_TOLERANCE, BLOCK_TOLERANCE)
     result = browser.evaluate(compare % "false")
@@ -95,7 +101,7 @@ def check(browser, server, build, name, script, width, height, reference=None):
     blocks_allowed = int(block_share * result["blocks"])
     print("%s: %d pixels beyond %d levels (%d allowed, largest %d); %d blocks beyond %.1f (%d allowed, largest %.1f);"
           " %d unmatched within a pixel" %
-          (name, result["offPixels"], DESKTOP_CHANNEL_TOLERANCE, pixels_allowed, result["largestDifference"],
+          (label, result["offPixels"], DESKTOP_CHANNEL_TOLERANCE, pixels_allowed, result["largestDifference"],
            result["offBlocks"], BLOCK_TOLERANCE, blocks_allowed, result["largestBlockDifference"],
            result["unmatchedPixels"]))
     if result["offPixels"] <= pixels_allowed and result["offBlocks"] <= blocks_allowed:
@@ -104,7 +110,7 @@ def check(browser, server, build, name, script, width, height, reference=None):
     folder = os.path.join(build, "web-visual-diff")
     os.makedirs(folder, exist_ok=True)
     for kind in ("actual", "diff"):
-        with open(os.path.join(folder, "%s-%s.png" % (name, kind)), "wb") as f:
+        with open(os.path.join(folder, "%s%s-%s.png" % (name, "-mediump" if mediump else "", kind)), "wb") as f:
             f.write(base64.b64decode(result[kind + "Png"]))
     return "beyond the allowance; frame and difference saved in %s" % folder
 
@@ -121,15 +127,16 @@ def main():
     passed = failed = 0
     try:
         with Browser() as browser:
-            table = [(view, False) for view in views()] + [(view, True) for view in OVERLAY_VIEWS]
-            for (name, script, width, height), overlay in table:
+            table = [(view, False, False) for view in views()] + [(view, True, False) for view in OVERLAY_VIEWS]
+            table += [(view, False, True) for view in views() if view[0] in MEDIUMP_VIEWS]
+            for (name, script, width, height), overlay, mediump in table:
                 if chosen and name not in chosen:
                     continue
                 if overlay and desktop is None:
                     print("%s: skipped, no desktop build to draw its reference" % name)
                     continue
                 reference = desktop_reference(desktop, build, name, script, width, height) if overlay else None
-                problem = check(browser, server, build, name, script, width, height, reference)
+                problem = check(browser, server, build, name, script, width, height, reference, mediump)
                 errors = [line for line in browser.console if "OpenGL 1.1 subset" in line] + browser.exceptions
                 if problem is None and errors:
                     problem = "; ".join(errors)
@@ -137,7 +144,7 @@ def main():
                     passed += 1
                 else:
                     failed += 1
-                    print("FAIL %s: %s" % (name, problem))
+                    print("FAIL %s%s: %s" % (name, " (mediump)" if mediump else "", problem))
     finally:
         server.close()
     print("gl tests: %d passed, %d failed" % (passed, failed))

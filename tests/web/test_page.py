@@ -385,6 +385,35 @@ def test_f12_download(run):
     check(len(page.downloads) == 3, 'three presses gave %d downloads' % len(page.downloads))
 
 
+def test_largest_canvas(run):
+    """A canvas of 8192 x 8192 CSS pixels at pixel ratio 2 asks for more than WebGL and the memory budget allow: the
+    drawing buffer keeps its shape within both, a line says so, and F12 stores that frame or says why not."""
+    page = run.load('?size=8192x8192&no-overlay')
+    page.call('Emulation.setDeviceMetricsOverride', width=SIDE, height=SIDE, deviceScaleFactor=2, mobile=False)
+    page.pump(1)
+    width, height, side = page.evaluate("""(function () {
+        var gl = canvas.getContext('webgl');
+        return [canvas.width, canvas.height,
+                Math.min(gl.getParameter(gl.MAX_VIEWPORT_DIMS)[0], gl.getParameter(gl.MAX_RENDERBUFFER_SIZE))];
+    })()""")
+    budget = re.search(r'drawingBufferBudget = ([0-9.]+) \* 1024 \* 1024',
+                       open(os.path.join(HERE, '..', '..', 'src', 'platform', 'window_web.cpp')).read())
+    check(width == height and width <= side and width * height * 15 <= float(budget.group(1)) * 2 ** 20,
+          'drawing buffer %dx%d (WebGL takes %d a side)' % (width, height, side))
+    notice = 'vorlane: the picture is drawn at %dx%d pixels' % (width, height)
+    check(any(line.startswith(notice) for line in page.lines('error')), 'no notice: %r' % page.lines('error'))
+    page.key('F12')
+    said = []
+    for _ in range(600):
+        page.settle()
+        said = [line for line in page.lines('log') + page.lines('error') if 'screenshot' in line]
+        if said:
+            break
+    check(said, 'F12 said nothing')
+    check(page.exceptions == [], 'exceptions: %r' % page.exceptions)
+    page.call('Emulation.setDeviceMetricsOverride', width=SIDE, height=SIDE, deviceScaleFactor=1, mobile=False)
+
+
 def test_escape(run):
     """Escape ends the program once, however often pressed: the page says so, nothing more is drawn, no key acts,
     nothing is thrown."""
@@ -577,8 +606,9 @@ def all_tests():
     tests += [key_sequence_test(*row) for row in KEY_SEQUENCES]
     tests += [modified_key_test(*row) for row in MODIFIED_KEYS]
     tests += [test_mouse, test_help_panel, test_resize, test_key_repeat, test_browser_defaults, test_fullscreen,
-              test_tour_first_preset, test_f12_download, test_escape, test_hidden_pauses_tour, test_idle_draws_nothing,
-              test_size_option_and_error, test_languages, test_progress_line, test_without_webgl, test_unpacked_zip]
+              test_tour_first_preset, test_f12_download, test_largest_canvas, test_escape, test_hidden_pauses_tour,
+              test_idle_draws_nothing, test_size_option_and_error, test_languages, test_progress_line, test_without_webgl,
+              test_unpacked_zip]
     return tests
 
 
