@@ -77,28 +77,40 @@ inline float wrapCoordinate(float x, float period) { return x - period * floorf(
 
 inline float fade(float t) { return t * t * t * (t * (t * 6 - 15) + 10); }
 
+// The noise's 16 gradient directions; a lattice point takes the one its hash picks.
+extern const float noiseDirections[16][2]; // unit vectors
+
+inline const float *latticeDirection(int i, int j, uint32_t seed) { return noiseDirections[hashInts(i, j, seed) & 15]; }
+
+// The gradients of a cell's four corners (bottom left, bottom right, top left, top right) blended at the point
+// (fx, fy) within it, sx and sy being fade(fx) and fade(fy).
+inline float blendGradients(const float *const corners[4], float fx, float fy, float sx, float sy)
+{
+    float dots[2][2];
+    for (int j = 0; j < 2; ++j)
+        for (int i = 0; i < 2; ++i) {
+            const float *d = corners[2 * j + i];
+            dots[j][i] = d[0] * (fx - i) + d[1] * (fy - j);
+        }
+    float bottom = dots[0][0] + (dots[0][1] - dots[0][0]) * sx;
+    float top = dots[1][0] + (dots[1][1] - dots[1][0]) * sx;
+    return bottom + (top - bottom) * sy;
+}
+
 // Gradient noise in about -0.7..0.7; repeats every periodX lattice cells along x and periodY along y.
 inline float gradientNoise(float x, float y, int periodX, int periodY, uint32_t seed)
 {
-    static const float directions[16][2] = {
-        {1, 0}, {0.92388f, 0.38268f}, {0.70711f, 0.70711f}, {0.38268f, 0.92388f},
-        {0, 1}, {-0.38268f, 0.92388f}, {-0.70711f, 0.70711f}, {-0.92388f, 0.38268f},
-        {-1, 0}, {-0.92388f, -0.38268f}, {-0.70711f, -0.70711f}, {-0.38268f, -0.92388f},
-        {0, -1}, {0.38268f, -0.92388f}, {0.70711f, -0.70711f}, {0.92388f, -0.38268f}};
     int x0 = (int)floorf(x);
     int y0 = (int)floorf(y);
     float fx = x - x0;
     float fy = y - y0;
-    float dots[2][2];
-    for (int j = 0; j < 2; ++j)
-        for (int i = 0; i < 2; ++i) {
-            const float *d = directions[hashInts(wrapIndex(x0 + i, periodX), wrapIndex(y0 + j, periodY), seed) & 15];
-            dots[j][i] = d[0] * (fx - i) + d[1] * (fy - j);
-        }
-    float sx = fade(fx);
-    float bottom = dots[0][0] + (dots[0][1] - dots[0][0]) * sx;
-    float top = dots[1][0] + (dots[1][1] - dots[1][0]) * sx;
-    return bottom + (top - bottom) * fade(fy);
+    int i0 = wrapIndex(x0, periodX);
+    int i1 = wrapIndex(x0 + 1, periodX);
+    int j0 = wrapIndex(y0, periodY);
+    int j1 = wrapIndex(y0 + 1, periodY);
+    const float *const corners[4] = {latticeDirection(i0, j0, seed), latticeDirection(i1, j0, seed),
+                                     latticeDirection(i0, j1, seed), latticeDirection(i1, j1, seed)};
+    return blendGradients(corners, fx, fy, fade(fx), fade(fy));
 }
 
 // Fractal sum over the unit square (u, v in 0..1), tileable; roughly -1..1.
@@ -116,6 +128,10 @@ inline float fractalNoise(float u, float v, int periodX, int periodY, int octave
     }
     return 1.4f * sum / total;
 }
+
+// fractalNoise at the centre of every texel of a side x side tile, rows bottom first: the same values, with each
+// octave's per-column, per-row and per-lattice-point work done once instead of at every texel.
+std::vector<float> fractalNoiseField(int side, int periodX, int periodY, int octaves, uint32_t seed);
 
 // ---- Painting ------------------------------------------------------------------------------------------------
 

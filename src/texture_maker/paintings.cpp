@@ -5,13 +5,21 @@
 
 // ---- Grass ---------------------------------------------------------------------------------------------------
 
-static Colour grassGround(float u, float v)
+// Patches well under the tile's size, so the 20-unit tiles do not show as a grid on the ground.
+static const int grassPatchPeriod = 8, grassPatchOctaves = 4, grassDryPeriod = 6, grassDryOctaves = 3;
+
+// The ground's colour from its two noises at a point: patches of lush grass, and dryness.
+static Colour grassColour(float patches, float dryNoise)
 {
-    // Patches well under the tile's size, so the 20-unit tiles do not show as a grid on the ground.
-    float patches = fractalNoise(u, v, 8, 8, 4, 11);
-    float dryness = smoothStep(0.3f, 0.8f, fractalNoise(u, v, 6, 6, 3, 12));
+    float dryness = smoothStep(0.3f, 0.8f, dryNoise);
     Colour lush = mix(Colour{0.20f, 0.37f, 0.10f}, Colour{0.30f, 0.49f, 0.13f}, smoothStep(-0.6f, 0.6f, patches));
     return mix(lush, Colour{0.48f, 0.50f, 0.22f}, 0.35f * dryness);
+}
+
+static Colour grassGround(float u, float v)
+{
+    return grassColour(fractalNoise(u, v, grassPatchPeriod, grassPatchPeriod, grassPatchOctaves, 11),
+                       fractalNoise(u, v, grassDryPeriod, grassDryPeriod, grassDryOctaves, 12));
 }
 
 // Short blades in every direction, painted over the ground, wrapping at the edges so the tile repeats.
@@ -27,9 +35,11 @@ static void paintGrassBlades(Image &image, int count)
         Colour tint = mix(Colour{0.20f, 0.42f, 0.10f}, Colour{0.42f, 0.60f, 0.16f}, nextUnit(random));
         Colour base = grassGround(x / image.width, y / image.height);
         Colour colour = scale(mix(base, tint, 0.5f), brightness);
+        float cosine = cosf(angle);
+        float sine = sinf(angle);
         for (float step = 0; step < length; step += 0.5f) {
-            int px = wrapIndex((int)(x + step * cosf(angle)), image.width);
-            int py = wrapIndex((int)(y + step * sinf(angle)), image.height);
+            int px = wrapIndex((int)(x + step * cosine), image.width);
+            int py = wrapIndex((int)(y + step * sine), image.height);
             Colour &texel = pixelAt(image, px, py);
             texel = mix(texel, colour, 0.8f * (1 - 0.5f * step / length));
         }
@@ -38,8 +48,11 @@ static void paintGrassBlades(Image &image, int count)
 
 static Image makeGrass(int side)
 {
-    Image image = paintImage(side, [](int x, int y, float u, float v) {
-        return scale(grassGround(u, v), 0.8f + 0.4f * hashUnit(x, y, 13));
+    std::vector<float> patches = fractalNoiseField(side, grassPatchPeriod, grassPatchPeriod, grassPatchOctaves, 11);
+    std::vector<float> dryness = fractalNoiseField(side, grassDryPeriod, grassDryPeriod, grassDryOctaves, 12);
+    Image image = paintImage(side, [&](int x, int y, float, float) {
+        size_t texel = (size_t)y * side + x;
+        return scale(grassColour(patches[texel], dryness[texel]), 0.8f + 0.4f * hashUnit(x, y, 13));
     });
     paintGrassBlades(image, side * side / 7);
     return image;
@@ -50,11 +63,14 @@ static Image makeGrass(int side)
 // Soft white clouds on blue. The texture spans 800 world units across and 1600 up, hence the 1:2 periods.
 static Image makeSky(int side)
 {
-    return paintImage(side, [](int, int, float u, float v) {
+    std::vector<float> densities = fractalNoiseField(side, 3, 6, 7, 21);
+    std::vector<float> hazes = fractalNoiseField(side, 2, 4, 3, 22);
+    return paintImage(side, [&](int x, int y, float, float) {
         const Colour blue = {0.30f, 0.52f, 0.88f};
         const Colour paleBlue = {0.50f, 0.68f, 0.93f};
-        float density = fractalNoise(u, v, 3, 6, 7, 21);
-        float haze = smoothStep(-0.8f, 0.8f, fractalNoise(u, v, 2, 4, 3, 22));
+        size_t texel = (size_t)y * side + x;
+        float density = densities[texel];
+        float haze = smoothStep(-0.8f, 0.8f, hazes[texel]);
         float cloud = smoothStep(-0.05f, 0.45f, density);
         float thickness = smoothStep(0.35f, 0.9f, density);
         Colour cloudColour = mix(Colour{1, 1, 1}, Colour{0.78f, 0.80f, 0.86f}, thickness);
@@ -67,14 +83,19 @@ static Image makeSky(int side)
 // Deep blue-green water with bright caustic threads, darker toward the rim where the well's wall shades it.
 static Image makeWater(int side)
 {
-    return paintImage(side, [](int, int, float u, float v) {
-        float warpU = u + 0.08f * fractalNoise(u, v, 3, 3, 3, 31);
-        float warpV = v + 0.08f * fractalNoise(u, v, 3, 3, 3, 32);
+    std::vector<float> warpsU = fractalNoiseField(side, 3, 3, 3, 31);
+    std::vector<float> warpsV = fractalNoiseField(side, 3, 3, 3, 32);
+    std::vector<float> depths = fractalNoiseField(side, 2, 2, 4, 34);
+    std::vector<float> glints = fractalNoiseField(side, 2, 2, 5, 35);
+    return paintImage(side, [&](int x, int y, float u, float v) {
+        size_t texel = (size_t)y * side + x;
+        float warpU = u + 0.08f * warpsU[texel];
+        float warpV = v + 0.08f * warpsV[texel];
         float ridge = 1 - fabsf(fractalNoise(warpU, warpV, 5, 5, 3, 33));
         float caustic = powf(clamp01(ridge), 7);
-        float depth = smoothStep(-0.7f, 0.7f, fractalNoise(u, v, 2, 2, 4, 34));
+        float depth = smoothStep(-0.7f, 0.7f, depths[texel]);
         Colour water = mix(Colour{0.04f, 0.20f, 0.33f}, Colour{0.09f, 0.38f, 0.48f}, depth);
-        float glint = smoothStep(0.3f, 0.9f, fractalNoise(u, v, 2, 2, 5, 35));
+        float glint = smoothStep(0.3f, 0.9f, glints[texel]);
         water = mix(water, Colour{0.45f, 0.66f, 0.80f}, 0.35f * glint);
         water = mix(water, Colour{0.55f, 0.82f, 0.88f}, 0.45f * caustic);
         float rim = hypotf(u - 0.5f, v - 0.5f) * 2;
@@ -131,27 +152,30 @@ struct StoneSample {
     int id;     // which stone
 };
 
-static StoneSample findStone(const std::vector<StoneCentre> &centres, float x, float y, int side)
+// offsets: room for one StoneCentre a centre, overwritten with each centre's offset from the point.
+static StoneSample findStone(const std::vector<StoneCentre> &centres, float x, float y, int side,
+                             std::vector<StoneCentre> &offsets)
 {
     size_t nearest = 0;
     float best = 1e30f;
     for (size_t k = 0; k < centres.size(); ++k) {
         float dx = wrapOffset(centres[k].x - x, side);
         float dy = courseStretch * wrapOffset(centres[k].y - y, side);
+        offsets[k] = {dx, dy};
         if (dx * dx + dy * dy < best) {
             best = dx * dx + dy * dy;
             nearest = k;
         }
     }
     // Each joint is the bisector with another centre in the stretched space; measure it back in pixels.
-    float ax = wrapOffset(centres[nearest].x - x, side);
-    float ay = courseStretch * wrapOffset(centres[nearest].y - y, side);
+    float ax = offsets[nearest].x;
+    float ay = offsets[nearest].y;
     float edge = 1e30f;
     for (size_t k = 0; k < centres.size(); ++k) {
         if (k == nearest)
             continue;
-        float bx = wrapOffset(centres[k].x - x, side);
-        float by = courseStretch * wrapOffset(centres[k].y - y, side);
+        float bx = offsets[k].x;
+        float by = offsets[k].y;
         float nx = bx - ax;
         float ny = by - ay;
         float toBisector = ((ax + bx) * nx + (ay + by) * ny) / 2;
@@ -160,31 +184,36 @@ static StoneSample findStone(const std::vector<StoneCentre> &centres, float x, f
     return {edge, (int)nearest};
 }
 
-static Colour stoneColour(int id, float u, float v)
+static Colour stoneColour(int id, float u, float v, float speckle)
 {
     static const Colour palette[] = {{0.55f, 0.53f, 0.50f}, {0.60f, 0.56f, 0.50f}, {0.47f, 0.46f, 0.45f},
                                      {0.64f, 0.60f, 0.53f}, {0.52f, 0.47f, 0.42f}, {0.58f, 0.57f, 0.55f},
                                      {0.43f, 0.42f, 0.41f}, {0.56f, 0.50f, 0.44f}};
     Colour base = scale(palette[hashInts(id, 0, 41) % 8], 0.88f + 0.24f * hashUnit(id, 1, 41));
     float mottling = fractalNoise(u, v, 8, 8, 5, 42 + id % 7);
-    float speckle = fractalNoise(u, v, 64, 64, 1, 47);
     return scale(base, 1 + 0.15f * mottling + 0.06f * speckle);
 }
 
 static Image makeStoneWall(int side)
 {
     std::vector<StoneCentre> centres = layStones(side);
+    std::vector<StoneCentre> offsets(centres.size());
+    std::vector<float> warpsX = fractalNoiseField(side, 8, 8, 3, 43);
+    std::vector<float> warpsY = fractalNoiseField(side, 8, 8, 3, 44);
+    std::vector<float> roughnesses = fractalNoiseField(side, 16, 16, 4, 45);
+    std::vector<float> speckles = fractalNoiseField(side, 64, 64, 1, 47);
     return paintRelief(side, [&](int x, int y, float u, float v) {
         const float mortar = side * 0.012f; // half the joint width, pixels
         const Colour mortarColour = {0.60f, 0.57f, 0.51f};
-        float warpX = x + side * 0.022f * fractalNoise(u, v, 8, 8, 3, 43);
-        float warpY = y + side * 0.022f * fractalNoise(u, v, 8, 8, 3, 44);
-        StoneSample stone = findStone(centres, warpX, warpY, side);
-        float roughness = fractalNoise(u, v, 16, 16, 4, 45);
+        size_t texel = (size_t)y * side + x;
+        float warpX = x + side * 0.022f * warpsX[texel];
+        float warpY = y + side * 0.022f * warpsY[texel];
+        StoneSample stone = findStone(centres, warpX, warpY, side, offsets);
+        float roughness = roughnesses[texel];
         float inside = stone.edge - mortar;
         if (inside > 0)
             return ReliefTexel{5 * sqrtf(smoothStep(0, side * 0.04f, inside)) + 1.5f * roughness,
-                               stoneColour(stone.id, u, v)};
+                               stoneColour(stone.id, u, v, speckles[texel])};
         return ReliefTexel{0.6f * roughness,
                            scale(mortarColour, 0.85f + 0.12f * roughness + 0.12f * hashUnit(x, y, 46))};
     });
@@ -232,8 +261,9 @@ static Image makePebbles(int side)
     for (int j = 0; j < cells; ++j)
         for (int i = 0; i < cells; ++i)
             pebbles.push_back(placePebble(i, j, cell));
-    return paintRelief(side, [&](int x, int y, float u, float v) {
-        float grit = fractalNoise(u, v, 24, 24, 3, 53);
+    std::vector<float> grits = fractalNoiseField(side, 24, 24, 3, 53);
+    return paintRelief(side, [&](int x, int y, float, float) {
+        float grit = grits[(size_t)y * side + x];
         ReliefTexel texel = {0.6f * grit,
                              scale(Colour{0.42f, 0.36f, 0.28f}, 0.8f + 0.25f * grit + 0.2f * hashUnit(x, y, 54))};
         int ci = (int)(x / cell);
@@ -286,16 +316,19 @@ static Image makePlanks(int side)
 // White marble with grey clouding and turbulent veins; the vein waves use whole periods so the tile repeats.
 static Image makeMarble(int side)
 {
-    return paintImage(side, [](int, int, float u, float v) {
+    std::vector<float> turbulences = fractalNoiseField(side, 2, 2, 6, 71);
+    std::vector<float> fineTurbulences = fractalNoiseField(side, 3, 3, 5, 72);
+    std::vector<float> cloudings = fractalNoiseField(side, 4, 4, 5, 73);
+    return paintImage(side, [&](int x, int y, float u, float v) {
         const Colour white = {0.93f, 0.92f, 0.90f};
         const Colour cloudy = {0.80f, 0.80f, 0.80f};
         const Colour vein = {0.42f, 0.43f, 0.47f};
-        float turbulence = fractalNoise(u, v, 2, 2, 6, 71);
-        float mainWave = sinf(6.2831853f * (u + v) + 5 * turbulence);
-        float fineWave = sinf(6.2831853f * (-2 * u + 3 * v) + 4 * fractalNoise(u, v, 3, 3, 5, 72));
+        size_t texel = (size_t)y * side + x;
+        float mainWave = sinf(6.2831853f * (u + v) + 5 * turbulences[texel]);
+        float fineWave = sinf(6.2831853f * (-2 * u + 3 * v) + 4 * fineTurbulences[texel]);
         float mainVein = 0.3f * powf(1 - fabsf(mainWave), 3) + 0.7f * powf(1 - fabsf(mainWave), 20);
         float fineVein = powf(1 - fabsf(fineWave), 30);
-        float clouding = smoothStep(-0.2f, 0.9f, fractalNoise(u, v, 4, 4, 5, 73));
+        float clouding = smoothStep(-0.2f, 0.9f, cloudings[texel]);
         Colour stone = mix(mix(white, cloudy, 0.6f * clouding), vein, 0.8f * mainVein);
         return mix(stone, vein, 0.4f * fineVein);
     });

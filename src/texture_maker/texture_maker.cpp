@@ -4,6 +4,8 @@
 #include "texture/texture.h"
 #include "texture_maker/maker.h"
 
+#include <algorithm>
+
 // The next mipmap level: each texel the mean of a 2 x 2 block.
 static Image halveImage(const Image &source)
 {
@@ -19,7 +21,13 @@ static Image halveImage(const Image &source)
     return half;
 }
 
-static unsigned char toByte(float channel) { return (unsigned char)lroundf(clamp01(channel) * 255); }
+// lroundf of the clamped channel times 255, halves away from zero, without a call to the C library per channel.
+static unsigned char toByte(float channel)
+{
+    float scaled = clamp01(channel) * 255;
+    int whole = (int)scaled;
+    return (unsigned char)(scaled - whole >= 0.5f ? whole + 1 : whole);
+}
 
 // Uncompressed true-colour TGA, bottom row first, pixels B, G, R (, A = 255).
 static std::vector<unsigned char> tgaBytes(const Image &image, int bitsPerPixel)
@@ -31,12 +39,15 @@ static std::vector<unsigned char> tgaBytes(const Image &image, int bitsPerPixel)
     header[15] = (unsigned char)(image.height >> 8);
     header[16] = (unsigned char)bitsPerPixel;
     header[17] = bitsPerPixel == 32 ? 8 : 0; // alpha bits
-    std::vector<unsigned char> bytes(header, header + 18);
-    bytes.reserve(18 + image.pixels.size() * (bitsPerPixel / 8));
+    std::vector<unsigned char> bytes(18 + image.pixels.size() * (bitsPerPixel / 8));
+    std::copy(header, header + 18, bytes.begin());
+    unsigned char *out = &bytes[18];
     for (const Colour &c : image.pixels) {
-        bytes.insert(bytes.end(), {toByte(c.b), toByte(c.g), toByte(c.r)});
+        *out++ = toByte(c.b);
+        *out++ = toByte(c.g);
+        *out++ = toByte(c.r);
         if (bitsPerPixel == 32)
-            bytes.push_back(255);
+            *out++ = 255;
     }
     return bytes;
 }
