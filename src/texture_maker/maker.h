@@ -39,6 +39,10 @@ inline Image makeImage(int width, int height)
 
 inline Colour &pixelAt(Image &image, int x, int y) { return image.pixels[(size_t)y * image.width + x]; }
 
+// The page's WebAssembly engine moves a function to its optimising compiler only between two of its calls, never
+// within a running loop: long loops are cut into out-of-line calls (a row, a sample each) so that most run optimised.
+#define OUT_OF_LINE __attribute__((noinline))
+
 // ---- Deterministic randomness and tileable noise --------------------------------------------------------------
 
 inline uint32_t hashInts(int x, int y, uint32_t seed)
@@ -114,7 +118,7 @@ inline float gradientNoise(float x, float y, int periodX, int periodY, uint32_t 
 }
 
 // Fractal sum over the unit square (u, v in 0..1), tileable; roughly -1..1.
-inline float fractalNoise(float u, float v, int periodX, int periodY, int octaves, uint32_t seed)
+inline OUT_OF_LINE float fractalNoise(float u, float v, int periodX, int periodY, int octaves, uint32_t seed)
 {
     float sum = 0;
     float amplitude = 1;
@@ -135,13 +139,19 @@ std::vector<float> fractalNoiseField(int side, int periodX, int periodY, int oct
 
 // ---- Painting ------------------------------------------------------------------------------------------------
 
+// Row y of a square image, every texel painted from its indices and its centre (u, v) in the unit square.
+template <class Texel, class Painter> OUT_OF_LINE void paintRow(Texel *row, int y, int side, Painter &paint)
+{
+    for (int x = 0; x < side; ++x)
+        row[x] = paint(x, y, (x + 0.5f) / side, (y + 0.5f) / side);
+}
+
 // A square image with every texel painted from its indices and its centre (u, v) in the unit square.
 template <class Painter> Image paintImage(int side, Painter paint)
 {
     Image image = makeImage(side, side);
     for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x)
-            pixelAt(image, x, y) = paint(x, y, (x + 0.5f) / side, (y + 0.5f) / side);
+        paintRow(&pixelAt(image, 0, y), y, side, paint);
     return image;
 }
 
@@ -154,11 +164,9 @@ struct ReliefTexel {
 template <class Painter> Image paintRelief(int side, Painter paint)
 {
     const float light[3] = {-0.48f, 0.48f, 0.73f};
-    std::vector<ReliefTexel> texels;
-    texels.reserve((size_t)side * side);
+    std::vector<ReliefTexel> texels((size_t)side * side);
     for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x)
-            texels.push_back(paint(x, y, (x + 0.5f) / side, (y + 0.5f) / side));
+        paintRow(&texels[(size_t)y * side], y, side, paint);
     auto h = [&](int i, int j) { return texels[(size_t)wrapIndex(j, side) * side + wrapIndex(i, side)].height; };
     Image image = makeImage(side, side);
     for (int y = 0; y < side; ++y)

@@ -29,6 +29,18 @@ static LatticeSpan latticeSpan(int side, int period)
     return span;
 }
 
+// One row of an octave: below and above are the directions of the lattice rows under and over it.
+static OUT_OF_LINE void addOctaveRow(float *out, int side, const LatticeSpan &columns, const float *const *below,
+                                      const float *const *above, float fy, float sy, float amplitude)
+{
+    for (int x = 0; x < side; ++x) {
+        int i0 = columns.cell0[x];
+        int i1 = columns.cell1[x];
+        const float *const corners[4] = {below[i0], below[i1], above[i0], above[i1]};
+        out[x] += amplitude * blendGradients(corners, columns.offset[x], fy, columns.faded[x], sy);
+    }
+}
+
 // One octave's gradient noise added, times amplitude, to every texel of the field.
 static void addOctave(std::vector<float> &field, int side, int periodX, int periodY, uint32_t seed, float amplitude)
 {
@@ -38,18 +50,9 @@ static void addOctave(std::vector<float> &field, int side, int periodX, int peri
     for (int j = 0; j < periodY; ++j)
         for (int i = 0; i < periodX; ++i)
             directions[(size_t)j * periodX + i] = latticeDirection(i, j, seed);
-    for (int y = 0; y < side; ++y) {
-        const float *const *below = &directions[(size_t)rows.cell0[y] * periodX];
-        const float *const *above = &directions[(size_t)rows.cell1[y] * periodX];
-        float *out = &field[(size_t)y * side];
-        for (int x = 0; x < side; ++x) {
-            int i0 = columns.cell0[x];
-            int i1 = columns.cell1[x];
-            const float *const corners[4] = {below[i0], below[i1], above[i0], above[i1]};
-            out[x] += amplitude * blendGradients(corners, columns.offset[x], rows.offset[y], columns.faded[x],
-                                                 rows.faded[y]);
-        }
-    }
+    for (int y = 0; y < side; ++y)
+        addOctaveRow(&field[(size_t)y * side], side, columns, &directions[(size_t)rows.cell0[y] * periodX],
+                     &directions[(size_t)rows.cell1[y] * periodX], rows.offset[y], rows.faded[y], amplitude);
 }
 
 std::vector<float> fractalNoiseField(int side, int periodX, int periodY, int octaves, uint32_t seed)

@@ -22,28 +22,33 @@ static Colour grassGround(float u, float v)
                        fractalNoise(u, v, grassDryPeriod, grassDryPeriod, grassDryOctaves, 12));
 }
 
-// Short blades in every direction, painted over the ground, wrapping at the edges so the tile repeats.
+// One blade from the next numbers of random, painted over the ground and wrapping at the edges.
+static OUT_OF_LINE void paintGrassBlade(Image &image, Random &random)
+{
+    float x = nextBetween(random, 0, (float)image.width);
+    float y = nextBetween(random, 0, (float)image.height);
+    float angle = nextBetween(random, 0, 6.2831853f);
+    float length = nextBetween(random, 3, 9) * image.width / 256.0f;
+    float brightness = nextBetween(random, 0.65f, 1.45f);
+    Colour tint = mix(Colour{0.20f, 0.42f, 0.10f}, Colour{0.42f, 0.60f, 0.16f}, nextUnit(random));
+    Colour base = grassGround(x / image.width, y / image.height);
+    Colour colour = scale(mix(base, tint, 0.5f), brightness);
+    float cosine = cosf(angle);
+    float sine = sinf(angle);
+    for (float step = 0; step < length; step += 0.5f) {
+        int px = wrapIndex((int)(x + step * cosine), image.width);
+        int py = wrapIndex((int)(y + step * sine), image.height);
+        Colour &texel = pixelAt(image, px, py);
+        texel = mix(texel, colour, 0.8f * (1 - 0.5f * step / length));
+    }
+}
+
+// Short blades in every direction, so the tile repeats.
 static void paintGrassBlades(Image &image, int count)
 {
     Random random{2024};
-    for (int blade = 0; blade < count; ++blade) {
-        float x = nextBetween(random, 0, (float)image.width);
-        float y = nextBetween(random, 0, (float)image.height);
-        float angle = nextBetween(random, 0, 6.2831853f);
-        float length = nextBetween(random, 3, 9) * image.width / 256.0f;
-        float brightness = nextBetween(random, 0.65f, 1.45f);
-        Colour tint = mix(Colour{0.20f, 0.42f, 0.10f}, Colour{0.42f, 0.60f, 0.16f}, nextUnit(random));
-        Colour base = grassGround(x / image.width, y / image.height);
-        Colour colour = scale(mix(base, tint, 0.5f), brightness);
-        float cosine = cosf(angle);
-        float sine = sinf(angle);
-        for (float step = 0; step < length; step += 0.5f) {
-            int px = wrapIndex((int)(x + step * cosine), image.width);
-            int py = wrapIndex((int)(y + step * sine), image.height);
-            Colour &texel = pixelAt(image, px, py);
-            texel = mix(texel, colour, 0.8f * (1 - 0.5f * step / length));
-        }
-    }
+    for (int blade = 0; blade < count; ++blade)
+        paintGrassBlade(image, random);
 }
 
 static Image makeGrass(int side)
@@ -153,7 +158,7 @@ struct StoneSample {
 };
 
 // offsets: room for one StoneCentre a centre, overwritten with each centre's offset from the point.
-static StoneSample findStone(const std::vector<StoneCentre> &centres, float x, float y, int side,
+static OUT_OF_LINE StoneSample findStone(const std::vector<StoneCentre> &centres, float x, float y, int side,
                              std::vector<StoneCentre> &offsets)
 {
     size_t nearest = 0;

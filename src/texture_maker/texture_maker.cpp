@@ -6,18 +6,24 @@
 
 #include <algorithm>
 
-// The next mipmap level: each texel the mean of a 2 x 2 block.
+// Row y of the next mipmap level: each texel the mean of a 2 x 2 block.
+static OUT_OF_LINE void halveRow(const Image &source, Image &half, int y)
+{
+    for (int x = 0; x < half.width; ++x) {
+        const Colour *row0 = &source.pixels[(size_t)(2 * y) * source.width + 2 * x];
+        const Colour *row1 = row0 + source.width;
+        pixelAt(half, x, y) = {(row0[0].r + row0[1].r + row1[0].r + row1[1].r) / 4,
+                               (row0[0].g + row0[1].g + row1[0].g + row1[1].g) / 4,
+                               (row0[0].b + row0[1].b + row1[0].b + row1[1].b) / 4};
+    }
+}
+
+// The next mipmap level.
 static Image halveImage(const Image &source)
 {
     Image half = makeImage(source.width / 2, source.height / 2);
     for (int y = 0; y < half.height; ++y)
-        for (int x = 0; x < half.width; ++x) {
-            const Colour *row0 = &source.pixels[(size_t)(2 * y) * source.width + 2 * x];
-            const Colour *row1 = row0 + source.width;
-            pixelAt(half, x, y) = {(row0[0].r + row0[1].r + row1[0].r + row1[1].r) / 4,
-                                   (row0[0].g + row0[1].g + row1[0].g + row1[1].g) / 4,
-                                   (row0[0].b + row0[1].b + row1[0].b + row1[1].b) / 4};
-        }
+        halveRow(source, half, y);
     return half;
 }
 
@@ -27,6 +33,19 @@ static unsigned char toByte(float channel)
     float scaled = clamp01(channel) * 255;
     int whole = (int)scaled;
     return (unsigned char)(scaled - whole >= 0.5f ? whole + 1 : whole);
+}
+
+// One row's pixels coded B, G, R (, A = 255) from out on; returns the end of what it wrote.
+static OUT_OF_LINE unsigned char *tgaRow(const Colour *pixels, int width, int bitsPerPixel, unsigned char *out)
+{
+    for (int x = 0; x < width; ++x) {
+        *out++ = toByte(pixels[x].b);
+        *out++ = toByte(pixels[x].g);
+        *out++ = toByte(pixels[x].r);
+        if (bitsPerPixel == 32)
+            *out++ = 255;
+    }
+    return out;
 }
 
 // Uncompressed true-colour TGA, bottom row first, pixels B, G, R (, A = 255).
@@ -42,13 +61,8 @@ static std::vector<unsigned char> tgaBytes(const Image &image, int bitsPerPixel)
     std::vector<unsigned char> bytes(18 + image.pixels.size() * (bitsPerPixel / 8));
     std::copy(header, header + 18, bytes.begin());
     unsigned char *out = &bytes[18];
-    for (const Colour &c : image.pixels) {
-        *out++ = toByte(c.b);
-        *out++ = toByte(c.g);
-        *out++ = toByte(c.r);
-        if (bitsPerPixel == 32)
-            *out++ = 255;
-    }
+    for (int y = 0; y < image.height; ++y)
+        out = tgaRow(&image.pixels[(size_t)y * image.width], image.width, bitsPerPixel, out);
     return bytes;
 }
 
