@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -102,6 +100,29 @@ static void pointEntry(std::string &bytes, int side, uint32_t n, uint32_t length
     }
 }
 
+// count entries in one table that serves as both originals and translations, each naming the same string of
+// textLength bytes, the file padded to size bytes: the fuzzer's crafted seed (fuzz/make_catalogue_seeds.py) made here,
+// so the test needs neither python nor a temporary folder on any system.
+static std::string sharedStringBytes(uint32_t count, uint32_t textLength, size_t size)
+{
+    std::string bytes;
+    auto word = [&](uint32_t w) {
+        for (int i = 0; i < 4; i++)
+            bytes += (char)(w >> (8 * i));
+    };
+    const uint32_t table = 28, text = table + 8 * count;
+    for (uint32_t w : {0x950412deu, 0u, count, table, table, 0u, 0u})
+        word(w);
+    for (uint32_t n = 0; n < count; n++) {
+        word(textLength);
+        word(text);
+    }
+    bytes += std::string(textLength, 'x') + '\0';
+    if (bytes.size() < size)
+        bytes.resize(size, '\0');
+    return bytes;
+}
+
 // Strings that share bytes would let a small file name the same text over and over: refused before any is read, so
 // the work is never more than the file. The crafted catalogue is the fuzzer's seed of 1,000 entries naming one 4 KB
 // string in 1 MB (without the refusal it takes seconds; the seed of 16 MB would take hours).
@@ -120,15 +141,6 @@ TEST(Catalogues, ReadingCostsNoMoreThanTheFile)
     std::string sharedTranslation = good, inside = good;
     pointEntry(sharedTranslation, 1, 2, length, offset, count);   // two translations, one string
     pointEntry(inside, 0, 2, 4, offset + length - 4, count);      // an original made of another string's end
-    const char *source = getenv("VORLANE_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
-    char folder[] = "/tmp/vorlane_catalogue_seeds_XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    ASSERT_EQ(system((std::string("python3 ") + source + "/fuzz/make_catalogue_seeds.py " + folder).c_str()), 0);
-    auto seed = [&](const char *name) {
-        std::ifstream file(std::string(folder) + "/" + name, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    };
     const struct {
         const char *what;
         std::string bytes;
@@ -137,8 +149,7 @@ TEST(Catalogues, ReadingCostsNoMoreThanTheFile)
         {"laid out by msgfmt", good, 1},
         {"two translations sharing one string", sharedTranslation, 0},
         {"an original inside another string", inside, 0},
-        {"a small catalogue, seed", seed("small.mo"), 1},
-        {"1,000 entries naming one 4 KB string, seed", seed("shared_1mb.mo"), 0},
+        {"1,000 entries naming one 4 KB string in 1 MB", sharedStringBytes(1000, 4096, 1000000), 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -150,7 +161,6 @@ TEST(Catalogues, ReadingCostsNoMoreThanTheFile)
             EXPECT_EQ(catalogueStringBytes, 0);
         }
     }
-    std::filesystem::remove_all(folder);
 }
 
 // A translation that would read other arguments than the English (more, fewer, another kind, another order) is
