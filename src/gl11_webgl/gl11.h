@@ -13,7 +13,11 @@ struct Vertex {
     float normal[3];
     float color[4];
     float texCoord[2];
+    float normalizeMode; // a normalizeMode value: whether GL_NORMALIZE applies to this vertex
 };
+
+// GL_NORMALIZE as a list set it around its geometry: a list drawn flat joins batches on both sides of the call.
+enum { normalizeAsEnabled = 0, normalizeAlways = 1, normalizeNever = 2 };
 
 // Column-major, as GL stores it.
 struct Matrix {
@@ -119,6 +123,7 @@ int matrixStackDepth(GLenum mode); // 1 when only the top is there
 bool compiling();                                   // a glNewList is open
 bool recordCall(const std::function<void()> &call); // in an open list: appends the call and returns true
 bool recordAttributeCall(int attributes, const std::function<void()> &call); // the same for a call that sets only current values
+bool recordNormalizeCall(bool on, const std::function<void()> &call); // the same for glEnable/glDisable(GL_NORMALIZE)
 void recordBatch(GLenum mode, const std::vector<Vertex> &vertices, int carried); // list geometry, drawn at glCallList
 enum MatrixCall { matrixMultiply, matrixPush, matrixPop };
 // A modelview call in an open list: appends it and returns true; the list's geometry may take the matrix in itself.

@@ -24,7 +24,8 @@ struct ListCall {
 struct PlanStep {
     int first, count, carried;
     ListCall call;
-    int attributes;       // for a current-value call, those it sets
+    int attributes;       // for a current-value call, those it sets; setsVertexState for GL_NORMALIZE
+    float normalizeMode;  // for that call, the mode it leaves
     bool normalTurned;    // a draw taking the current normal under a matrix that turns normals: it turns it too
     float normalTurn[9];  // that matrix's inverse transpose, column-major
 };
@@ -39,6 +40,7 @@ struct FlatPlan {
     std::vector<std::pair<GLuint, unsigned>> inlined; // lists taken in, with their definition then
     int lastDraw = -1;                                // index of the step later batches may join
     int setSinceDraw = 0;
+    float normalizeMode = normalizeAsEnabled; // as the list's calls so far leave GL_NORMALIZE
 };
 
 struct DisplayList {
@@ -82,9 +84,14 @@ void listNeedsModelview()
         openList->plan->possible = false;
 }
 
+// A call a later batch may be drawn before: it sets only what the batches carry in their vertices.
+const int setsVertexState = -1;
+
 static void planCall(FlatPlan &plan, const ListCall &call, int attributes)
 {
-    plan.steps.push_back({0, 0, 0, call, attributes, false, {}});
+    plan.steps.push_back({0, 0, 0, call, attributes, plan.normalizeMode, false, {}});
+    if (attributes == setsVertexState)
+        return;
     if (attributes == 0)
         plan.lastDraw = -1;
     plan.setSinceDraw |= attributes;
@@ -111,12 +118,14 @@ static void planDraw(FlatPlan &plan, const std::vector<Vertex> &from, int first,
         float out[4];
         transformPoint(m, in, out);
         memcpy(v.position, out, sizeof v.position);
+        if (v.normalizeMode == normalizeAsEnabled)
+            v.normalizeMode = plan.normalizeMode;
         for (int row = 0; row < 3; row++)
             v.normal[row] = normals[row] * from[i].normal[0] + normals[3 + row] * from[i].normal[1] +
                             normals[6 + row] * from[i].normal[2];
         to.push_back(v);
     }
-    PlanStep draw = {start, count, carried, {nullptr, otherCall}, 0, false, {}};
+    PlanStep draw = {start, count, carried, {nullptr, otherCall}, 0, normalizeAsEnabled, false, {}};
     draw.normalTurned = !(carried & carriesNormal) && !translationOnly(m);
     if (draw.normalTurned)
         memcpy(draw.normalTurn, normals, sizeof normals);
@@ -170,8 +179,11 @@ static void planNestedCall(GLuint name)
     for (const PlanStep &step : inner.steps) {
         if (step.count > 0)
             planDraw(*plan, inner.buffer->triangles, step.first, step.count, step.carried, plan->relative.back());
-        else
+        else {
+            if (step.attributes == setsVertexState)
+                plan->normalizeMode = step.normalizeMode;
             planCall(*plan, step.call, step.attributes);
+        }
     }
     plan->relative.back() = multiply(plan->relative.back(), inner.relative[0]);
     plan->inlined.insert(plan->inlined.end(), inner.inlined.begin(), inner.inlined.end());
@@ -223,6 +235,19 @@ bool recordCall(const std::function<void()> &call)
     openList->lastDraw.reset();
     if (FlatPlan *plan = openPlan())
         planCall(*plan, {call, otherCall}, 0);
+    return true;
+}
+
+bool recordNormalizeCall(bool on, const std::function<void()> &call)
+{
+    if (!openList)
+        return false;
+    openList->calls.push_back({call, otherCall});
+    openList->lastDraw.reset();
+    if (FlatPlan *plan = openPlan()) {
+        plan->normalizeMode = on ? normalizeAlways : normalizeNever;
+        planCall(*plan, {call, otherCall}, setsVertexState);
+    }
     return true;
 }
 

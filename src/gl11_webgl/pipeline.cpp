@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-enum { positionAttribute, normalAttribute, colorAttribute, texCoordAttribute };
+enum { positionAttribute, normalAttribute, colorAttribute, texCoordAttribute, normalizeModeAttribute };
 
 enum Uniform {
     uModelview, uProjection, uTextureMatrix, uNormalMatrix, uLighting, uLight0, uNormalize, uColorMaterial,
@@ -74,6 +74,7 @@ static void makeProgram()
     emscripten_glBindAttribLocation(program, normalAttribute, "normal");
     emscripten_glBindAttribLocation(program, colorAttribute, "color");
     emscripten_glBindAttribLocation(program, texCoordAttribute, "texCoord");
+    emscripten_glBindAttribLocation(program, normalizeModeAttribute, "normalizeMode");
     emscripten_glLinkProgram(program);
     GLint linked = 0;
     emscripten_glGetProgramiv(program, webglLinkStatus, &linked);
@@ -88,6 +89,7 @@ static void makeProgram()
         locations[i] = emscripten_glGetUniformLocation(program, uniformNames[i]);
     emscripten_glGenBuffers(1, &streamBuffer);
     emscripten_glEnableVertexAttribArray(positionAttribute);
+    emscripten_glEnableVertexAttribArray(normalizeModeAttribute);
 }
 
 // Each setter sends its uniform only when the value differs from what WebGL holds.
@@ -235,6 +237,8 @@ static void bindVertices(GLuint buffer, int carried)
         emscripten_glBindBuffer(webglArrayBuffer, buffer);
         emscripten_glVertexAttribPointer(positionAttribute, 3, GL_FLOAT, GL_FALSE, stride,
                                          (void *)offsetof(Vertex, position));
+        emscripten_glVertexAttribPointer(normalizeModeAttribute, 1, GL_FLOAT, GL_FALSE, stride,
+                                         (void *)offsetof(Vertex, normalizeMode));
         for (const Slot &slot : slots) {
             if (carried & slot.flag) {
                 emscripten_glEnableVertexAttribArray(slot.attribute);

@@ -2,12 +2,14 @@
 #pragma once
 
 // Per-vertex lighting as GL 1.1 computes it for GL_LIGHT0 (positional or directional, no attenuation or spot:
-// GL's defaults), the light model's ambient, colour material for ambient and diffuse, normalising on request.
+// GL's defaults), the light model's ambient, colour material for ambient and diffuse, normalising on request (or
+// as the vertex says, where a list set GL_NORMALIZE around it).
 const char vertexShaderSource[] = R"(
 attribute vec3 position;
 attribute vec3 normal;
 attribute vec4 color;
 attribute vec2 texCoord;
+attribute float normalizeMode; // 0 as GL_NORMALIZE is, 1 always, 2 never
 uniform mat4 modelview;
 uniform mat4 projection;
 uniform mat4 textureMatrix;
@@ -37,7 +39,7 @@ vec4 litColor(vec4 eye)
     vec4 specular = colorMaterial == 4 ? color : materialSpecular;
     vec4 emission = colorMaterial == 5 ? color : materialEmission;
     vec3 n = normalMatrix * normal;
-    if (normalizeOn)
+    if (normalizeMode > 1.5 ? false : normalizeMode > 0.5 || normalizeOn)
         n = normalize(n);
     vec3 sum = emission.rgb + ambient.rgb * sceneAmbient.rgb;
     if (light0) {

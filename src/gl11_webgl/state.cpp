@@ -148,16 +148,23 @@ void setCapability(GLenum cap, bool on)
         applyCurrentColor(state.color);
 }
 
+// In a list, GL_NORMALIZE is recorded apart: the list's flat copy carries it in its vertices.
+static bool recordedCapability(GLenum cap, bool on)
+{
+    auto call = [=] { setCapability(cap, on); };
+    return cap == GL_NORMALIZE ? recordNormalizeCall(on, call) : recordCall(call);
+}
+
 void glEnable(GLenum cap)
 {
-    if (refusedInsideBeginEnd() || recordCall([=] { setCapability(cap, true); }))
+    if (refusedInsideBeginEnd() || recordedCapability(cap, true))
         return;
     setCapability(cap, true);
 }
 
 void glDisable(GLenum cap)
 {
-    if (refusedInsideBeginEnd() || recordCall([=] { setCapability(cap, false); }))
+    if (refusedInsideBeginEnd() || recordedCapability(cap, false))
         return;
     setCapability(cap, false);
 }

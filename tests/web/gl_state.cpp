@@ -887,6 +887,43 @@ static void testListsDrawnFlat()
     expect(normal[0] == 1 && normal[2] == 0, "a flat list leaves the current normal as it was");
 }
 
+// GL_NORMALIZE switched inside a list between its batches, under a matrix that lengthens normals: the batches still
+// share one draw, each lit as GL_NORMALIZE stood when it was drawn, the first one as the caller left it.
+static void testNormalizeInsideFlatList()
+{
+    resetAll();
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    glNewList(1, GL_COMPILE);
+    glPushMatrix();
+    glScalef(1, 1, 0.25f); // normals come out four times as long
+    glNormal3f(0, 0, 1);
+    colouredSquare(-0.6f, 0, 1, 1, 1);
+    glEnable(GL_NORMALIZE);
+    colouredSquare(0, 0, 1, 1, 1);
+    glDisable(GL_NORMALIZE);
+    colouredSquare(0.6f, 0, 1, 1, 1);
+    glPopMatrix();
+    glEndList();
+    struct Case {
+        bool enabledBefore;
+        int first; // the first square's grey: 214 lit with a unit normal, 255 with one four times as long
+    };
+    for (const Case &c : {Case{false, 255}, Case{true, 214}}) {
+        clearBlack();
+        if (c.enabledBefore)
+            glEnable(GL_NORMALIZE);
+        long draws = webglDrawCalls;
+        glCallList(1);
+        std::string when = c.enabledBefore ? " (GL_NORMALIZE on before)" : " (GL_NORMALIZE off before)";
+        expect(webglDrawCalls - draws == 1, "batches either side of GL_NORMALIZE in a list share one draw" + when);
+        expectPixel(0.2f, 0.5f, c.first, c.first, c.first, "a batch before GL_NORMALIZE in a list" + when);
+        expectPixel(0.5f, 0.5f, 214, 214, 214, "a batch after glEnable(GL_NORMALIZE) in a list" + when);
+        expectPixel(0.8f, 0.5f, 255, 255, 255, "a batch after glDisable(GL_NORMALIZE) in a list" + when);
+        expect(!glIsEnabled(GL_NORMALIZE), "a list leaves GL_NORMALIZE as its calls leave it" + when);
+    }
+}
+
 int main()
 {
     setDisplayMode(modeDouble | modeRgb | modeDepth16 | modeStencil);
@@ -910,6 +947,7 @@ int main()
     testTextureObjects();
     testListNamesAtTheTop();
     testListsDrawnFlat();
+    testNormalizeInsideFlatList();
     printf("gl tests: %d passed, %d failed\n", passed, failed);
     return 0;
 }
