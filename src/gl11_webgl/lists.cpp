@@ -24,8 +24,9 @@ struct ListCall {
 struct PlanStep {
     int first, count, carried;
     ListCall call;
-    int attributes;       // for a current-value call, those it sets; setsVertexState for GL_NORMALIZE
-    float normalizeMode;  // for that call, the mode it leaves
+    int attributes;       // for a current-value call, those it sets; setsVertexState for a recordVertexStateCall
+    int known[3];         // for that call, the VertexState modes it leaves; for a draw, known[0] holds the
+                          // cullFaceMode values its vertices carry (bit k for k)
     bool normalTurned;    // a draw taking the current normal under a matrix that turns normals: it turns it too
     float normalTurn[9];  // that matrix's inverse transpose, column-major
 };
@@ -40,7 +41,7 @@ struct FlatPlan {
     std::vector<std::pair<GLuint, unsigned>> inlined; // lists taken in, with their definition then
     int lastDraw = -1;                                // index of the step later batches may join
     int setSinceDraw = 0;
-    float normalizeMode = normalizeAsEnabled; // as the list's calls so far leave GL_NORMALIZE
+    int known[3] = {stateAsDrawn, stateAsDrawn, stateAsDrawn}; // each VertexState as the list's calls so far leave it
 };
 
 struct DisplayList {
@@ -89,12 +90,25 @@ const int setsVertexState = -1;
 
 static void planCall(FlatPlan &plan, const ListCall &call, int attributes)
 {
-    plan.steps.push_back({0, 0, 0, call, attributes, plan.normalizeMode, false, {}});
+    plan.steps.push_back({0, 0, 0, call, attributes, {plan.known[0], plan.known[1], plan.known[2]}, false, {}});
     if (attributes == setsVertexState)
         return;
     if (attributes == 0)
         plan.lastDraw = -1;
     plan.setSinceDraw |= attributes;
+}
+
+// A vertex's state left as drawn takes what the plan's calls set so far.
+static void stampVertexState(const FlatPlan &plan, Vertex &v)
+{
+    if (v.normalizeMode == stateAsDrawn)
+        v.normalizeMode = (float)plan.known[vertexNormalize];
+    int cull = (int)v.cullFaceMode % 3, face = (int)v.cullFaceMode / 3;
+    if (cull == stateAsDrawn)
+        cull = plan.known[vertexCullFace];
+    if (face == stateAsDrawn)
+        face = plan.known[vertexFrontFace];
+    v.cullFaceMode = (float)(cull + 3 * face);
 }
 
 // Triangles from..to of a batch under the matrix m, into the plan's buffer: positions by m, normals by its inverse
@@ -118,14 +132,16 @@ static void planDraw(FlatPlan &plan, const std::vector<Vertex> &from, int first,
         float out[4];
         transformPoint(m, in, out);
         memcpy(v.position, out, sizeof v.position);
-        if (v.normalizeMode == normalizeAsEnabled)
-            v.normalizeMode = plan.normalizeMode;
+        stampVertexState(plan, v);
         for (int row = 0; row < 3; row++)
             v.normal[row] = normals[row] * from[i].normal[0] + normals[3 + row] * from[i].normal[1] +
                             normals[6 + row] * from[i].normal[2];
         to.push_back(v);
     }
-    PlanStep draw = {start, count, carried, {nullptr, otherCall}, 0, normalizeAsEnabled, false, {}};
+    int cullFaceModes = 0;
+    for (int i = start; i < (int)to.size(); i++)
+        cullFaceModes |= 1 << (int)to[i].cullFaceMode;
+    PlanStep draw = {start, count, carried, {nullptr, otherCall}, 0, {cullFaceModes, 0, 0}, false, {}};
     draw.normalTurned = !(carried & carriesNormal) && !translationOnly(m);
     if (draw.normalTurned)
         memcpy(draw.normalTurn, normals, sizeof normals);
@@ -136,6 +152,7 @@ static void planDraw(FlatPlan &plan, const std::vector<Vertex> &from, int first,
         if (last.carried == carried && sameTurn && (plan.setSinceDraw & ~carried) == 0 &&
             last.first + last.count == start) {
             last.count += count;
+            last.known[0] |= cullFaceModes;
             return;
         }
     }
@@ -181,7 +198,9 @@ static void planNestedCall(GLuint name)
             planDraw(*plan, inner.buffer->triangles, step.first, step.count, step.carried, plan->relative.back());
         else {
             if (step.attributes == setsVertexState)
-                plan->normalizeMode = step.normalizeMode;
+                for (int which = 0; which < 3; which++)
+                    if (step.known[which] != stateAsDrawn)
+                        plan->known[which] = step.known[which];
             planCall(*plan, step.call, step.attributes);
         }
     }
@@ -202,7 +221,7 @@ static bool planFresh(const FlatPlan &plan)
 static void drawStep(const FlatPlan &plan, const PlanStep &step)
 {
     if (!step.normalTurned) {
-        drawListTriangles(*plan.buffer, step.first, step.count, step.carried);
+        drawListTrianglesCulled(*plan.buffer, step.first, step.count, step.carried, step.known[0]);
         return;
     }
     float current[3];
@@ -210,7 +229,7 @@ static void drawStep(const FlatPlan &plan, const PlanStep &step)
     for (int row = 0; row < 3; row++)
         state.normal[row] = step.normalTurn[row] * current[0] + step.normalTurn[3 + row] * current[1] +
                             step.normalTurn[6 + row] * current[2];
-    drawListTriangles(*plan.buffer, step.first, step.count, step.carried);
+    drawListTrianglesCulled(*plan.buffer, step.first, step.count, step.carried, step.known[0]);
     memcpy(state.normal, current, sizeof current);
 }
 
@@ -238,14 +257,14 @@ bool recordCall(const std::function<void()> &call)
     return true;
 }
 
-bool recordNormalizeCall(bool on, const std::function<void()> &call)
+bool recordVertexStateCall(VertexState which, int mode, const std::function<void()> &call)
 {
     if (!openList)
         return false;
     openList->calls.push_back({call, otherCall});
     openList->lastDraw.reset();
     if (FlatPlan *plan = openPlan()) {
-        plan->normalizeMode = on ? normalizeAlways : normalizeNever;
+        plan->known[which] = mode;
         planCall(*plan, {call, otherCall}, setsVertexState);
     }
     return true;

@@ -10,20 +10,23 @@
 #include <cstdlib>
 #include <cstring>
 
-enum { positionAttribute, normalAttribute, colorAttribute, texCoordAttribute, normalizeModeAttribute };
+enum {
+    positionAttribute, normalAttribute, colorAttribute, texCoordAttribute, normalizeModeAttribute, cullFaceModeAttribute
+};
 
 enum Uniform {
     uModelview, uProjection, uTextureMatrix, uNormalMatrix, uLighting, uLight0, uNormalize, uColorMaterial,
     uLightPosition, uLightAmbient, uLightDiffuse, uLightSpecular, uSceneAmbient, uMaterialAmbient, uMaterialDiffuse,
     uMaterialSpecular, uMaterialEmission, uShininess, uTextureOn, uConstantTexCoordOn, uConstantTexCoord, uSampler,
-    uTextureFormat, uReplaceOn, uFogOn, uFogColor, uFogStart, uFogEnd, uFogMode, uFogDensity, uniformCount
+    uTextureFormat, uReplaceOn, uFogOn, uFogColor, uFogStart, uFogEnd, uFogMode, uFogDensity, uShaderCull, uCullOn,
+    uFrontFaceCw, uniformCount
 };
 static const char *const uniformNames[uniformCount] = {
     "modelview", "projection", "textureMatrix", "normalMatrix", "lighting", "light0", "normalizeOn",
     "colorMaterial", "lightPosition", "lightAmbient", "lightDiffuse", "lightSpecular", "sceneAmbient",
     "materialAmbient", "materialDiffuse", "materialSpecular", "materialEmission", "shininess", "textureOn",
     "constantTexCoordOn", "constantTexCoord", "sampler", "textureFormat", "replaceOn", "fogOn", "fogColor",
-    "fogStart", "fogEnd", "fogMode", "fogDensity"};
+    "fogStart", "fogEnd", "fogMode", "fogDensity", "shaderCull", "cullOn", "frontFaceCw"};
 
 static GLuint program = 0;
 static GLint locations[uniformCount];
@@ -75,6 +78,7 @@ static void makeProgram()
     emscripten_glBindAttribLocation(program, colorAttribute, "color");
     emscripten_glBindAttribLocation(program, texCoordAttribute, "texCoord");
     emscripten_glBindAttribLocation(program, normalizeModeAttribute, "normalizeMode");
+    emscripten_glBindAttribLocation(program, cullFaceModeAttribute, "cullFaceMode");
     emscripten_glLinkProgram(program);
     GLint linked = 0;
     emscripten_glGetProgramiv(program, webglLinkStatus, &linked);
@@ -90,6 +94,7 @@ static void makeProgram()
     emscripten_glGenBuffers(1, &streamBuffer);
     emscripten_glEnableVertexAttribArray(positionAttribute);
     emscripten_glEnableVertexAttribArray(normalizeModeAttribute);
+    emscripten_glEnableVertexAttribArray(cullFaceModeAttribute);
 }
 
 // Each setter sends its uniform only when the value differs from what WebGL holds.
@@ -167,8 +172,21 @@ static int colorMaterialUniform()
     }
 }
 
+// Culling done by the shader for one draw whose vertices are culled differently; mode 0 leaves it to WebGL.
+struct ShaderCull {
+    int mode;     // 1 GL_BACK, 2 GL_FRONT, 3 GL_FRONT_AND_BACK
+    bool cullOn;  // GL_CULL_FACE for vertices that take it as drawn
+    bool frontCw; // glFrontFace is GL_CW, for vertices that take it as drawn
+};
+static ShaderCull shaderCull = {0, false, false};
+
 static void sendUniforms(int carried)
 {
+    sendInteger(uShaderCull, shaderCull.mode);
+    if (shaderCull.mode != 0) {
+        sendInteger(uCullOn, shaderCull.cullOn);
+        sendInteger(uFrontFaceCw, shaderCull.frontCw);
+    }
     const Matrix &mv = modelviewMatrix();
     sendMatrix4(uModelview, mv.m);
     sendMatrix4(uProjection, projectionMatrix().m);
@@ -239,6 +257,8 @@ static void bindVertices(GLuint buffer, int carried)
                                          (void *)offsetof(Vertex, position));
         emscripten_glVertexAttribPointer(normalizeModeAttribute, 1, GL_FLOAT, GL_FALSE, stride,
                                          (void *)offsetof(Vertex, normalizeMode));
+        emscripten_glVertexAttribPointer(cullFaceModeAttribute, 1, GL_FLOAT, GL_FALSE, stride,
+                                         (void *)offsetof(Vertex, cullFaceMode));
         for (const Slot &slot : slots) {
             if (carried & slot.flag) {
                 emscripten_glEnableVertexAttribArray(slot.attribute);
@@ -327,6 +347,42 @@ void drawListTriangles(ListBuffer &buffer, int first, int count, int carried)
     bindVertices(flat ? buffer.flat : buffer.smooth, carried);
     emscripten_glDrawArrays(GL_TRIANGLES, first, count);
     webglDrawCalls++;
+}
+
+// Each cullFaceMode the run's vertices carry, against the state: when they all cull alike, WebGL culls them (the
+// state set so for the draw); else WebGL culls nothing and the fragment shader discards what GL would have culled,
+// so the triangles keep their order, which coplanar faces drawn two-sided rely on.
+void drawListTrianglesCulled(ListBuffer &buffer, int first, int count, int carried, int cullFaceModes)
+{
+    bool anyOff = false, anyCw = false, anyCcw = false;
+    for (int mode = 0; mode < 9; mode++) {
+        if (!(cullFaceModes & (1 << mode)))
+            continue;
+        int cull = mode % 3, face = mode / 3;
+        bool on = cull == stateAsDrawn ? state.cullFace : cull == stateOn;
+        bool cw = face == stateAsDrawn ? state.frontFace == GL_CW : face == stateOff;
+        anyOff |= !on;
+        anyCw |= on && cw;
+        anyCcw |= on && !cw;
+    }
+    const bool cullFace = state.cullFace;
+    const GLenum frontFace = state.frontFace;
+    if ((anyCw || anyCcw) && (anyOff || (anyCw && anyCcw))) {
+        shaderCull = {state.cullMode == GL_BACK ? 1 : state.cullMode == GL_FRONT ? 2 : 3, cullFace, frontFace == GL_CW};
+        state.cullFace = false;
+        state.frontFace = GL_CCW;
+    } else {
+        state.cullFace = anyCw || anyCcw;
+        if (state.cullFace)
+            state.frontFace = anyCw ? GL_CW : GL_CCW;
+    }
+    bool overridden = state.cullFace != cullFace || state.frontFace != frontFace;
+    rasterDirty |= overridden;
+    drawListTriangles(buffer, first, count, carried);
+    shaderCull.mode = 0;
+    state.cullFace = cullFace;
+    state.frontFace = frontFace;
+    rasterDirty |= overridden;
 }
 
 void forgetWebglProgram()

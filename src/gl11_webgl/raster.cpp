@@ -214,7 +214,12 @@ void glCullFace(GLenum mode)
 
 void glFrontFace(GLenum mode)
 {
-    if (deferred([=] { glFrontFace(mode); }))
+    if (refusedInsideBeginEnd())
+        return;
+    // A valid one is carried in a flat list's vertices; an invalid one is recorded, to give its error when run.
+    auto call = [=] { glFrontFace(mode); };
+    if ((mode == GL_CW || mode == GL_CCW) ? recordVertexStateCall(vertexFrontFace, mode == GL_CCW ? stateOn : stateOff, call)
+                                          : recordCall(call))
         return;
     if (mode != GL_CW && mode != GL_CCW)
         return recordError(GL_INVALID_ENUM);

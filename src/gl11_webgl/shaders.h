@@ -10,6 +10,10 @@ attribute vec3 normal;
 attribute vec4 color;
 attribute vec2 texCoord;
 attribute float normalizeMode; // 0 as GL_NORMALIZE is, 1 always, 2 never
+attribute float cullFaceMode;  // GL_CULL_FACE (0 as it is, 1 on, 2 off) plus 3 times glFrontFace (0, 1 GL_CCW, 2 GL_CW)
+uniform int shaderCull;        // 0: WebGL culls; else the shader culls what GL_CULL_FACE would: 1 back, 2 front, 3 both
+uniform bool cullOn;           // GL_CULL_FACE, for the vertices that take it as it is
+uniform bool frontFaceCw;      // glFrontFace is GL_CW, for the vertices that take it as it is
 uniform mat4 modelview;
 uniform mat4 projection;
 uniform mat4 textureMatrix;
@@ -31,6 +35,20 @@ uniform float shininess;
 varying vec4 frontColor;
 varying vec2 fragmentTexCoord;
 varying float eyeDistance;
+varying float cullCode; // 0 kept, 1 discarded where counter-clockwise in the window, 2 where clockwise, 3 always
+
+float culledWinding()
+{
+    float cull = mod(cullFaceMode, 3.0);
+    float face = floor((cullFaceMode + 0.5) / 3.0);
+    bool on = cull > 1.5 ? false : cull > 0.5 || cullOn;
+    bool cw = face > 1.5 ? true : face > 0.5 ? false : frontFaceCw;
+    if (!on)
+        return 0.0;
+    if (shaderCull == 3)
+        return 3.0;
+    return (shaderCull == 1) == cw ? 1.0 : 2.0;
+}
 
 vec4 litColor(vec4 eye)
 {
@@ -65,6 +83,7 @@ void main()
     fragmentTexCoord = t.xy / t.w;
     eyeDistance = abs(eye.z / eye.w);
     frontColor = lighting ? litColor(eye) : color;
+    cullCode = shaderCull != 0 ? culledWinding() : 0.0;
 }
 )";
 
@@ -90,9 +109,13 @@ uniform float fogDensity;
 varying vec4 frontColor;
 varying vec2 fragmentTexCoord;
 varying float eyeDistance;
+varying float cullCode;
 
 void main()
 {
+    // WebGL's front face is counter-clockwise while the shader culls.
+    if (cullCode > 2.5 || (cullCode > 1.5 ? !gl_FrontFacing : cullCode > 0.5 && gl_FrontFacing))
+        discard;
     vec4 c = frontColor;
     if (textureOn) {
         vec4 t = texture2D(sampler, constantTexCoordOn ? constantTexCoord : fragmentTexCoord);

@@ -148,11 +148,16 @@ void setCapability(GLenum cap, bool on)
         applyCurrentColor(state.color);
 }
 
-// In a list, GL_NORMALIZE is recorded apart: the list's flat copy carries it in its vertices.
+// In a list, GL_NORMALIZE and GL_CULL_FACE are recorded apart: the list's flat copy carries them in its vertices.
 static bool recordedCapability(GLenum cap, bool on)
 {
     auto call = [=] { setCapability(cap, on); };
-    return cap == GL_NORMALIZE ? recordNormalizeCall(on, call) : recordCall(call);
+    int mode = on ? stateOn : stateOff;
+    if (cap == GL_NORMALIZE)
+        return recordVertexStateCall(vertexNormalize, mode, call);
+    if (cap == GL_CULL_FACE)
+        return recordVertexStateCall(vertexCullFace, mode, call);
+    return recordCall(call);
 }
 
 void glEnable(GLenum cap)
