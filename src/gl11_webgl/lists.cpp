@@ -25,8 +25,8 @@ struct PlanStep {
     int first, count, carried;
     ListCall call;
     int attributes;       // for a current-value call, those it sets; setsVertexState for a recordVertexStateCall
-    int known[3];         // for that call, the VertexState modes it leaves; for a draw, known[0] holds the
-                          // cullFaceMode values its vertices carry (bit k for k)
+    int known[4];         // for that call, the VertexState modes it leaves
+    uint64_t cullFaceModes; // for a draw, the cullFaceMode values its vertices carry (bit k for k)
     bool normalTurned;    // a draw taking the current normal under a matrix that turns normals: it turns it too
     float normalTurn[9];  // that matrix's inverse transpose, column-major
 };
@@ -41,7 +41,7 @@ struct FlatPlan {
     std::vector<std::pair<GLuint, unsigned>> inlined; // lists taken in, with their definition then
     int lastDraw = -1;                                // index of the step later batches may join
     int setSinceDraw = 0;
-    int known[3] = {stateAsDrawn, stateAsDrawn, stateAsDrawn}; // each VertexState as the list's calls so far leave it
+    int known[4] = {stateAsDrawn, stateAsDrawn, stateAsDrawn, stateAsDrawn}; // each VertexState as the calls so far leave it
 };
 
 struct DisplayList {
@@ -90,7 +90,8 @@ const int setsVertexState = -1;
 
 static void planCall(FlatPlan &plan, const ListCall &call, int attributes)
 {
-    plan.steps.push_back({0, 0, 0, call, attributes, {plan.known[0], plan.known[1], plan.known[2]}, false, {}});
+    plan.steps.push_back(
+        {0, 0, 0, call, attributes, {plan.known[0], plan.known[1], plan.known[2], plan.known[3]}, 0, false, {}});
     if (attributes == setsVertexState)
         return;
     if (attributes == 0)
@@ -103,12 +104,14 @@ static void stampVertexState(const FlatPlan &plan, Vertex &v)
 {
     if (v.normalizeMode == stateAsDrawn)
         v.normalizeMode = (float)plan.known[vertexNormalize];
-    int cull = (int)v.cullFaceMode % 3, face = (int)v.cullFaceMode / 3;
+    int cull = (int)v.cullFaceMode % 3, face = (int)v.cullFaceMode / 3 % 3, mode = (int)v.cullFaceMode / 9;
     if (cull == stateAsDrawn)
         cull = plan.known[vertexCullFace];
     if (face == stateAsDrawn)
         face = plan.known[vertexFrontFace];
-    v.cullFaceMode = (float)(cull + 3 * face);
+    if (mode == stateAsDrawn)
+        mode = plan.known[vertexCullMode];
+    v.cullFaceMode = (float)(cull + 3 * face + 9 * mode);
 }
 
 // Triangles from..to of a batch under the matrix m, into the plan's buffer: positions by m, normals by its inverse
@@ -138,10 +141,10 @@ static void planDraw(FlatPlan &plan, const std::vector<Vertex> &from, int first,
                             normals[6 + row] * from[i].normal[2];
         to.push_back(v);
     }
-    int cullFaceModes = 0;
+    uint64_t cullFaceModes = 0;
     for (int i = start; i < (int)to.size(); i++)
-        cullFaceModes |= 1 << (int)to[i].cullFaceMode;
-    PlanStep draw = {start, count, carried, {nullptr, otherCall}, 0, {cullFaceModes, 0, 0}, false, {}};
+        cullFaceModes |= 1ull << (int)to[i].cullFaceMode;
+    PlanStep draw = {start, count, carried, {nullptr, otherCall}, 0, {}, cullFaceModes, false, {}};
     draw.normalTurned = !(carried & carriesNormal) && !translationOnly(m);
     if (draw.normalTurned)
         memcpy(draw.normalTurn, normals, sizeof normals);
@@ -152,7 +155,7 @@ static void planDraw(FlatPlan &plan, const std::vector<Vertex> &from, int first,
         if (last.carried == carried && sameTurn && (plan.setSinceDraw & ~carried) == 0 &&
             last.first + last.count == start) {
             last.count += count;
-            last.known[0] |= cullFaceModes;
+            last.cullFaceModes |= cullFaceModes;
             return;
         }
     }
@@ -198,7 +201,7 @@ static void planNestedCall(GLuint name)
             planDraw(*plan, inner.buffer->triangles, step.first, step.count, step.carried, plan->relative.back());
         else {
             if (step.attributes == setsVertexState)
-                for (int which = 0; which < 3; which++)
+                for (int which = 0; which < 4; which++)
                     if (step.known[which] != stateAsDrawn)
                         plan->known[which] = step.known[which];
             planCall(*plan, step.call, step.attributes);
@@ -221,7 +224,7 @@ static bool planFresh(const FlatPlan &plan)
 static void drawStep(const FlatPlan &plan, const PlanStep &step)
 {
     if (!step.normalTurned) {
-        drawListTrianglesCulled(*plan.buffer, step.first, step.count, step.carried, step.known[0]);
+        drawListTrianglesCulled(*plan.buffer, step.first, step.count, step.carried, step.cullFaceModes);
         return;
     }
     float current[3];
@@ -229,7 +232,7 @@ static void drawStep(const FlatPlan &plan, const PlanStep &step)
     for (int row = 0; row < 3; row++)
         state.normal[row] = step.normalTurn[row] * current[0] + step.normalTurn[3 + row] * current[1] +
                             step.normalTurn[6 + row] * current[2];
-    drawListTrianglesCulled(*plan.buffer, step.first, step.count, step.carried, step.known[0]);
+    drawListTrianglesCulled(*plan.buffer, step.first, step.count, step.carried, step.cullFaceModes);
     memcpy(state.normal, current, sizeof current);
 }
 

@@ -174,7 +174,7 @@ static int colorMaterialUniform()
 
 // Culling done by the shader for one draw whose vertices are culled differently; mode 0 leaves it to WebGL.
 struct ShaderCull {
-    int mode;     // 1 GL_BACK, 2 GL_FRONT, 3 GL_FRONT_AND_BACK
+    int mode;     // glCullFace for vertices that take it as it is: cullBack, cullFront, cullFrontAndBack
     bool cullOn;  // GL_CULL_FACE for vertices that take it as drawn
     bool frontCw; // glFrontFace is GL_CW, for vertices that take it as drawn
 };
@@ -349,39 +349,51 @@ void drawListTriangles(ListBuffer &buffer, int first, int count, int carried)
     webglDrawCalls++;
 }
 
+// Which windings a vertex's cullFaceMode culls against the state: 0 none, 1 counter-clockwise, 2 clockwise, 3 both.
+static int culledWindings(int cullFaceMode)
+{
+    int cull = cullFaceMode % 3, face = cullFaceMode / 3 % 3, mode = cullFaceMode / 9;
+    bool on = cull == stateAsDrawn ? state.cullFace : cull == stateOn;
+    bool cw = face == stateAsDrawn ? state.frontFace == GL_CW : face == stateOff;
+    if (mode == stateAsDrawn)
+        mode = state.cullMode == GL_BACK ? cullBack : state.cullMode == GL_FRONT ? cullFront : cullFrontAndBack;
+    if (!on)
+        return 0;
+    if (mode == cullFrontAndBack)
+        return 3;
+    return (mode == cullBack) == cw ? 1 : 2;
+}
+
 // Each cullFaceMode the run's vertices carry, against the state: when they all cull alike, WebGL culls them (the
 // state set so for the draw); else WebGL culls nothing and the fragment shader discards what GL would have culled,
 // so the triangles keep their order, which coplanar faces drawn two-sided rely on.
-void drawListTrianglesCulled(ListBuffer &buffer, int first, int count, int carried, int cullFaceModes)
+void drawListTrianglesCulled(ListBuffer &buffer, int first, int count, int carried, uint64_t cullFaceModes)
 {
-    bool anyOff = false, anyCw = false, anyCcw = false;
-    for (int mode = 0; mode < 9; mode++) {
-        if (!(cullFaceModes & (1 << mode)))
-            continue;
-        int cull = mode % 3, face = mode / 3;
-        bool on = cull == stateAsDrawn ? state.cullFace : cull == stateOn;
-        bool cw = face == stateAsDrawn ? state.frontFace == GL_CW : face == stateOff;
-        anyOff |= !on;
-        anyCw |= on && cw;
-        anyCcw |= on && !cw;
-    }
+    int windings = -1; // the one code all vertices share, or 4 when they differ
+    for (int mode = 0; mode < 64; mode++)
+        if (cullFaceModes & (1ull << mode)) {
+            int code = culledWindings(mode);
+            windings = windings < 0 || windings == code ? code : 4;
+        }
     const bool cullFace = state.cullFace;
-    const GLenum frontFace = state.frontFace;
-    if ((anyCw || anyCcw) && (anyOff || (anyCw && anyCcw))) {
-        shaderCull = {state.cullMode == GL_BACK ? 1 : state.cullMode == GL_FRONT ? 2 : 3, cullFace, frontFace == GL_CW};
+    const GLenum frontFace = state.frontFace, cullMode = state.cullMode;
+    if (windings == 4) {
+        shaderCull = {cullMode == GL_BACK ? cullBack : cullMode == GL_FRONT ? cullFront : cullFrontAndBack, cullFace,
+                      frontFace == GL_CW};
         state.cullFace = false;
         state.frontFace = GL_CCW;
-    } else {
-        state.cullFace = anyCw || anyCcw;
-        if (state.cullFace)
-            state.frontFace = anyCw ? GL_CW : GL_CCW;
+    } else if (windings >= 0 && windings != culledWindings(0)) {
+        state.cullFace = windings != 0;
+        state.cullMode = windings == 3 ? GL_FRONT_AND_BACK : GL_BACK;
+        state.frontFace = windings == 1 ? GL_CW : GL_CCW;
     }
-    bool overridden = state.cullFace != cullFace || state.frontFace != frontFace;
+    bool overridden = state.cullFace != cullFace || state.frontFace != frontFace || state.cullMode != cullMode;
     rasterDirty |= overridden;
     drawListTriangles(buffer, first, count, carried);
     shaderCull.mode = 0;
     state.cullFace = cullFace;
     state.frontFace = frontFace;
+    state.cullMode = cullMode;
     rasterDirty |= overridden;
 }
 

@@ -10,8 +10,10 @@ attribute vec3 normal;
 attribute vec4 color;
 attribute vec2 texCoord;
 attribute float normalizeMode; // 0 as GL_NORMALIZE is, 1 always, 2 never
-attribute float cullFaceMode;  // GL_CULL_FACE (0 as it is, 1 on, 2 off) plus 3 times glFrontFace (0, 1 GL_CCW, 2 GL_CW)
-uniform int shaderCull;        // 0: WebGL culls; else the shader culls what GL_CULL_FACE would: 1 back, 2 front, 3 both
+// GL_CULL_FACE (0 as it is, 1 on, 2 off), plus 3 times glFrontFace (0, 1 GL_CCW, 2 GL_CW), plus 9 times glCullFace
+// (0, 1 GL_BACK, 2 GL_FRONT, 3 GL_FRONT_AND_BACK)
+attribute float cullFaceMode;
+uniform int shaderCull;        // 0: WebGL culls; else the shader does, and this is glCullFace for the vertices taking it
 uniform bool cullOn;           // GL_CULL_FACE, for the vertices that take it as it is
 uniform bool frontFaceCw;      // glFrontFace is GL_CW, for the vertices that take it as it is
 uniform mat4 modelview;
@@ -40,14 +42,17 @@ varying float cullCode; // 0 kept, 1 discarded where counter-clockwise in the wi
 float culledWinding()
 {
     float cull = mod(cullFaceMode, 3.0);
-    float face = floor((cullFaceMode + 0.5) / 3.0);
+    float face = mod(floor((cullFaceMode + 0.5) / 3.0), 3.0);
+    float mode = floor((cullFaceMode + 0.5) / 9.0);
+    if (mode < 0.5)
+        mode = float(shaderCull);
     bool on = cull > 1.5 ? false : cull > 0.5 || cullOn;
     bool cw = face > 1.5 ? true : face > 0.5 ? false : frontFaceCw;
     if (!on)
         return 0.0;
-    if (shaderCull == 3)
+    if (mode > 2.5)
         return 3.0;
-    return (shaderCull == 1) == cw ? 1.0 : 2.0;
+    return (mode < 1.5) == cw ? 1.0 : 2.0;
 }
 
 vec4 litColor(vec4 eye)

@@ -936,7 +936,7 @@ static void clockwiseSquare(float x, float y, float r, float g, float b)
     glEnd();
 }
 
-// GL_CULL_FACE and glFrontFace switched inside a list between its batches: one draw, each batch culled as GL culls
+// GL_CULL_FACE, glFrontFace and glCullFace switched inside a list between its batches: one draw, each batch culled as GL culls
 // it where it stands in the list (the first as the caller left culling), and a face drawn two-sided over its
 // coplanar twin still loses the depth test to it, as drawn in order.
 static void testCullingInsideFlatList()
@@ -954,6 +954,10 @@ static void testCullingInsideFlatList()
     colouredSquare(0.6f, -0.5f, 1, 0, 0);   // E: a front face, then its twin drawn two-sided
     glDisable(GL_CULL_FACE);
     clockwiseSquare(0.6f, -0.5f, 0, 1, 0);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_FRONT);
+    colouredSquare(0, -0.5f, 1, 1, 1); // F: a front face culled
+    glCullFace(GL_BACK);
     glEndList();
     struct Case {
         bool cullBefore;
@@ -983,9 +987,12 @@ static void testCullingInsideFlatList()
         int d = c.dSeen ? 255 : 0;
         expectPixel(0.2f, 0.25f, d, d, d, "a batch after glFrontFace(GL_CCW)" + when);
         expectPixel(0.8f, 0.25f, c.e[0], c.e[1], c.e[2], "coplanar faces, one drawn two-sided after" + when);
-        GLint frontFace = 0;
+        expectPixel(0.5f, 0.25f, 0, 0, 0, "a batch after glCullFace(GL_FRONT)" + when);
+        GLint frontFace = 0, cullMode = 0;
         glGetIntegerv(GL_FRONT_FACE, &frontFace);
-        expect(!glIsEnabled(GL_CULL_FACE) && frontFace == GL_CCW, "a list leaves culling as its calls leave it" + when);
+        glGetIntegerv(GL_CULL_FACE_MODE, &cullMode);
+        expect(glIsEnabled(GL_CULL_FACE) && frontFace == GL_CCW && cullMode == GL_BACK,
+               "a list leaves culling as its calls leave it" + when);
         glDisable(GL_DEPTH_TEST);
     }
 }
