@@ -13,7 +13,16 @@ struct Vertex {
     float normal[3];
     float color[4];
     float texCoord[2];
+    float normalizeMode; // a stateMode: whether GL_NORMALIZE applies to this vertex
+    float cullFaceMode;  // GL_CULL_FACE's stateMode, plus 3 times glFrontFace's (stateOn for GL_CCW), plus 9 times
+                         // glCullFace's cullModeValue
 };
+
+// State a list set around its geometry, carried in the vertices of its flat copy so that batches on both sides of
+// the call share one draw: as the state stands when drawn, or as the list set it.
+enum { stateAsDrawn = 0, stateOn = 1, stateOff = 2 };
+enum VertexState { vertexNormalize, vertexCullFace, vertexFrontFace, vertexCullMode };
+enum { cullBack = 1, cullFront = 2, cullFrontAndBack = 3 }; // glCullFace's modes, after stateAsDrawn
 
 // Column-major, as GL stores it.
 struct Matrix {
@@ -119,6 +128,9 @@ int matrixStackDepth(GLenum mode); // 1 when only the top is there
 bool compiling();                                   // a glNewList is open
 bool recordCall(const std::function<void()> &call); // in an open list: appends the call and returns true
 bool recordAttributeCall(int attributes, const std::function<void()> &call); // the same for a call that sets only current values
+// The same for a call setting a VertexState to stateOn or stateOff (GL_NORMALIZE, GL_CULL_FACE, glFrontFace), or
+// glCullFace to its cullModeValue.
+bool recordVertexStateCall(VertexState which, int mode, const std::function<void()> &call);
 void recordBatch(GLenum mode, const std::vector<Vertex> &vertices, int carried); // list geometry, drawn at glCallList
 enum MatrixCall { matrixMultiply, matrixPush, matrixPop };
 // A modelview call in an open list: appends it and returns true; the list's geometry may take the matrix in itself.
@@ -139,6 +151,8 @@ struct ListBuffer {
     std::vector<Vertex> triangles; // kept, so both buffers can be made again for a new context
 };
 void drawListTriangles(ListBuffer &buffer, int first, int count, int carried); // from the list's buffer objects
+// The same for a run whose vertices carry these cullFaceMode values (bit k for k): culled as each vertex says.
+void drawListTrianglesCulled(ListBuffer &buffer, int first, int count, int carried, uint64_t cullFaceModes);
 unsigned uploadBuffer(const std::vector<Vertex> &vertices);                    // a new static buffer object
 void deleteBuffer(unsigned buffer); // 0 is ignored
 void syncRaster();                  // WebGL's fixed state from state, where it changed (raster.cpp)

@@ -24,7 +24,9 @@ struct ListCall {
 struct PlanStep {
     int first, count, carried;
     ListCall call;
-    int attributes;       // for a current-value call, those it sets
+    int attributes;       // for a current-value call, those it sets; setsVertexState for a recordVertexStateCall
+    int known[4];         // for that call, the VertexState modes it leaves
+    uint64_t cullFaceModes; // for a draw, the cullFaceMode values its vertices carry (bit k for k)
     bool normalTurned;    // a draw taking the current normal under a matrix that turns normals: it turns it too
     float normalTurn[9];  // that matrix's inverse transpose, column-major
 };
@@ -39,6 +41,7 @@ struct FlatPlan {
     std::vector<std::pair<GLuint, unsigned>> inlined; // lists taken in, with their definition then
     int lastDraw = -1;                                // index of the step later batches may join
     int setSinceDraw = 0;
+    int known[4] = {stateAsDrawn, stateAsDrawn, stateAsDrawn, stateAsDrawn}; // each VertexState as the calls so far leave it
 };
 
 struct DisplayList {
@@ -82,12 +85,33 @@ void listNeedsModelview()
         openList->plan->possible = false;
 }
 
+// A call a later batch may be drawn before: it sets only what the batches carry in their vertices.
+const int setsVertexState = -1;
+
 static void planCall(FlatPlan &plan, const ListCall &call, int attributes)
 {
-    plan.steps.push_back({0, 0, 0, call, attributes, false, {}});
+    plan.steps.push_back(
+        {0, 0, 0, call, attributes, {plan.known[0], plan.known[1], plan.known[2], plan.known[3]}, 0, false, {}});
+    if (attributes == setsVertexState)
+        return;
     if (attributes == 0)
         plan.lastDraw = -1;
     plan.setSinceDraw |= attributes;
+}
+
+// A vertex's state left as drawn takes what the plan's calls set so far.
+static void stampVertexState(const FlatPlan &plan, Vertex &v)
+{
+    if (v.normalizeMode == stateAsDrawn)
+        v.normalizeMode = (float)plan.known[vertexNormalize];
+    int cull = (int)v.cullFaceMode % 3, face = (int)v.cullFaceMode / 3 % 3, mode = (int)v.cullFaceMode / 9;
+    if (cull == stateAsDrawn)
+        cull = plan.known[vertexCullFace];
+    if (face == stateAsDrawn)
+        face = plan.known[vertexFrontFace];
+    if (mode == stateAsDrawn)
+        mode = plan.known[vertexCullMode];
+    v.cullFaceMode = (float)(cull + 3 * face + 9 * mode);
 }
 
 // Triangles from..to of a batch under the matrix m, into the plan's buffer: positions by m, normals by its inverse
@@ -111,12 +135,16 @@ static void planDraw(FlatPlan &plan, const std::vector<Vertex> &from, int first,
         float out[4];
         transformPoint(m, in, out);
         memcpy(v.position, out, sizeof v.position);
+        stampVertexState(plan, v);
         for (int row = 0; row < 3; row++)
             v.normal[row] = normals[row] * from[i].normal[0] + normals[3 + row] * from[i].normal[1] +
                             normals[6 + row] * from[i].normal[2];
         to.push_back(v);
     }
-    PlanStep draw = {start, count, carried, {nullptr, otherCall}, 0, false, {}};
+    uint64_t cullFaceModes = 0;
+    for (int i = start; i < (int)to.size(); i++)
+        cullFaceModes |= 1ull << (int)to[i].cullFaceMode;
+    PlanStep draw = {start, count, carried, {nullptr, otherCall}, 0, {}, cullFaceModes, false, {}};
     draw.normalTurned = !(carried & carriesNormal) && !translationOnly(m);
     if (draw.normalTurned)
         memcpy(draw.normalTurn, normals, sizeof normals);
@@ -127,6 +155,7 @@ static void planDraw(FlatPlan &plan, const std::vector<Vertex> &from, int first,
         if (last.carried == carried && sameTurn && (plan.setSinceDraw & ~carried) == 0 &&
             last.first + last.count == start) {
             last.count += count;
+            last.cullFaceModes |= cullFaceModes;
             return;
         }
     }
@@ -170,8 +199,13 @@ static void planNestedCall(GLuint name)
     for (const PlanStep &step : inner.steps) {
         if (step.count > 0)
             planDraw(*plan, inner.buffer->triangles, step.first, step.count, step.carried, plan->relative.back());
-        else
+        else {
+            if (step.attributes == setsVertexState)
+                for (int which = 0; which < 4; which++)
+                    if (step.known[which] != stateAsDrawn)
+                        plan->known[which] = step.known[which];
             planCall(*plan, step.call, step.attributes);
+        }
     }
     plan->relative.back() = multiply(plan->relative.back(), inner.relative[0]);
     plan->inlined.insert(plan->inlined.end(), inner.inlined.begin(), inner.inlined.end());
@@ -190,7 +224,7 @@ static bool planFresh(const FlatPlan &plan)
 static void drawStep(const FlatPlan &plan, const PlanStep &step)
 {
     if (!step.normalTurned) {
-        drawListTriangles(*plan.buffer, step.first, step.count, step.carried);
+        drawListTrianglesCulled(*plan.buffer, step.first, step.count, step.carried, step.cullFaceModes);
         return;
     }
     float current[3];
@@ -198,7 +232,7 @@ static void drawStep(const FlatPlan &plan, const PlanStep &step)
     for (int row = 0; row < 3; row++)
         state.normal[row] = step.normalTurn[row] * current[0] + step.normalTurn[3 + row] * current[1] +
                             step.normalTurn[6 + row] * current[2];
-    drawListTriangles(*plan.buffer, step.first, step.count, step.carried);
+    drawListTrianglesCulled(*plan.buffer, step.first, step.count, step.carried, step.cullFaceModes);
     memcpy(state.normal, current, sizeof current);
 }
 
@@ -223,6 +257,19 @@ bool recordCall(const std::function<void()> &call)
     openList->lastDraw.reset();
     if (FlatPlan *plan = openPlan())
         planCall(*plan, {call, otherCall}, 0);
+    return true;
+}
+
+bool recordVertexStateCall(VertexState which, int mode, const std::function<void()> &call)
+{
+    if (!openList)
+        return false;
+    openList->calls.push_back({call, otherCall});
+    openList->lastDraw.reset();
+    if (FlatPlan *plan = openPlan()) {
+        plan->known[which] = mode;
+        planCall(*plan, {call, otherCall}, setsVertexState);
+    }
     return true;
 }
 

@@ -10,20 +10,23 @@
 #include <cstdlib>
 #include <cstring>
 
-enum { positionAttribute, normalAttribute, colorAttribute, texCoordAttribute };
+enum {
+    positionAttribute, normalAttribute, colorAttribute, texCoordAttribute, normalizeModeAttribute, cullFaceModeAttribute
+};
 
 enum Uniform {
     uModelview, uProjection, uTextureMatrix, uNormalMatrix, uLighting, uLight0, uNormalize, uColorMaterial,
     uLightPosition, uLightAmbient, uLightDiffuse, uLightSpecular, uSceneAmbient, uMaterialAmbient, uMaterialDiffuse,
     uMaterialSpecular, uMaterialEmission, uShininess, uTextureOn, uConstantTexCoordOn, uConstantTexCoord, uSampler,
-    uTextureFormat, uReplaceOn, uFogOn, uFogColor, uFogStart, uFogEnd, uFogMode, uFogDensity, uniformCount
+    uTextureFormat, uReplaceOn, uFogOn, uFogColor, uFogStart, uFogEnd, uFogMode, uFogDensity, uShaderCull, uCullOn,
+    uFrontFaceCw, uniformCount
 };
 static const char *const uniformNames[uniformCount] = {
     "modelview", "projection", "textureMatrix", "normalMatrix", "lighting", "light0", "normalizeOn",
     "colorMaterial", "lightPosition", "lightAmbient", "lightDiffuse", "lightSpecular", "sceneAmbient",
     "materialAmbient", "materialDiffuse", "materialSpecular", "materialEmission", "shininess", "textureOn",
     "constantTexCoordOn", "constantTexCoord", "sampler", "textureFormat", "replaceOn", "fogOn", "fogColor",
-    "fogStart", "fogEnd", "fogMode", "fogDensity"};
+    "fogStart", "fogEnd", "fogMode", "fogDensity", "shaderCull", "cullOn", "frontFaceCw"};
 
 static GLuint program = 0;
 static GLint locations[uniformCount];
@@ -74,6 +77,8 @@ static void makeProgram()
     emscripten_glBindAttribLocation(program, normalAttribute, "normal");
     emscripten_glBindAttribLocation(program, colorAttribute, "color");
     emscripten_glBindAttribLocation(program, texCoordAttribute, "texCoord");
+    emscripten_glBindAttribLocation(program, normalizeModeAttribute, "normalizeMode");
+    emscripten_glBindAttribLocation(program, cullFaceModeAttribute, "cullFaceMode");
     emscripten_glLinkProgram(program);
     GLint linked = 0;
     emscripten_glGetProgramiv(program, webglLinkStatus, &linked);
@@ -88,6 +93,8 @@ static void makeProgram()
         locations[i] = emscripten_glGetUniformLocation(program, uniformNames[i]);
     emscripten_glGenBuffers(1, &streamBuffer);
     emscripten_glEnableVertexAttribArray(positionAttribute);
+    emscripten_glEnableVertexAttribArray(normalizeModeAttribute);
+    emscripten_glEnableVertexAttribArray(cullFaceModeAttribute);
 }
 
 // Each setter sends its uniform only when the value differs from what WebGL holds.
@@ -165,8 +172,21 @@ static int colorMaterialUniform()
     }
 }
 
+// Culling done by the shader for one draw whose vertices are culled differently; mode 0 leaves it to WebGL.
+struct ShaderCull {
+    int mode;     // glCullFace for vertices that take it as it is: cullBack, cullFront, cullFrontAndBack
+    bool cullOn;  // GL_CULL_FACE for vertices that take it as drawn
+    bool frontCw; // glFrontFace is GL_CW, for vertices that take it as drawn
+};
+static ShaderCull shaderCull = {0, false, false};
+
 static void sendUniforms(int carried)
 {
+    sendInteger(uShaderCull, shaderCull.mode);
+    if (shaderCull.mode != 0) {
+        sendInteger(uCullOn, shaderCull.cullOn);
+        sendInteger(uFrontFaceCw, shaderCull.frontCw);
+    }
     const Matrix &mv = modelviewMatrix();
     sendMatrix4(uModelview, mv.m);
     sendMatrix4(uProjection, projectionMatrix().m);
@@ -235,6 +255,10 @@ static void bindVertices(GLuint buffer, int carried)
         emscripten_glBindBuffer(webglArrayBuffer, buffer);
         emscripten_glVertexAttribPointer(positionAttribute, 3, GL_FLOAT, GL_FALSE, stride,
                                          (void *)offsetof(Vertex, position));
+        emscripten_glVertexAttribPointer(normalizeModeAttribute, 1, GL_FLOAT, GL_FALSE, stride,
+                                         (void *)offsetof(Vertex, normalizeMode));
+        emscripten_glVertexAttribPointer(cullFaceModeAttribute, 1, GL_FLOAT, GL_FALSE, stride,
+                                         (void *)offsetof(Vertex, cullFaceMode));
         for (const Slot &slot : slots) {
             if (carried & slot.flag) {
                 emscripten_glEnableVertexAttribArray(slot.attribute);
@@ -323,6 +347,54 @@ void drawListTriangles(ListBuffer &buffer, int first, int count, int carried)
     bindVertices(flat ? buffer.flat : buffer.smooth, carried);
     emscripten_glDrawArrays(GL_TRIANGLES, first, count);
     webglDrawCalls++;
+}
+
+// Which windings a vertex's cullFaceMode culls against the state: 0 none, 1 counter-clockwise, 2 clockwise, 3 both.
+static int culledWindings(int cullFaceMode)
+{
+    int cull = cullFaceMode % 3, face = cullFaceMode / 3 % 3, mode = cullFaceMode / 9;
+    bool on = cull == stateAsDrawn ? state.cullFace : cull == stateOn;
+    bool cw = face == stateAsDrawn ? state.frontFace == GL_CW : face == stateOff;
+    if (mode == stateAsDrawn)
+        mode = state.cullMode == GL_BACK ? cullBack : state.cullMode == GL_FRONT ? cullFront : cullFrontAndBack;
+    if (!on)
+        return 0;
+    if (mode == cullFrontAndBack)
+        return 3;
+    return (mode == cullBack) == cw ? 1 : 2;
+}
+
+// Each cullFaceMode the run's vertices carry, against the state: when they all cull alike, WebGL culls them (the
+// state set so for the draw); else WebGL culls nothing and the fragment shader discards what GL would have culled,
+// so the triangles keep their order, which coplanar faces drawn two-sided rely on.
+void drawListTrianglesCulled(ListBuffer &buffer, int first, int count, int carried, uint64_t cullFaceModes)
+{
+    int windings = -1; // the one code all vertices share, or 4 when they differ
+    for (int mode = 0; mode < 64; mode++)
+        if (cullFaceModes & (1ull << mode)) {
+            int code = culledWindings(mode);
+            windings = windings < 0 || windings == code ? code : 4;
+        }
+    const bool cullFace = state.cullFace;
+    const GLenum frontFace = state.frontFace, cullMode = state.cullMode;
+    if (windings == 4) {
+        shaderCull = {cullMode == GL_BACK ? cullBack : cullMode == GL_FRONT ? cullFront : cullFrontAndBack, cullFace,
+                      frontFace == GL_CW};
+        state.cullFace = false;
+        state.frontFace = GL_CCW;
+    } else if (windings >= 0 && windings != culledWindings(0)) {
+        state.cullFace = windings != 0;
+        state.cullMode = windings == 3 ? GL_FRONT_AND_BACK : GL_BACK;
+        state.frontFace = windings == 1 ? GL_CW : GL_CCW;
+    }
+    bool overridden = state.cullFace != cullFace || state.frontFace != frontFace || state.cullMode != cullMode;
+    rasterDirty |= overridden;
+    drawListTriangles(buffer, first, count, carried);
+    shaderCull.mode = 0;
+    state.cullFace = cullFace;
+    state.frontFace = frontFace;
+    state.cullMode = cullMode;
+    rasterDirty |= overridden;
 }
 
 void forgetWebglProgram()

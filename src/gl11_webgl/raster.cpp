@@ -204,7 +204,12 @@ void glScissor(GLint x, GLint y, GLsizei width, GLsizei height)
 
 void glCullFace(GLenum mode)
 {
-    if (deferred([=] { glCullFace(mode); }))
+    if (refusedInsideBeginEnd())
+        return;
+    // A valid one is carried in a flat list's vertices; an invalid one is recorded, to give its error when run.
+    auto call = [=] { glCullFace(mode); };
+    int value = mode == GL_BACK ? cullBack : mode == GL_FRONT ? cullFront : mode == GL_FRONT_AND_BACK ? cullFrontAndBack : 0;
+    if (value != 0 ? recordVertexStateCall(vertexCullMode, value, call) : recordCall(call))
         return;
     if (mode != GL_FRONT && mode != GL_BACK && mode != GL_FRONT_AND_BACK)
         return recordError(GL_INVALID_ENUM);
@@ -214,7 +219,12 @@ void glCullFace(GLenum mode)
 
 void glFrontFace(GLenum mode)
 {
-    if (deferred([=] { glFrontFace(mode); }))
+    if (refusedInsideBeginEnd())
+        return;
+    // A valid one is carried in a flat list's vertices; an invalid one is recorded, to give its error when run.
+    auto call = [=] { glFrontFace(mode); };
+    if ((mode == GL_CW || mode == GL_CCW) ? recordVertexStateCall(vertexFrontFace, mode == GL_CCW ? stateOn : stateOff, call)
+                                          : recordCall(call))
         return;
     if (mode != GL_CW && mode != GL_CCW)
         return recordError(GL_INVALID_ENUM);

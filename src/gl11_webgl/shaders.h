@@ -2,12 +2,20 @@
 #pragma once
 
 // Per-vertex lighting as GL 1.1 computes it for GL_LIGHT0 (positional or directional, no attenuation or spot:
-// GL's defaults), the light model's ambient, colour material for ambient and diffuse, normalising on request.
+// GL's defaults), the light model's ambient, colour material for ambient and diffuse, normalising on request (or
+// as the vertex says, where a list set GL_NORMALIZE around it).
 const char vertexShaderSource[] = R"(
 attribute vec3 position;
 attribute vec3 normal;
 attribute vec4 color;
 attribute vec2 texCoord;
+attribute float normalizeMode; // 0 as GL_NORMALIZE is, 1 always, 2 never
+// GL_CULL_FACE (0 as it is, 1 on, 2 off), plus 3 times glFrontFace (0, 1 GL_CCW, 2 GL_CW), plus 9 times glCullFace
+// (0, 1 GL_BACK, 2 GL_FRONT, 3 GL_FRONT_AND_BACK)
+attribute float cullFaceMode;
+uniform int shaderCull;        // 0: WebGL culls; else the shader does, and this is glCullFace for the vertices taking it
+uniform bool cullOn;           // GL_CULL_FACE, for the vertices that take it as it is
+uniform bool frontFaceCw;      // glFrontFace is GL_CW, for the vertices that take it as it is
 uniform mat4 modelview;
 uniform mat4 projection;
 uniform mat4 textureMatrix;
@@ -29,6 +37,23 @@ uniform float shininess;
 varying vec4 frontColor;
 varying vec2 fragmentTexCoord;
 varying float eyeDistance;
+varying float cullCode; // 0 kept, 1 discarded where counter-clockwise in the window, 2 where clockwise, 3 always
+
+float culledWinding()
+{
+    float cull = mod(cullFaceMode, 3.0);
+    float face = mod(floor((cullFaceMode + 0.5) / 3.0), 3.0);
+    float mode = floor((cullFaceMode + 0.5) / 9.0);
+    if (mode < 0.5)
+        mode = float(shaderCull);
+    bool on = cull > 1.5 ? false : cull > 0.5 || cullOn;
+    bool cw = face > 1.5 ? true : face > 0.5 ? false : frontFaceCw;
+    if (!on)
+        return 0.0;
+    if (mode > 2.5)
+        return 3.0;
+    return (mode < 1.5) == cw ? 1.0 : 2.0;
+}
 
 vec4 litColor(vec4 eye)
 {
@@ -37,7 +62,7 @@ vec4 litColor(vec4 eye)
     vec4 specular = colorMaterial == 4 ? color : materialSpecular;
     vec4 emission = colorMaterial == 5 ? color : materialEmission;
     vec3 n = normalMatrix * normal;
-    if (normalizeOn)
+    if (normalizeMode > 1.5 ? false : normalizeMode > 0.5 || normalizeOn)
         n = normalize(n);
     vec3 sum = emission.rgb + ambient.rgb * sceneAmbient.rgb;
     if (light0) {
@@ -63,6 +88,7 @@ void main()
     fragmentTexCoord = t.xy / t.w;
     eyeDistance = abs(eye.z / eye.w);
     frontColor = lighting ? litColor(eye) : color;
+    cullCode = shaderCull != 0 ? culledWinding() : 0.0;
 }
 )";
 
@@ -88,9 +114,13 @@ uniform float fogDensity;
 varying vec4 frontColor;
 varying vec2 fragmentTexCoord;
 varying float eyeDistance;
+varying float cullCode;
 
 void main()
 {
+    // WebGL's front face is counter-clockwise while the shader culls.
+    if (cullCode > 2.5 || (cullCode > 1.5 ? !gl_FrontFacing : cullCode > 0.5 && gl_FrontFacing))
+        discard;
     vec4 c = frontColor;
     if (textureOn) {
         vec4 t = texture2D(sampler, constantTexCoordOn ? constantTexCoord : fragmentTexCoord);

@@ -148,16 +148,28 @@ void setCapability(GLenum cap, bool on)
         applyCurrentColor(state.color);
 }
 
+// In a list, GL_NORMALIZE and GL_CULL_FACE are recorded apart: the list's flat copy carries them in its vertices.
+static bool recordedCapability(GLenum cap, bool on)
+{
+    auto call = [=] { setCapability(cap, on); };
+    int mode = on ? stateOn : stateOff;
+    if (cap == GL_NORMALIZE)
+        return recordVertexStateCall(vertexNormalize, mode, call);
+    if (cap == GL_CULL_FACE)
+        return recordVertexStateCall(vertexCullFace, mode, call);
+    return recordCall(call);
+}
+
 void glEnable(GLenum cap)
 {
-    if (refusedInsideBeginEnd() || recordCall([=] { setCapability(cap, true); }))
+    if (refusedInsideBeginEnd() || recordedCapability(cap, true))
         return;
     setCapability(cap, true);
 }
 
 void glDisable(GLenum cap)
 {
-    if (refusedInsideBeginEnd() || recordCall([=] { setCapability(cap, false); }))
+    if (refusedInsideBeginEnd() || recordedCapability(cap, false))
         return;
     setCapability(cap, false);
 }

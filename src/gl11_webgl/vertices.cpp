@@ -71,6 +71,8 @@ static Vertex currentVertex(float x, float y, float z)
     memcpy(v.normal, state.normal, sizeof v.normal);
     memcpy(v.color, state.color, sizeof v.color);
     memcpy(v.texCoord, state.texCoord, sizeof v.texCoord);
+    v.normalizeMode = stateAsDrawn;
+    v.cullFaceMode = stateAsDrawn;
     return v;
 }
 

@@ -887,6 +887,116 @@ static void testListsDrawnFlat()
     expect(normal[0] == 1 && normal[2] == 0, "a flat list leaves the current normal as it was");
 }
 
+// GL_NORMALIZE switched inside a list between its batches, under a matrix that lengthens normals: the batches still
+// share one draw, each lit as GL_NORMALIZE stood when it was drawn, the first one as the caller left it.
+static void testNormalizeInsideFlatList()
+{
+    resetAll();
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    glNewList(1, GL_COMPILE);
+    glPushMatrix();
+    glScalef(1, 1, 0.25f); // normals come out four times as long
+    glNormal3f(0, 0, 1);
+    colouredSquare(-0.6f, 0, 1, 1, 1);
+    glEnable(GL_NORMALIZE);
+    colouredSquare(0, 0, 1, 1, 1);
+    glDisable(GL_NORMALIZE);
+    colouredSquare(0.6f, 0, 1, 1, 1);
+    glPopMatrix();
+    glEndList();
+    struct Case {
+        bool enabledBefore;
+        int first; // the first square's grey: 214 lit with a unit normal, 255 with one four times as long
+    };
+    for (const Case &c : {Case{false, 255}, Case{true, 214}}) {
+        clearBlack();
+        if (c.enabledBefore)
+            glEnable(GL_NORMALIZE);
+        long draws = webglDrawCalls;
+        glCallList(1);
+        std::string when = c.enabledBefore ? " (GL_NORMALIZE on before)" : " (GL_NORMALIZE off before)";
+        expect(webglDrawCalls - draws == 1, "batches either side of GL_NORMALIZE in a list share one draw" + when);
+        expectPixel(0.2f, 0.5f, c.first, c.first, c.first, "a batch before GL_NORMALIZE in a list" + when);
+        expectPixel(0.5f, 0.5f, 214, 214, 214, "a batch after glEnable(GL_NORMALIZE) in a list" + when);
+        expectPixel(0.8f, 0.5f, 255, 255, 255, "a batch after glDisable(GL_NORMALIZE) in a list" + when);
+        expect(!glIsEnabled(GL_NORMALIZE), "a list leaves GL_NORMALIZE as its calls leave it" + when);
+    }
+}
+
+// A square of side 0.4 centred at (x, y), clockwise.
+static void clockwiseSquare(float x, float y, float r, float g, float b)
+{
+    glBegin(GL_QUADS);
+    glColor3f(r, g, b);
+    glVertex2f(x - 0.2f, y + 0.2f);
+    glVertex2f(x + 0.2f, y + 0.2f);
+    glVertex2f(x + 0.2f, y - 0.2f);
+    glVertex2f(x - 0.2f, y - 0.2f);
+    glEnd();
+}
+
+// GL_CULL_FACE, glFrontFace and glCullFace switched inside a list between its batches: one draw, each batch culled as GL culls
+// it where it stands in the list (the first as the caller left culling), and a face drawn two-sided over its
+// coplanar twin still loses the depth test to it, as drawn in order.
+static void testCullingInsideFlatList()
+{
+    resetAll();
+    glNewList(1, GL_COMPILE);
+    clockwiseSquare(-0.6f, 0.5f, 1, 1, 0); // A: as the caller culls
+    glDisable(GL_CULL_FACE);
+    clockwiseSquare(0, 0.5f, 0, 1, 1); // B: never culled
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    clockwiseSquare(0.6f, 0.5f, 1, 0, 1); // C: a front face
+    glFrontFace(GL_CCW);
+    clockwiseSquare(-0.6f, -0.5f, 1, 1, 1); // D: a back face
+    colouredSquare(0.6f, -0.5f, 1, 0, 0);   // E: a front face, then its twin drawn two-sided
+    glDisable(GL_CULL_FACE);
+    clockwiseSquare(0.6f, -0.5f, 0, 1, 0);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_FRONT);
+    colouredSquare(0, -0.5f, 1, 1, 1); // F: a front face culled
+    glCullFace(GL_BACK);
+    glEndList();
+    struct Case {
+        bool cullBefore;
+        GLenum cullMode;
+        bool aSeen, cSeen, dSeen;
+        int e[3]; // the two-sided pair: the first face wins the depth tie unless it is culled
+    };
+    const Case cases[] = {{false, GL_BACK, true, true, false, {255, 0, 0}},
+                          {true, GL_BACK, false, true, false, {255, 0, 0}},
+                          {true, GL_FRONT, true, false, true, {0, 255, 0}}};
+    for (const Case &c : cases) {
+        glDisable(GL_CULL_FACE);
+        if (c.cullBefore)
+            glEnable(GL_CULL_FACE);
+        glCullFace(c.cullMode);
+        glEnable(GL_DEPTH_TEST);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        long draws = webglDrawCalls;
+        glCallList(1);
+        std::string when = std::string(c.cullBefore ? " (culling on" : " (culling off") +
+                           (c.cullMode == GL_BACK ? ", GL_BACK)" : ", GL_FRONT)");
+        expect(webglDrawCalls - draws == 1, "batches either side of culling calls in a list share one draw" + when);
+        expectPixel(0.2f, 0.75f, c.aSeen ? 255 : 0, c.aSeen ? 255 : 0, 0, "a batch culled as the caller left it" + when);
+        expectPixel(0.5f, 0.75f, 0, 255, 255, "a batch after glDisable(GL_CULL_FACE) in a list" + when);
+        expectPixel(0.8f, 0.75f, c.cSeen ? 255 : 0, 0, c.cSeen ? 255 : 0, "a batch after glFrontFace(GL_CW)" + when);
+        int d = c.dSeen ? 255 : 0;
+        expectPixel(0.2f, 0.25f, d, d, d, "a batch after glFrontFace(GL_CCW)" + when);
+        expectPixel(0.8f, 0.25f, c.e[0], c.e[1], c.e[2], "coplanar faces, one drawn two-sided after" + when);
+        expectPixel(0.5f, 0.25f, 0, 0, 0, "a batch after glCullFace(GL_FRONT)" + when);
+        GLint frontFace = 0, cullMode = 0;
+        glGetIntegerv(GL_FRONT_FACE, &frontFace);
+        glGetIntegerv(GL_CULL_FACE_MODE, &cullMode);
+        expect(glIsEnabled(GL_CULL_FACE) && frontFace == GL_CCW && cullMode == GL_BACK,
+               "a list leaves culling as its calls leave it" + when);
+        glDisable(GL_DEPTH_TEST);
+    }
+}
+
 int main()
 {
     setDisplayMode(modeDouble | modeRgb | modeDepth16 | modeStencil);
@@ -910,6 +1020,8 @@ int main()
     testTextureObjects();
     testListNamesAtTheTop();
     testListsDrawnFlat();
+    testNormalizeInsideFlatList();
+    testCullingInsideFlatList();
     printf("gl tests: %d passed, %d failed\n", passed, failed);
     return 0;
 }
