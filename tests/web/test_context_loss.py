@@ -11,8 +11,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, '..', 'window'))
-import chromium  # noqa: E402
-from test_page import TAB, Failure, Run, check, desktop_run  # noqa: E402
+from test_page import TAB, check, desktop_run, run_suite  # noqa: E402
 
 BEING_RESTORED = 'the graphics were reset; they are being restored'
 NOT_RESTORED = 'the graphics were not restored; reload the page to start again'
@@ -138,25 +137,7 @@ def main():
     if len(sys.argv) != 3:
         print(__doc__.split('\n')[4], file=sys.stderr)
         return 2
-    wanted = os.environ.get('VORLANE_PAGE_TESTS', '')
-    run = Run(sys.argv[1], sys.argv[2], None)
-    passed = failed = 0
-    try:
-        for test in all_tests():
-            if wanted and wanted not in test.__name__:
-                continue
-            try:
-                test(run)
-                passed += 1
-                print('PASS', test.__name__, flush=True)
-            except (Failure, chromium.PageError, RuntimeError) as problem:
-                failed += 1
-                print('FAIL', test.__name__ + ':', problem, flush=True)
-    finally:
-        run.close(failed > 0)
-    print('Context tests: %d passed, %d failed' % (passed, failed))
-    return 1 if failed else 0
-
+    return run_suite(all_tests(), sys.argv[1], sys.argv[2], None, 'Context tests')
 
 if __name__ == '__main__':
     sys.exit(main())
