@@ -14,24 +14,14 @@ wait_until_asleep
 calm_view=$(view_sample)
 
 first_on_word() { # prints "x y" of the first row where the panel shows a switch "on", in its light green
-  python3 - "$window_id" <<'PY' || fail "cannot read the window's pixels"
-import ctypes, sys
-x11 = ctypes.CDLL("libX11.so.6")
-x11.XOpenDisplay.restype = ctypes.c_void_p
-x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-x11.XGetImage.restype = ctypes.c_void_p
-x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
-                          ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-x11.XGetPixel.restype = ctypes.c_ulong
-x11.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
-display = x11.XOpenDisplay(None)
-image = x11.XGetImage(display, int(sys.argv[1]), 0, 0, 500, 500, 0xFFFFFFFF, 2)
-if not image:
-    sys.exit(1)
-for y in range(500):
-    for x in range(500):
-        p = x11.XGetPixel(image, x, y)
-        if abs((p >> 16 & 255) - 140) < 20 and abs((p >> 8 & 255) - 230) < 20 and abs((p & 255) - 140) < 20:
+  PYTHONPATH="$window_lib_folder" python3 - "$window_id" <<'PY' || fail "cannot read the window's pixels"
+import sys
+from x11_pixels import open_display, rectangle, rgb
+rows = rectangle(open_display(), int(sys.argv[1]), 0, 0, 500, 500)
+for y, row in enumerate(rows):
+    for x, pixel in enumerate(row):
+        r, g, b = rgb(pixel)
+        if abs(r - 140) < 20 and abs(g - 230) < 20 and abs(b - 140) < 20:
             print(x + 3, y + 4)
             sys.exit(0)
 sys.exit(2)

@@ -25,17 +25,16 @@ notices="150 440 350 496" # where a notice shows at the bottom of a 500 x 500 wi
 start_in "$scratch"
 wait_until_asleep # the hint has gone by itself
 calm_view=$(view_sample)
-calm_notices=$(region_sample $notices)
 
 # The collision switch changes nothing in the picture but its notice.
+watch_region "$notices"
+woken=$(wake_ups)
 press f
 wait_for_output '^Collision activees\? : 0$'
-wait_for_region "$notices" "$calm_notices"
-woken=$(wake_ups)
-wait_for_region "$notices" "$calm_notices" same
+wait_for_region_to_show_and_go
 wait_until_asleep
 woken=$(($(wake_ups) - woken))
-echo "a notice went by itself; the loop slept through it with $woken switches"
+echo "a notice went by itself; the loop slept through the key and the notice with $woken switches"
 # Polling would have woken the loop some 120 times in the notice's 2 s.
 [ "$woken" -lt 30 ] || fail "the loop woke $woken times while a notice was shown"
 [ "$(view_sample)" = "$calm_view" ] || fail "the picture is not what it was before the notice"

@@ -124,32 +124,13 @@ cpu_ticks() { # user plus system CPU time of vorlane so far, in clock ticks
 }
 
 window_pixels() { # prints "r g b" for each pair of window coordinates given (x right, y down from the top-left)
-  python3 - "$window_id" "$@" <<'PY' || fail "cannot read the window's pixels"
-import ctypes, sys
-x11 = ctypes.CDLL("libX11.so.6")
-x11.XOpenDisplay.restype = ctypes.c_void_p
-x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-x11.XGetImage.restype = ctypes.c_void_p
-x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
-                          ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-x11.XGetPixel.restype = ctypes.c_ulong
-x11.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
-x11.XDestroyImage.argtypes = [ctypes.c_void_p]
-x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-
-display = x11.XOpenDisplay(None)
-if not display:
-    sys.exit(1)
-window = int(sys.argv[1])
+  PYTHONPATH="$window_lib_folder" python3 - "$window_id" "$@" <<'PY' || fail "cannot read the window's pixels"
+import sys
+from x11_pixels import open_display, rectangle, rgb
+display = open_display()
 coordinates = [int(value) for value in sys.argv[2:]]
 for x, y in zip(coordinates[0::2], coordinates[1::2]):
-    image = x11.XGetImage(display, window, x, y, 1, 1, 0xFFFFFFFF, 2)  # ZPixmap
-    if not image:
-        sys.exit(1)
-    pixel = x11.XGetPixel(image, 0, 0)  # 24-bit TrueColor: 0xRRGGBB
-    x11.XDestroyImage(image)
-    print((pixel >> 16) & 255, (pixel >> 8) & 255, pixel & 255)
-x11.XCloseDisplay(display)
+    print(*rgb(rectangle(display, int(sys.argv[1]), x, y, 1, 1)[0][0]))
 PY
 }
 
@@ -167,11 +148,13 @@ view_sample() { # a fingerprint of the picture: the colours at the view_points
 }
 
 region_sample() { # a fingerprint of the rectangle $1,$2 to $3,$4 (window pixels, corners included): every 4th pixel
-  local points=() x y
-  for ((y = $2; y <= $4; y += 4)); do
-    for ((x = $1; x <= $3; x += 4)); do points+=("$x" "$y"); done
-  done
-  window_pixels "${points[@]}" | tr '\n' ' '
+  PYTHONPATH="$window_lib_folder" python3 - "$window_id" "$@" <<'PY' || fail "cannot read the window's pixels"
+import sys
+from x11_pixels import open_display, rectangle, rgb
+x0, y0, x1, y1 = (int(value) for value in sys.argv[2:6])
+rows = rectangle(open_display(), int(sys.argv[1]), x0, y0, x1 - x0 + 1, y1 - y0 + 1, 4)
+print(" ".join("%d %d %d" % rgb(pixel) for row in rows for pixel in row))
+PY
 }
 
 wait_for_region() { # waits at most 30 s until region_sample $1 (quoted "x0 y0 x1 y1") differs from $2 ($3 = "same": equals it)
@@ -183,6 +166,53 @@ wait_for_region() { # waits at most 30 s until region_sample $1 (quoted "x0 y0 x
     [ $SECONDS -lt $deadline ] || fail "the region $1 did not change as expected within 30 s"
     sleep 0.1
   done
+}
+
+watch_region() { # watches the rectangle "x0 y0 x1 y1" $1 from now on: its picture now is its calm one
+  # A notice stays 2 s: one process polling the window sees it come and go even on a busy machine, where a new
+  # process per sample could start after it had gone.
+  region_watch_out=$(mktemp)
+  # shellcheck disable=SC2086
+  PYTHONPATH="$window_lib_folder" python3 - "$window_id" $1 >"$region_watch_out" <<'PY' &
+import sys, time
+from x11_pixels import open_display, rectangle
+display = open_display()
+window = int(sys.argv[1])
+x0, y0, x1, y1 = (int(value) for value in sys.argv[2:6])
+
+def sample():  # every 4th pixel of every 4th row
+    return rectangle(display, window, x0, y0, x1 - x0 + 1, y1 - y0 + 1, 4)
+
+calm = sample()
+print("watching", flush=True)
+deadline = time.monotonic() + 30
+shown = False
+while time.monotonic() < deadline:
+    now = sample()
+    if not shown and now != calm:
+        shown = True
+        print("shown", flush=True)
+    elif shown and now == calm:
+        print("gone", flush=True)
+        sys.exit(0)
+    time.sleep(0.05)
+sys.exit(1)
+PY
+  region_watch_pid=$!
+  local deadline=$((SECONDS + 30))
+  until grep -q '^watching$' "$region_watch_out"; do
+    kill -0 "$region_watch_pid" 2>/dev/null || fail "cannot watch the region $1"
+    [ $SECONDS -lt $deadline ] || fail "cannot watch the region $1"
+    sleep 0.05
+  done
+}
+
+wait_for_region_to_show_and_go() { # waits for the watch_region watcher to see its region change and come back (30 s)
+  wait "$region_watch_pid"
+  local status=$? seen
+  seen=$(tr '\n' ' ' <"$region_watch_out")
+  rm -f "$region_watch_out"
+  [ "$status" -eq 0 ] || fail "the watched region did not change and come back within 30 s (saw: $seen)"
 }
 
 png_pixels() { # prints "r g b" of PNG file $1 at each pair of coordinates after it (x right, y down from the top-left)

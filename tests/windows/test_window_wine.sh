@@ -81,12 +81,10 @@ capture_matches 3 mirror
 # F1 again gives the picture back.
 wait_until_asleep
 calm_view=$(view_sample)
-notices="150 440 350 496"
-calm_notices=$(region_sample $notices)
+watch_region "150 440 350 496" # where a notice shows at the bottom of a 500 x 500 window
 press f
 wait_for_output '^Collision activees\? : 0$'
-wait_for_region "$notices" "$calm_notices"
-wait_for_region "$notices" "$calm_notices" same
+wait_for_region_to_show_and_go
 press F1
 wait_for_new_view "$calm_view"
 press F1
