@@ -69,7 +69,11 @@ count_ctest "$logs/windows.log"
 
 echo "== Browser build (Emscripten) and its tests in headless Chromium =="
 bash "$top/scripts/build_web.sh" test 2>&1 | tee "$logs/web.log"
+web_status=${PIPESTATUS[0]}
+failed_before=$failed
 count_suites "$logs/web.log"
+# A suite that died before its closing line (an exception, a timeout) is counted as one failure.
+[ "$web_status" -eq 0 ] || [ "$failed" -gt "$failed_before" ] || failed=$((failed + 1))
 
 echo "== Fuzzing the TGA reader, the font checks and the catalogue reader (${fuzz_seconds} s each) =="
 bash "$top/fuzz/run_fuzz.sh" "$fuzz_seconds" 2>&1 | tee "$logs/fuzz.log"

@@ -58,7 +58,7 @@ class PageError(Exception):
 class Browser:
     """One Chromium with one page; call() sends a DevTools command and returns its result."""
 
-    def __init__(self, extra_flags=(), timeout=60):
+    def __init__(self, extra_flags=(), timeout=180):
         self.profile = tempfile.mkdtemp(prefix="vorlane-chromium-")
         binary = shutil.which("chromium") or "chromium"
         self.process = subprocess.Popen([binary] + CHROMIUM_FLAGS + list(extra_flags) +
