@@ -1,6 +1,6 @@
 // The page around Vorlane: checks for WebAssembly and WebGL, hands the address's options and the browser's languages
-// to the program, fetches the program's files showing their progress until the first frame, then the program's own
-// error messages and its end.
+// to the program, fetches the program's files showing their progress until the first frame while a worker makes its
+// textures (vorlane-textures.js), then shows the program's own error messages and its end.
 (function () {
   'use strict';
 
@@ -55,6 +55,7 @@
   var errorLines = [];  // what the program wrote on standard error: its own messages, shown if it ends on them
   var outputLines = []; // standard output before the first frame, shown when the program ends there (--help, --version)
   var endedOn = false;
+  var refused = false; // no WebGL: the program is not run
 
   function say(message, asMessage) {
     status.textContent = message;
@@ -69,7 +70,13 @@
   function webGlPresent() {
     try {
       var probe = document.createElement('canvas');
-      return !!(window.WebGLRenderingContext && (probe.getContext('webgl') || probe.getContext('experimental-webgl')));
+      var context = window.WebGLRenderingContext &&
+        (probe.getContext('webgl') || probe.getContext('experimental-webgl'));
+      // Its resources go at once rather than at the next collection.
+      var loser = context && context.getExtension('WEBGL_lose_context');
+      if (loser)
+        loser.loseContext();
+      return !!context;
     } catch (e) {
       return false;
     }
@@ -89,8 +96,9 @@
     return languages.map(function (language) { return String(language).replace(/-/g, '_'); }).join(':');
   }
 
-  // The program's files, fetched by the page itself so that the progress line counts every byte the page loads.
-  var programFiles = ['vorlane.js', 'vorlane.wasm', 'vorlane.data'];
+  // The program's folder in the page's memory (WEB_PROGRAM_FOLDER in cmake/web_program.cmake): the program finds its
+  // textures there as on the desktop.
+  var textureFolder = '/vorlane/textures';
 
   function showProgress(files) {
     // The whole is known once every file's length has come.
@@ -105,43 +113,179 @@
       say(fill(text.progress, [(loaded / 1e6).toFixed(1), (total / 1e6).toFixed(1)]), false);
   }
 
-  // The file's bytes, each piece counted in file.loaded as it arrives.
-  function fetchCounting(name, file, report) {
+  function fetchChecked(name) {
     return fetch(name).then(function (response) {
       if (!response.ok)
         throw new Error(name + ': ' + response.status + ' ' + response.statusText);
-      file.total = Number(response.headers.get('Content-Length')) || 0;
-      file.sized = true;
-      report();
-      var reader = response.body.getReader();
-      var pieces = [];
-      function next() {
-        return reader.read().then(function (piece) {
-          if (piece.done)
-            return new Blob(pieces).arrayBuffer();
-          pieces.push(piece.value);
-          file.loaded += piece.value.length;
-          report();
-          return next();
-        });
-      }
-      return next();
+      return response;
     });
   }
 
-  // The status line stays until the program has drawn its first frame.
+  // The response's bytes, each piece counted in file.loaded as it arrives.
+  function countedBytes(response, file, report) {
+    file.total = Number(response.headers.get('Content-Length')) || 0;
+    file.sized = true;
+    report();
+    var reader = response.body.getReader();
+    var pieces = [];
+    function next() {
+      return reader.read().then(function (piece) {
+        if (piece.done)
+          return new Blob(pieces).arrayBuffer();
+        pieces.push(piece.value);
+        file.loaded += piece.value.length;
+        report();
+        return next();
+      });
+    }
+    return next();
+  }
+
+  // The program's code, compiled while it arrives; compiled so, the browser also keeps the compiled code for the
+  // next visit. A browser that cannot, or a server that does not call it WebAssembly, has it compiled from the bytes
+  // counted beside.
+  function compiledProgram(file, report) {
+    return fetchChecked('vorlane.wasm').then(function (response) {
+      var bytes = countedBytes(response.clone(), file, report);
+      var streamed = typeof WebAssembly.compileStreaming === 'function' ?
+        WebAssembly.compileStreaming(response) : Promise.reject(new Error('no streaming'));
+      return streamed.catch(function () {
+        return bytes.then(function (code) { return WebAssembly.compile(code); });
+      });
+    });
+  }
+
+  // The textures (vorlane-textures.js): {archive, index, source, makingMilliseconds, where}, made once for the page
+  // (Start again takes them as they are). A worker makes them beside the main program's loading; where no worker
+  // runs, the page makes them; where neither can, the program starts without them and reports them missing, as on the
+  // desktop. The wait, settled with them, holds the program's main until they are written.
+  var textures = null;
+
+  function texturesFromWorker(progress) {
+    return new Promise(function (resolve, reject) {
+      var worker = new Worker('vorlane-textures.js');
+      textures.worker = worker;
+      worker.onmessage = function (event) {
+        var answer = event.data;
+        if (answer.progress) {
+          progress(answer.progress[0], answer.progress[1]);
+        } else if (answer.failed) {
+          worker.terminate();
+          reject(new Error(answer.failed));
+        } else {
+          answer.where = 'worker';
+          resolve(answer);
+        }
+      };
+      // Its failure is the worker's alone: the page then makes the textures itself.
+      worker.onerror = function (event) {
+        event.preventDefault();
+        worker.terminate();
+        reject(new Error(event.message));
+      };
+      worker.postMessage({maker: 'vorlane-textures.wasm'});
+    });
+  }
+
+  function texturesInPage(progress) {
+    return new Promise(function (resolve, reject) {
+      if (window.vorlaneTextures)
+        return resolve();
+      var script = document.createElement('script');
+      script.src = 'vorlane-textures.js';
+      script.onload = resolve;
+      script.onerror = function () { reject(new Error('vorlane-textures.js')); };
+      document.head.appendChild(script);
+    }).then(function () {
+      return window.vorlaneTextures('vorlane-textures.wasm', progress);
+    }).then(function (made) {
+      made.where = 'page';
+      return made;
+    });
+  }
+
+  function makeTextures(file, report) {
+    textures = {done: false, value: null};
+    var progress = function (loaded, total) {
+      file.loaded = loaded;
+      file.total = total;
+      file.sized = true;
+      report();
+    };
+    textures.wait = (typeof Worker === 'function' ? texturesFromWorker(progress) : Promise.reject(new Error()))
+      .catch(function () { return texturesInPage(progress); })
+      .catch(function (problem) {
+        console.error('vorlane-textures: ' + problem);
+        return null;
+      }).then(function (made) {
+        textures.done = true;
+        textures.value = made;
+        file.sized = true;
+        report();
+        return made;
+      });
+  }
+
+  // Into the program's folder in its memory, where it reads them as on the desktop; a file that cannot be written is
+  // left missing, which the program's texture report then names.
+  function writeTextures(program, made) {
+    try {
+      program.FS_createPath('/', textureFolder.slice(1), true, true);
+      made.index.forEach(function (file) {
+        program.FS_createDataFile(textureFolder, file.name, new Uint8Array(made.archive, file.offset, file.length),
+                                  true, true, true);
+      });
+    } catch (problem) {
+      console.error('vorlane-textures: ' + problem);
+    }
+  }
+
+  // Before main: the textures written, or main held until they come. For the benchmark and the tests,
+  // program.vorlaneTextureFigures tells where they came from, how long the maker ran and how long main was held for
+  // them alone, the rest of the program ready.
+  function placeTextures(program) {
+    var figures = program.vorlaneTextureFigures = {heldMilliseconds: 0};
+    var heldSince = null;
+    function place(made) {
+      if (heldSince !== null)
+        figures.heldMilliseconds = performance.now() - heldSince;
+      if (!made)
+        return;
+      figures.source = made.source;
+      figures.where = made.where;
+      figures.makingMilliseconds = made.makingMilliseconds;
+      writeTextures(program, made);
+    }
+    if (textures.done)
+      return place(textures.value);
+    program.monitorRunDependencies = function (left) {
+      if (left === 1 && !textures.done)
+        heldSince = performance.now();
+    };
+    program.addRunDependency('vorlane-textures');
+    textures.wait.then(function (made) {
+      place(made);
+      program.removeRunDependency('vorlane-textures');
+    });
+  }
+
+  // The status line stays until the program has drawn its first frame; the page's files are kept for later visits
+  // from then on, out of the first visit's way.
   function hideAtFirstFrame() {
     if (endedOn)
       return;
-    if (Module.vorlaneRunning && Module._pageFrameCount() > 0)
+    if (Module.vorlaneRunning && Module._pageFrameCount() > 0) {
       status.hidden = true;
-    else
+      keepPageFiles();
+    } else {
       requestAnimationFrame(hideAtFirstFrame);
+    }
   }
 
   function runProgram(contents) {
-    Module.wasmBinary = contents[1];
-    Module.getPreloadedPackage = function () { return contents[2]; };
+    if (refused)
+      return;
+    Module.getPreloadedPackage = function () { return contents[1]; };
     var script = document.createElement('script');
     script.id = 'program';
     script.src = URL.createObjectURL(new Blob([contents[0]], {type: 'text/javascript'}));
@@ -177,6 +321,7 @@
 
   function onEnd(code) {
     endedOn = true;
+    keepPageFiles();
     Module.vorlaneEnded = true;
     if (code === 0 && !Module.vorlaneRunning && outputLines.length) {
       showUsage(outputLines);
@@ -256,27 +401,43 @@
         Module.ENV.LANGUAGE = languageList();
         // No home folder (undefined removes it): screenshots are written to the working folder, then downloaded.
         Module.ENV.HOME = undefined;
+      }, function () {
+        placeTextures(program);
       }],
-      // The textures are made here rather than downloaded: the program finds them in its folder as on the desktop.
-      onRuntimeInitialized: function () {
-        var started = performance.now();
-        Module._vorlaneMakeTextures();
-        Module.vorlaneTextureMilliseconds = performance.now() - started;
+      // The code compiled as it came, instantiated with what the program's script gives it.
+      instantiateWasm: function (imports, receive) {
+        compiled.then(function (module) {
+          return WebAssembly.instantiate(module, imports).then(function (instance) { receive(instance, module); });
+        }).catch(onFailure);
+        return {};
       },
       onExit: onEnd,
       onAbort: onFailure,
     };
+    var program = window.Module;
     var old = document.getElementById('program');
     if (old)
       old.parentNode.removeChild(old);
-    var files = programFiles.map(function () { return {loaded: 0, total: 0, sized: false}; });
+    var files = [0, 1, 2, 3].map(function () { return {loaded: 0, total: 0, sized: false}; });
     var report = function () { showProgress(files); };
-    Promise.all(programFiles.map(function (name, i) { return fetchCounting(name, files[i], report); }))
-      .then(runProgram, onFailure);
+    if (!textures)
+      makeTextures(files[3], report);
+    else
+      files[3].sized = true;
+    var compiled = compiledProgram(files[1], report);
+    compiled.catch(onFailure);
+    var counted = function (name, file) {
+      return fetchChecked(name).then(function (response) { return countedBytes(response, file, report); });
+    };
+    Promise.all([counted('vorlane.js', files[0]), counted('vorlane.data', files[2])]).then(runProgram, onFailure);
   }
 
   // A second visit then starts without the network (browsers allow workers on https and this machine's addresses).
+  var keptOn = false;
   function keepPageFiles() {
+    if (keptOn)
+      return;
+    keptOn = true;
     if ('serviceWorker' in navigator && window.isSecureContext)
       navigator.serviceWorker.register('vorlane-sw.js').catch(function () {});
   }
@@ -285,12 +446,16 @@
   canvas.addEventListener('mousedown', focusCanvas);
   window.addEventListener('load', focusCanvas);
   window.addEventListener('error', function (event) { onFailure(event.message); });
-  if (!webAssemblyPresent())
+  if (!webAssemblyPresent()) {
     say(text.noWasm, true);
-  else if (!webGlPresent())
-    say(text.noWebGl, true);
-  else {
-    keepPageFiles();
+  } else {
+    // The files are on their way while WebGL is looked for.
     start();
+    if (!webGlPresent()) {
+      refused = true;
+      if (textures.worker)
+        textures.worker.terminate();
+      say(text.noWebGl, true);
+    }
   }
 })();
