@@ -121,6 +121,16 @@
     });
   }
 
+  // The pieces joined in one array (without a trip through a Blob, which the browser keeps out of the page).
+  function joined(pieces) {
+    var whole = new Uint8Array(pieces.reduce(function (length, piece) { return length + piece.length; }, 0));
+    pieces.reduce(function (at, piece) {
+      whole.set(piece, at);
+      return at + piece.length;
+    }, 0);
+    return whole.buffer;
+  }
+
   // The response's bytes, each piece counted in file.loaded as it arrives.
   function countedBytes(response, file, report) {
     file.total = Number(response.headers.get('Content-Length')) || 0;
@@ -131,7 +141,7 @@
     function next() {
       return reader.read().then(function (piece) {
         if (piece.done)
-          return new Blob(pieces).arrayBuffer();
+          return joined(pieces);
         pieces.push(piece.value);
         file.loaded += piece.value.length;
         report();
@@ -155,16 +165,17 @@
     });
   }
 
-  // The textures (vorlane-textures.js): {archive, index, source, makingMilliseconds, where}, made once for the page
-  // (Start again takes them as they are). A worker makes them beside the main program's loading; where no worker
-  // runs, the page makes them; where neither can, the program starts without them and reports them missing, as on the
-  // desktop. The wait, settled with them, holds the program's main until they are written.
+  // The textures (vorlane-textures.js), made once for the page (Start again takes them as they are): two workers make
+  // a part each beside the main program's loading (one where the machine has a single core); where a worker cannot,
+  // the page makes its part; where neither can, the program starts without those files and reports them missing, as
+  // on the desktop. textures.value: {blocks: [{archive, index}], source, where, makingMilliseconds}.
   var textures = null;
+  var textureParts = navigator.hardwareConcurrency > 1 ? 2 : 1;
 
-  function texturesFromWorker(progress) {
+  function texturesFromWorker(part, progress) {
     return new Promise(function (resolve, reject) {
       var worker = new Worker('vorlane-textures.js');
-      textures.worker = worker;
+      textures.workers.push(worker);
       worker.onmessage = function (event) {
         var answer = event.data;
         if (answer.progress) {
@@ -177,53 +188,75 @@
           resolve(answer);
         }
       };
-      // Its failure is the worker's alone: the page then makes the textures itself.
+      // Its failure is the worker's alone: the page then makes its part itself.
       worker.onerror = function (event) {
         event.preventDefault();
         worker.terminate();
         reject(new Error(event.message));
       };
-      worker.postMessage({maker: 'vorlane-textures.wasm'});
+      worker.postMessage({maker: 'vorlane-textures.wasm', part: part, parts: textureParts});
     });
   }
 
-  function texturesInPage(progress) {
-    return new Promise(function (resolve, reject) {
-      if (window.vorlaneTextures)
-        return resolve();
-      var script = document.createElement('script');
-      script.src = 'vorlane-textures.js';
-      script.onload = resolve;
-      script.onerror = function () { reject(new Error('vorlane-textures.js')); };
-      document.head.appendChild(script);
-    }).then(function () {
-      return window.vorlaneTextures('vorlane-textures.wasm', progress);
+  // The maker's script in the page, loaded once for every part that needs it.
+  var pageMaker = null;
+
+  function texturesInPage(part, progress) {
+    if (!pageMaker) {
+      pageMaker = new Promise(function (resolve, reject) {
+        var script = document.createElement('script');
+        script.src = 'vorlane-textures.js';
+        script.onload = resolve;
+        script.onerror = function () { reject(new Error('vorlane-textures.js')); };
+        document.head.appendChild(script);
+      });
+    }
+    return pageMaker.then(function () {
+      return window.vorlaneTextures('vorlane-textures.wasm', part, textureParts, progress);
     }).then(function (made) {
       made.where = 'page';
       return made;
     });
   }
 
+  // One part's block, or null when it could not be made.
+  function texturePart(part, progress) {
+    return (typeof Worker === 'function' ? texturesFromWorker(part, progress) : Promise.reject(new Error()))
+      .catch(function () { return texturesInPage(part, progress); })
+      .catch(function (problem) {
+        console.error('vorlane-textures: ' + problem);
+        return null;
+      });
+  }
+
   function makeTextures(file, report) {
-    textures = {done: false, value: null};
+    textures = {done: false, value: null, workers: []};
+    // Every part fetches the maker, the first from the network, the others from the browser's cache: the first counts.
     var progress = function (loaded, total) {
       file.loaded = loaded;
       file.total = total;
       file.sized = true;
       report();
     };
-    textures.wait = (typeof Worker === 'function' ? texturesFromWorker(progress) : Promise.reject(new Error()))
-      .catch(function () { return texturesInPage(progress); })
-      .catch(function (problem) {
-        console.error('vorlane-textures: ' + problem);
-        return null;
-      }).then(function (made) {
-        textures.done = true;
-        textures.value = made;
-        file.sized = true;
-        report();
-        return made;
+    var parts = [];
+    for (var part = 0; part < textureParts; part++)
+      parts.push(texturePart(part, part === 0 ? progress : function () {}));
+    textures.wait = Promise.all(parts).then(function (made) {
+      var blocks = made.filter(function (block) { return block; });
+      var places = blocks.map(function (block) { return block.where; }).filter(function (where, i, all) {
+        return all.indexOf(where) === i;
       });
+      textures.done = true;
+      textures.value = {
+        blocks: blocks,
+        source: blocks.every(function (block) { return block.source === 'stored'; }) ? 'stored' : 'made',
+        where: places.sort().reverse().join(' and '),
+        makingMilliseconds: Math.max.apply(null, blocks.map(function (block) { return block.makingMilliseconds; })),
+      };
+      file.sized = true;
+      report();
+      return textures.value;
+    });
   }
 
   // Into the program's folder in its memory, where it reads them as on the desktop; a file that cannot be written is
@@ -231,9 +264,11 @@
   function writeTextures(program, made) {
     try {
       program.FS_createPath('/', textureFolder.slice(1), true, true);
-      made.index.forEach(function (file) {
-        program.FS_createDataFile(textureFolder, file.name, new Uint8Array(made.archive, file.offset, file.length),
-                                  true, true, true);
+      made.blocks.forEach(function (block) {
+        block.index.forEach(function (file) {
+          program.FS_createDataFile(textureFolder, file.name, new Uint8Array(block.archive, file.offset, file.length),
+                                    true, true, true);
+        });
       });
     } catch (problem) {
       console.error('vorlane-textures: ' + problem);
@@ -249,7 +284,7 @@
     function place(made) {
       if (heldSince !== null)
         figures.heldMilliseconds = performance.now() - heldSince;
-      if (!made)
+      if (!made.blocks.length)
         return;
       figures.source = made.source;
       figures.where = made.where;
@@ -453,8 +488,7 @@
     start();
     if (!webGlPresent()) {
       refused = true;
-      if (textures.worker)
-        textures.worker.terminate();
+      textures.workers.forEach(function (worker) { worker.terminate(); });
       say(text.noWebGl, true);
     }
   }

@@ -28,10 +28,10 @@ static std::vector<unsigned char> archiveOf(const std::vector<MadeTextureFile> &
     return out;
 }
 
-// Makes every texture file; returns the block, valid until the next call.
-extern "C" const unsigned char *vorlaneTextureArchive()
+// Makes the texture files that fall to part of parts (makeTextureFiles); returns the block, valid until the next call.
+extern "C" const unsigned char *vorlaneTextureArchive(int part, int parts)
 {
-    archive = archiveOf(makeTextureFiles());
+    archive = archiveOf(makeTextureFiles(part, parts));
     return archive.data();
 }
 
