@@ -55,7 +55,7 @@
   var errorLines = [];  // what the program wrote on standard error: its own messages, shown if it ends on them
   var outputLines = []; // standard output before the first frame, shown when the program ends there (--help, --version)
   var endedOn = false;
-  var refused = false; // no WebGL: the program is not run
+  var refused = false; // no WebGL: the program is not run (and the page has ended on its message)
 
   function say(message, asMessage) {
     status.textContent = message;
@@ -151,11 +151,11 @@
     return next();
   }
 
-  // The program's code, compiled while it arrives; compiled so, the browser also keeps the compiled code for the
-  // next visit. A browser that cannot, or a server that does not call it WebAssembly, has it compiled from the bytes
+  // WebAssembly code, compiled while it arrives; compiled so, the browser also keeps the compiled code for the next
+  // visit. A browser that cannot, or a server that does not call it WebAssembly, has it compiled from the bytes
   // counted beside.
-  function compiledProgram(file, report) {
-    return fetchChecked('vorlane.wasm').then(function (response) {
+  function compiledCode(name, file, report) {
+    return fetchChecked(name).then(function (response) {
       var bytes = countedBytes(response.clone(), file, report);
       var streamed = typeof WebAssembly.compileStreaming === 'function' ?
         WebAssembly.compileStreaming(response) : Promise.reject(new Error('no streaming'));
@@ -166,21 +166,20 @@
   }
 
   // The textures (vorlane-textures.js), made once for the page (Start again takes them as they are): two workers make
-  // a part each beside the main program's loading (one where the machine has a single core); where a worker cannot,
-  // the page makes its part; where neither can, the program starts without those files and reports them missing, as
-  // on the desktop. textures.value: {blocks: [{archive, index}], source, where, makingMilliseconds}.
+  // a part each beside the main program's loading (one where the machine has a single core), from the maker the page
+  // compiles once; where a worker cannot, the page makes its part; where neither can, the program starts without
+  // those files and reports them missing, as on the desktop.
+  // textures.value: {blocks: [{archive, index}], source, where, makingMilliseconds}.
   var textures = null;
   var textureParts = navigator.hardwareConcurrency > 1 ? 2 : 1;
 
-  function texturesFromWorker(part, progress) {
+  function texturesFromWorker(maker, part) {
     return new Promise(function (resolve, reject) {
       var worker = new Worker('vorlane-textures.js');
       textures.workers.push(worker);
       worker.onmessage = function (event) {
         var answer = event.data;
-        if (answer.progress) {
-          progress(answer.progress[0], answer.progress[1]);
-        } else if (answer.failed) {
+        if (answer.failed) {
           worker.terminate();
           reject(new Error(answer.failed));
         } else {
@@ -194,14 +193,18 @@
         worker.terminate();
         reject(new Error(event.message));
       };
-      worker.postMessage({maker: 'vorlane-textures.wasm', part: part, parts: textureParts});
+      worker.postMessage({part: part, parts: textureParts});
+      // The worker searches the storage meanwhile; a module that cannot be handed over leaves it none.
+      maker.then(function (module) { worker.postMessage({maker: module}); }).catch(function () {
+        worker.postMessage({maker: null});
+      });
     });
   }
 
   // The maker's script in the page, loaded once for every part that needs it.
   var pageMaker = null;
 
-  function texturesInPage(part, progress) {
+  function texturesInPage(maker, part) {
     if (!pageMaker) {
       pageMaker = new Promise(function (resolve, reject) {
         var script = document.createElement('script');
@@ -212,7 +215,7 @@
       });
     }
     return pageMaker.then(function () {
-      return window.vorlaneTextures('vorlane-textures.wasm', part, textureParts, progress);
+      return window.vorlaneTextures(maker, part, textureParts);
     }).then(function (made) {
       made.where = 'page';
       return made;
@@ -220,9 +223,9 @@
   }
 
   // One part's block, or null when it could not be made.
-  function texturePart(part, progress) {
-    return (typeof Worker === 'function' ? texturesFromWorker(part, progress) : Promise.reject(new Error()))
-      .catch(function () { return texturesInPage(part, progress); })
+  function texturePart(maker, part) {
+    return (typeof Worker === 'function' ? texturesFromWorker(maker, part) : Promise.reject(new Error()))
+      .catch(function () { return texturesInPage(maker, part); })
       .catch(function (problem) {
         console.error('vorlane-textures: ' + problem);
         return null;
@@ -231,16 +234,11 @@
 
   function makeTextures(file, report) {
     textures = {done: false, value: null, workers: []};
-    // Every part fetches the maker, the first from the network, the others from the browser's cache: the first counts.
-    var progress = function (loaded, total) {
-      file.loaded = loaded;
-      file.total = total;
-      file.sized = true;
-      report();
-    };
+    var maker = compiledCode('vorlane-textures.wasm', file, report);
+    maker.catch(function () {});
     var parts = [];
     for (var part = 0; part < textureParts; part++)
-      parts.push(texturePart(part, part === 0 ? progress : function () {}));
+      parts.push(texturePart(maker, part));
     textures.wait = Promise.all(parts).then(function (made) {
       var blocks = made.filter(function (block) { return block; });
       var places = blocks.map(function (block) { return block.where; }).filter(function (where, i, all) {
@@ -459,7 +457,7 @@
       makeTextures(files[3], report);
     else
       files[3].sized = true;
-    var compiled = compiledProgram(files[1], report);
+    var compiled = compiledCode('vorlane.wasm', files[1], report);
     compiled.catch(onFailure);
     var counted = function (name, file) {
       return fetchChecked(name).then(function (response) { return countedBytes(response, file, report); });
@@ -487,7 +485,7 @@
     // The files are on their way while WebGL is looked for.
     start();
     if (!webGlPresent()) {
-      refused = true;
+      refused = endedOn = true;
       textures.workers.forEach(function (worker) { worker.terminate(); });
       say(text.noWebGl, true);
     }
