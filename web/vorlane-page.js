@@ -172,6 +172,23 @@
   // textures.value: {blocks: [{archive, index}], source, where, makingMilliseconds}.
   var textures = null;
   var textureParts = navigator.hardwareConcurrency > 1 ? 2 : 1;
+  var keptMark = 'vorlane-textures-kept'; // in localStorage once a visit has made them: the next searches the storage
+
+  function texturesKept() {
+    try {
+      return window.localStorage.getItem(keptMark) === 'yes';
+    } catch (e) {
+      return true; // unknown: searching costs only the search
+    }
+  }
+
+  function markTexturesKept() {
+    try {
+      window.localStorage.setItem(keptMark, 'yes');
+    } catch (e) {
+      // Without the mark the next visit makes them without searching; storage refused keeps nothing anyway.
+    }
+  }
 
   function texturesFromWorker(maker, part) {
     return new Promise(function (resolve, reject) {
@@ -193,7 +210,7 @@
         worker.terminate();
         reject(new Error(event.message));
       };
-      worker.postMessage({part: part, parts: textureParts});
+      worker.postMessage({part: part, parts: textureParts, search: textures.search});
       // The worker searches the storage meanwhile; a module that cannot be handed over leaves it none.
       maker.then(function (module) { worker.postMessage({maker: module}); }).catch(function () {
         worker.postMessage({maker: null});
@@ -215,7 +232,7 @@
       });
     }
     return pageMaker.then(function () {
-      return window.vorlaneTextures(maker, part, textureParts);
+      return window.vorlaneTextures(maker, part, textureParts, textures.search);
     }).then(function (made) {
       made.where = 'page';
       return made;
@@ -233,7 +250,7 @@
   }
 
   function makeTextures(file, report) {
-    textures = {done: false, value: null, workers: []};
+    textures = {done: false, value: null, workers: [], search: texturesKept()};
     var maker = compiledCode('vorlane-textures.wasm', file, report);
     maker.catch(function () {});
     var parts = [];
@@ -251,6 +268,8 @@
         where: places.sort().reverse().join(' and '),
         makingMilliseconds: Math.max.apply(null, blocks.map(function (block) { return block.makingMilliseconds; })),
       };
+      if (textures.value.source === 'made')
+        markTexturesKept();
       file.sized = true;
       report();
       return textures.value;

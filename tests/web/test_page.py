@@ -231,7 +231,7 @@ def test_textures_made(run):
     page = run.browser
     for what, emptied, before, script, where, source in TEXTURE_VISITS:
         if emptied:
-            page.call('Storage.clearDataForOrigin', origin=run.base.rstrip('/'), storageTypes='indexeddb')
+            page.call('Storage.clearDataForOrigin', origin=run.base.rstrip('/'), storageTypes='indexeddb,local_storage')
         if before:
             page.evaluate(before)
         added = page.call('Page.addScriptToEvaluateOnNewDocument', source=script)['identifier'] if script else None
