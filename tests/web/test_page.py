@@ -664,7 +664,8 @@ def test_unpacked_zip(run):
     inner = [f for f in os.listdir(folder)]
     check(len(inner) == 1, 'the zip holds %r, not one folder' % inner)
     root = os.path.join(folder, inner[0])
-    for name in ('index.html', 'vorlane.js', 'vorlane.wasm', 'vorlane.data', 'LICENSE.txt', 'DejaVu-copyright.txt'):
+    for name in ('index.html', 'vorlane.js', 'vorlane.wasm', 'vorlane.data', 'vorlane-textures.js',
+                 'vorlane-textures.wasm', 'LICENSE.txt', 'DejaVu-copyright.txt'):
         check(os.path.isfile(os.path.join(root, name)), '%s missing from the zip' % name)
     server = chromium.StaticServer(root)
     try:
