@@ -69,9 +69,13 @@
 
   function webGlPresent() {
     try {
+      // A pixel without depth, stencil or antialiasing: the GPU process then makes it in a fraction of a default
+      // canvas's time.
       var probe = document.createElement('canvas');
+      probe.width = probe.height = 1;
+      var attributes = {antialias: false, depth: false, stencil: false};
       var context = window.WebGLRenderingContext &&
-        (probe.getContext('webgl') || probe.getContext('experimental-webgl'));
+        (probe.getContext('webgl', attributes) || probe.getContext('experimental-webgl', attributes));
       // Its resources go at once rather than at the next collection.
       var loser = context && context.getExtension('WEBGL_lose_context');
       if (loser)
