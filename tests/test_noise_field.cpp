@@ -1,9 +1,12 @@
-// The texture maker's noise over a whole tile: the very floats fractalNoise gives at each texel centre, since the
-// textures' bytes depend on every one of them.
+// The texture maker on its own: its noise over a whole tile, the very floats fractalNoise gives at each texel centre
+// (the textures' bytes depend on every one of them), and the set made in parts side by side, as the page does.
 #include "texture_maker/maker.h"
+#include "texture_maker/texture_maker.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
+#include <map>
+#include <string>
 
 struct FieldCase {
     int side;
@@ -41,5 +44,29 @@ TEST(NoiseField, MatchesFractalNoiseBitForBitAtEveryTexelCentre)
             }
         EXPECT_EQ(differing, 0) << "side " << c.side << ", periods " << c.periodX << " x " << c.periodY << ", "
                                 << c.octaves << " octaves, seed " << c.seed;
+    }
+}
+
+// Parts made side by side give every file of the whole set once, with its bytes; a part outside the parts gives none.
+TEST(TextureParts, TogetherMakeEveryFileOnce)
+{
+    std::map<std::string, std::vector<unsigned char>> whole;
+    for (MadeTextureFile &file : makeTextureFiles())
+        whole[file.name] = file.bytes;
+    ASSERT_EQ(whole.size(), 13u);
+    for (int parts : {2, 3}) {
+        std::map<std::string, std::vector<unsigned char>> joined;
+        size_t made = 0;
+        for (int part = 0; part < parts; ++part) {
+            std::vector<MadeTextureFile> files = makeTextureFiles(part, parts);
+            EXPECT_FALSE(files.empty()) << "part " << part << " of " << parts;
+            made += files.size();
+            for (MadeTextureFile &file : files)
+                joined[file.name] = file.bytes;
+        }
+        EXPECT_EQ(made, whole.size()) << parts << " parts";
+        EXPECT_TRUE(joined == whole) << parts << " parts";
+        EXPECT_TRUE(makeTextureFiles(parts, parts).empty());
+        EXPECT_TRUE(makeTextureFiles(-1, parts).empty());
     }
 }

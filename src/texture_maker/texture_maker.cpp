@@ -78,12 +78,41 @@ static const TextureFile textureFiles[] = {
 #undef TEXTURE_FILE
 };
 
-std::vector<MadeTextureFile> makeTextureFiles()
+// Each painting's work in one measure (milliseconds on one machine), the heaviest first: what parts made side by side
+// share out.
+struct PaintingWork {
+    int textureNumber;
+    int work;
+};
+
+static const PaintingWork paintingWorks[] = {{textureStones, 50}, {textureSky, 28}, {texturePlanks, 18},
+                                             {texturePebbles, 17}, {textureWater, 14}, {textureGrass, 12},
+                                             {textureMarble, 10}};
+
+// Which of parts paints a texture: the heaviest paintings first, each to the part with the least work so far.
+static int partOf(int textureNumber, int parts)
+{
+    std::vector<int> work(parts, 0);
+    for (const PaintingWork &painting : paintingWorks) {
+        int least = (int)(std::min_element(work.begin(), work.end()) - work.begin());
+        work[least] += painting.work;
+        if (painting.textureNumber == textureNumber)
+            return least;
+    }
+    return 0;
+}
+
+std::vector<MadeTextureFile> makeTextureFiles(int part, int parts)
 {
     std::vector<MadeTextureFile> made;
-    // A level above 0 halves the image of the level before it, which the table lists just before.
+    if (parts < 1 || part < 0 || part >= parts)
+        return made;
+    // A level above 0 halves the image of the level before it, which the table lists just before: a texture's files
+    // all fall to the same part.
     Image image;
     for (const TextureFile &file : textureFiles) {
+        if (partOf(file.textureNumber, parts) != part)
+            continue;
         image = file.level == 0 ? paintTexture(file.textureNumber) : halveImage(image);
         // Only the water carries an alpha channel.
         made.push_back({std::string(file.stem) + ".tga", tgaBytes(image, file.textureNumber == textureWater ? 32 : 24)});

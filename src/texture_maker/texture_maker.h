@@ -10,4 +10,4 @@ struct MadeTextureFile {
     std::vector<unsigned char> bytes; // the whole file
 };
 
-std::vector<MadeTextureFile> makeTextureFiles(); // every file of the catalogue, in texture_files.h's order
+std::vector<MadeTextureFile> makeTextureFiles(int part = 0, int parts = 1); // in texture_files.h's order: every file, or those of the textures falling to part of parts made side by side, the work shared about evenly

@@ -161,10 +161,9 @@ def test_start(run):
     check_picture(page, start_png, 'start view', run.scratch)
 
 
-def test_textures_made(run):
-    """The texture files the page makes in its memory are the desktop build's textures/, byte for byte."""
-    page = run.load('?no-overlay')
-    made = page.evaluate('''(async function () {
+def made_texture_digests(page):
+    """SHA-256 of each file in the page's texture folder."""
+    return page.evaluate('''(async function () {
         var folder = '/vorlane/textures', digests = {};
         for (var name of FS.readdir(folder)) {
             if (name === '.' || name === '..')
@@ -174,14 +173,91 @@ def test_textures_made(run):
         }
         return digests;
     })()''')
+
+
+def check_built_textures(run, made, what):
+    """The page's texture files are the desktop build's textures/, byte for byte."""
     textures = os.path.join(run.desktop, 'textures')
     expected = {}
     for name in os.listdir(textures):
         with open(os.path.join(textures, name), 'rb') as built:
             expected[name] = hashlib.sha256(built.read()).hexdigest()
-    check(sorted(made) == sorted(expected), 'the page made %r, the build %r' % (sorted(made), sorted(expected)))
+    check(sorted(made) == sorted(expected), '%s: the page made %r, the build %r' % (
+        what, sorted(made), sorted(expected)))
     differing = [name for name in sorted(made) if made[name] != expected[name]]
-    check(not differing, 'bytes differ from the build\'s: %r' % differing)
+    check(not differing, '%s: bytes differ from the build\'s: %r' % (what, differing))
+
+
+# Run before the page's own scripts, to take away what the page may not find in every browser.
+NO_WORKER = 'window.Worker = undefined;'
+FAILING_WORKER = 'var Real = window.Worker; window.Worker = function () { return new Real("missing-worker.js"); };'
+NO_STORAGE = 'Object.defineProperty(window, "indexedDB", {get: function () { throw new Error("refused"); }});'
+NO_MAKER = """var realFetch = window.fetch;
+window.fetch = function (address) {
+  if (String(address).indexOf('vorlane-textures.wasm') >= 0)
+    return Promise.resolve(new Response('', {status: 404, statusText: 'Not Found'}));
+  return realFetch.apply(this, arguments);
+};"""
+# Evaluated in the page before the next visit: the stored block cut short, as a write cut off would leave it.
+CUT_STORED_BLOCK = """new Promise(function (done, failed) {
+  var opening = indexedDB.open('vorlane-textures', 1);
+  opening.onsuccess = function () {
+    var store = opening.result.transaction('made', 'readwrite').objectStore('made');
+    var cursor = store.openCursor();
+    cursor.onsuccess = function () {
+      if (!cursor.result)
+        return failed(new Error('nothing stored'));
+      store.put(cursor.result.value.slice(0, 100000), cursor.result.key).onsuccess = function () { done(true); };
+    };
+  };
+  opening.onerror = failed;
+})"""
+
+# Visits in one browser, in order: (what, storage emptied first, evaluated in the page before, run before the
+# page's scripts, where the textures are made, whether made or taken from storage).
+TEXTURE_VISITS = [
+    ('first visit', True, None, '', 'worker', 'made'),
+    ('second visit', False, None, '', 'worker', 'stored'),
+    ('stored block cut short', False, CUT_STORED_BLOCK, '', 'worker', 'made'),
+    ('failing worker', False, None, FAILING_WORKER, 'page', 'stored'),
+    ('no worker, no storage', True, None, NO_WORKER + NO_STORAGE, 'page', 'made'),
+]
+
+
+def test_textures_made(run):
+    """The texture files the page writes into its memory are the desktop build's textures/, byte for byte, whether a
+    worker made them, the page itself (no worker, or a failing one), or an earlier visit stored them; a stored block
+    cut short is made anew, and storage refused only costs the making."""
+    page = run.browser
+    for what, emptied, before, script, where, source in TEXTURE_VISITS:
+        if emptied:
+            page.call('Storage.clearDataForOrigin', origin=run.base.rstrip('/'), storageTypes='indexeddb,local_storage')
+        if before:
+            page.evaluate(before)
+        added = page.call('Page.addScriptToEvaluateOnNewDocument', source=script)['identifier'] if script else None
+        try:
+            run.load('?no-overlay')
+        finally:
+            if added:
+                page.call('Page.removeScriptToEvaluateOnNewDocument', identifier=added)
+        figures = page.evaluate('Module.vorlaneTextureFigures')
+        check((figures.get('where'), figures.get('source')) == (where, source), '%s: the textures were %s in the %s' % (
+            what, figures.get('source'), figures.get('where')))
+        check_built_textures(run, made_texture_digests(page), what)
+        check(page.exceptions == [], '%s: exceptions %r' % (what, page.exceptions))
+
+
+def test_textures_unmade(run):
+    """Where the textures cannot be made at all, the program starts without them and says so, as the desktop does
+    without its texture folder, rather than leaving a broken page."""
+    page = run.browser
+    added = page.call('Page.addScriptToEvaluateOnNewDocument', source=NO_WORKER + NO_STORAGE + NO_MAKER)['identifier']
+    try:
+        run.load('?no-overlay')
+    finally:
+        page.call('Page.removeScriptToEvaluateOnNewDocument', identifier=added)
+    check(any('no texture folder found' in line for line in page.lines('error')), 'errors: %r' % page.lines('error'))
+    check(page.exceptions == [], 'exceptions: %r' % page.exceptions)
 
 
 def test_cut_font(run):
@@ -550,7 +626,7 @@ def test_progress_line(run):
     finally:
         page.close()
     total = sum(os.path.getsize(os.path.join(run.site, name)) for name in ('vorlane.js', 'vorlane.wasm',
-                                                                           'vorlane.data'))
+                                                                           'vorlane.data', 'vorlane-textures.wasm'))
     shown = '%.1f' % (total / 1e6)
     progress = [re.match(r'Loading Vorlane: ([\d.]+) of ([\d.]+) MB$', text) for text, _, _ in changes]
     counts = [(float(m.group(1)), m.group(2)) for m in progress if m]
@@ -588,7 +664,8 @@ def test_unpacked_zip(run):
     inner = [f for f in os.listdir(folder)]
     check(len(inner) == 1, 'the zip holds %r, not one folder' % inner)
     root = os.path.join(folder, inner[0])
-    for name in ('index.html', 'vorlane.js', 'vorlane.wasm', 'vorlane.data', 'LICENSE.txt', 'DejaVu-copyright.txt'):
+    for name in ('index.html', 'vorlane.js', 'vorlane.wasm', 'vorlane.data', 'vorlane-textures.js',
+                 'vorlane-textures.wasm', 'LICENSE.txt', 'DejaVu-copyright.txt'):
         check(os.path.isfile(os.path.join(root, name)), '%s missing from the zip' % name)
     server = chromium.StaticServer(root)
     try:
@@ -602,7 +679,7 @@ def test_unpacked_zip(run):
 
 
 def all_tests():
-    tests = [test_start, test_textures_made, test_cut_font]
+    tests = [test_start, test_textures_made, test_textures_unmade, test_cut_font]
     tests += [key_sequence_test(*row) for row in KEY_SEQUENCES]
     tests += [modified_key_test(*row) for row in MODIFIED_KEYS]
     tests += [test_mouse, test_help_panel, test_resize, test_key_repeat, test_browser_defaults, test_fullscreen,
