@@ -1,6 +1,7 @@
 // On-screen overlay: help panel, start-up hint, short notices and the texture problems, drawn over the finished
-// scene in window pixels. Any subsystem may show a notice.
-// Owns: overlayOn, helpOn, helpPage, systemFontPlace and the notices (overlay.cpp).
+// scene in window pixels. It reads no other room's state: the switches it shows are handed to it in shownSwitches.
+// Owns: overlayOn, helpOn, helpPage and shownSwitches (overlay.cpp), systemFontPlace (font_search.cpp), the notices
+// and the hint (notices.cpp).
 #pragma once
 
 #include <string>
@@ -14,6 +15,18 @@ extern std::string systemFontPlace; // folder of the system's DejaVu Sans, searc
 const double noticeSeconds = 2;  // loop-clock seconds a notice stays
 const double hintSeconds = 3;    // loop-clock seconds the F1 hint stays after the first frame
 const int maxNotices = 3;        // shown at once, newest at the bottom; an older one makes room
+
+// The switches as the help panel's state column shows them.
+struct SwitchStates {
+    int shadowsOn = 0;
+    int uniformFloorOn = 0;
+    int collisionOn = 0;
+    int mirrorOn = 0;
+    int fogOn = 0;
+    int tourOn = 0;
+    const char *presetName = nullptr; // the tour's preset in English words marked for translation; null: none
+};
+extern SwitchStates shownSwitches; // filled by the program before each overlay pass; all off at load
 
 struct OverlayRect {
     int left, top, right, bottom; // window pixels, y down from the top edge; right and bottom excluded
