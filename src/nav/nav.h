@@ -17,7 +17,7 @@ extern int walkOps[90];            // operation code per step
 extern int walkParams[90];         // parameter per step
 extern double tourStepsPerSecond;  // steps per second; 0: one step per idle turn, as scripted
 
-// Tour operation codes, each with its step's parameter p; any other code prints the end line and moves nothing.
+// Tour operation codes, each with its step's parameter p; any other code reports navScriptEnd and moves nothing.
 enum {
     tourPause = 0,
     tourForward = 1,           // forward p
@@ -50,7 +50,7 @@ enum NavEvent {
     navTourSwitched,      // value: walkthroughOn; a start is followed by navPresetChosen
     navPresetChosen,      // value: ambianceIndex; the preset's look is the reporter's to apply
     navScriptEnd,         // a step with an end code; value 0
-    navCameraReset,       // value 0: the start pose is taken and the reporter shows it at once
+    navCameraReset,       // value 0: the start pose was taken (Return, a tour start, a new pass): a frame of it is due at once
     navBackAtStart,       // value 0: Return, after its navCameraReset
 };
 typedef void (*NavReporter)(NavEvent event, int value);

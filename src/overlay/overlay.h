@@ -32,7 +32,7 @@ struct OverlayRect {
     int left, top, right, bottom; // window pixels, y down from the top edge; right and bottom excluded
 };
 
-void showNotice(const std::string &text); // shows text (UTF-8) for noticeSeconds and asks a repaint; any subsystem may call it
+void showNotice(const std::string &text); // shows text (UTF-8) for noticeSeconds and asks a repaint; nothing while overlayOn is 0
 std::string fillPlaceholder(const std::string &format, const std::string &text); // the first "%s" of format replaced by text
 void initOverlay();       // after initWorld, needs a GL context: when overlayOn, the font, the hint and any texture problems; without a usable font one stderr line and overlayOn = 0
 void drawOverlay();       // needs a GL context; over the finished frame when overlayOn; every GL state left as found; schedules the repaint that ends the next notice
