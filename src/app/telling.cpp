@@ -10,12 +10,12 @@
 
 namespace {
 
-// A switch in words: its console line, a printf format of its new value, and its two notices.
+// A switch in words: the console line and the notice that tell its new value.
 struct SwitchWords {
-    const int *flag;
-    const char *line;
-    const char *onNotice;
-    const char *offNotice;
+    const int *flag;       // read once the switch has flipped
+    const char *line;      // printf format of the flag's new value
+    const char *onNotice;  // English, marked for translation
+    const char *offNotice; // English, marked for translation
 };
 
 // In RenderSwitch order; the fog's line also gives the shadows, which it flips.
