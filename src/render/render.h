@@ -35,8 +35,10 @@ enum StencilValue {
 void drawFrame(const ViewPoint &view);   // needs a current GL context; one frame seen from view, swapped; modelview back to identity
 void placeCamera(const ViewPoint &view); // multiplies the current matrix by the view transform
 void drawWorld();                        // the world pass under the camera transform
-void drawLightMarker();                  // white unlit sphere at lightPosition; leaves lighting on
-void drawSolidSphere(double radius);     // needs a current GL context; filled, smooth normals, 16 x 16; the first radius is compiled into a list once
+
+// The light marker (light_marker.cpp).
+void drawLightMarker();              // white unlit sphere at lightPosition; leaves lighting on
+void drawSolidSphere(double radius); // needs a current GL context; filled, smooth normals, 16 x 16; the first radius is compiled into a list once
 
 // Render scale (render_scale.cpp).
 int beginScaledScene(int window[4]); // window = the viewport; below scale 1 (and when the texture fits) the viewport and the scissor (on) become the scaled corner, and 1 is returned; else 0 and nothing changes
