@@ -4,7 +4,8 @@
 A room is a folder of src/. Fails, naming the file, the line and what it takes, when
 - a file includes a header of a room that is not below its own (up the order, or a room not listed here);
 - a source file declares a global extern itself, or declares a function that another room's header declares:
-  the way to call a room without including it.
+  the way to call a room without including it;
+- the headers of two rooms declare one function name (a header that declares another room's function by hand).
 The rooms are listed here from the ground up; docs/code-map.md says why they stand in this order.
 Usage: check_rooms.py [SOURCE_DIR]   (default: the checkout this script is in)
 """
@@ -31,7 +32,10 @@ TEXT = re.compile(r'"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'')
 # A function declared without a body: return type, name, parameters, semicolon. Calls have no type before the name.
 DECLARATION = re.compile(r'(?:^|[;{}])\s*(?:extern\s+)?(?:(?:const|unsigned|signed|static|inline|struct)\s+)*'
                          r'([A-Za-z_][\w:<>]*)[\s*&]+([A-Za-z_]\w*)\s*\([^;{}]*\)\s*(?:const\s*)?;', re.M)
-KEYWORDS = {"return", "else", "if", "while", "for", "switch", "do", "case", "throw", "delete", "new", "goto", "sizeof"}
+# Statements that only look like a declaration: a keyword where the type or the name would stand.
+KEYWORDS = {"return", "else", "if", "while", "for", "switch", "do", "case", "throw", "delete", "new", "goto", "sizeof",
+            "typedef", "using"}
+TYPES = {"void", "int", "char", "float", "double", "bool", "long", "short"}
 # extern "C" gives a definition C linkage; any other extern in a source file declares another file's name.
 LOCAL_EXTERN = re.compile(r'(?:^|[;{}])\s*extern\s+(?!")', re.M)
 
@@ -60,7 +64,7 @@ def blanked(text):
 def declarations(code):
     """(offset, name) of each function declared without a body; statements that only look alike are left out."""
     for match in DECLARATION.finditer(code):
-        if match.group(1) not in KEYWORDS and match.group(2) not in KEYWORDS:
+        if match.group(1) not in KEYWORDS and match.group(2) not in KEYWORDS | TYPES:
             yield match.start(2), match.group(2)
 
 
@@ -117,6 +121,8 @@ def main():
     faults = [f"{room_of(p, src)}: no room of the order" for p in texts if room_of(p, src) not in rank]
     faults = sorted(set(faults))
     declared = header_functions(src, texts)
+    faults += [f"{name}: declared in the headers of {' and '.join(sorted(rooms))}"
+               for name, rooms in sorted(declared.items()) if len(rooms) > 1]
     for path, text in sorted(texts.items()):
         if room_of(path, src) in rank:
             faults += include_faults(path, text, src, rank)
