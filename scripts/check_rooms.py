@@ -119,7 +119,7 @@ def main():
         with open(path, encoding="utf-8") as f:
             texts[path] = f.read()
     faults = [f"{room_of(p, src)}: no room of the order" for p in texts if room_of(p, src) not in rank]
-    faults = sorted(set(faults))
+    faults = sorted(set(faults)) if texts else [f"{src}: no source file to check"]
     declared = header_functions(src, texts)
     faults += [f"{name}: declared in the headers of {' and '.join(sorted(rooms))}"
                for name, rooms in sorted(declared.items()) if len(rooms) > 1]
