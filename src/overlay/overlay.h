@@ -1,5 +1,6 @@
 // On-screen overlay: help panel, start-up hint, short notices and the texture problems, drawn over the finished
-// scene in window pixels. It reads no other room's state: the switches it shows are handed to it in shownSwitches.
+// scene in window pixels. The switches it shows are handed to it in shownSwitches: it reads neither navigation's
+// nor rendering's state.
 // Owns: overlayOn, helpOn, helpPage and shownSwitches (overlay.cpp), systemFontPlace (font_search.cpp), the notices
 // and the hint (notices.cpp).
 #pragma once
@@ -16,7 +17,7 @@ const double noticeSeconds = 2;  // loop-clock seconds a notice stays
 const double hintSeconds = 3;    // loop-clock seconds the F1 hint stays after the first frame
 const int maxNotices = 3;        // shown at once, newest at the bottom; an older one makes room
 
-// The switches as the help panel's state column shows them.
+// The switches as the help panel's state column shows them; each flag 0 or 1.
 struct SwitchStates {
     int shadowsOn = 0;
     int uniformFloorOn = 0;
