@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds Vorlane and runs every test: unit, headless and window tests, the sanitizer build, the Windows build under
-# Wine, the browser build in headless Chromium, and the fuzzers (the TGA reader, the font checks, the catalogue reader).
+# Checks the rooms' order, builds Vorlane and runs every test: unit, headless and window tests, the sanitizer build, the
+# Windows build under Wine, the browser build in headless Chromium, and the fuzzers (the TGA reader, the font checks,
+# the catalogue reader).
 set -uo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -42,6 +43,9 @@ count_suites() { # adds the counts of every "[NAME tests: ]N passed, M failed" c
   done < <(grep -E '^([A-Za-z ]+ tests: )?[0-9]+ passed, [0-9]+ failed$' "$1")
   [ "$found" -eq 1 ] || failed=$((failed + 1))
 }
+
+echo "== The rooms' order: every include runs down it =="
+if python3 "$top/scripts/check_rooms.py"; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
 
 echo "== Build and tests (Release) =="
 if cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON >/dev/null && cmake --build "$top/build" -j"$jobs"; then

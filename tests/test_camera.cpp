@@ -1,6 +1,7 @@
 // Camera moves and turns through the key table, the world bounds, the head bob, Return, and a seeded key storm.
 #include "harness.h"
 
+#include "app/app.h"
 #include "nav/nav.h"
 #include "platform/toolkit.h"
 
@@ -159,6 +160,7 @@ TEST(CameraBob, WrapsOnThe141stMoveAndThe281stAfter)
 
 TEST(CameraBob, BlockedMoveAdvancesTheBob)
 {
+    listenToReports();
     buildHeightGrid();
     eyeX = -20;
     eyeY = 5;

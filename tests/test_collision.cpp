@@ -1,6 +1,7 @@
 // Height grid contents, the sub-stepped collision move and the climb limit; no GL context needed.
 #include "capture.h"
 
+#include "app/app.h"
 #include "nav/nav.h"
 #include "platform/toolkit.h"
 
@@ -289,6 +290,7 @@ struct MoveCase {
 
 TEST(Move, CollisionCasesOverTheGrid)
 {
+    listenToReports();
     buildHeightGrid();
     const float towardsMinusZ = 1.5707964f, towardsMinusX = 3.1415927f;
     const MoveCase cases[] = {
@@ -338,6 +340,7 @@ TEST(Move, CollisionCasesOverTheGrid)
 
 TEST(Move, WalkingIntoTheWorldsEdgeIsNotRefused)
 {
+    listenToReports();
     const int edges[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
     for (const auto &e : edges) {
         eyeX = 97.0f * e[0];

@@ -1,6 +1,7 @@
 // The collision key and collision through the key table: the real start-up headless, keys as the window delivers them.
 #include "harness.h"
 
+#include "app/app.h"
 #include "nav/nav.h"
 #include "platform/toolkit.h"
 
@@ -83,6 +84,7 @@ TEST(CollisionKey, WalkThroughTheTempleWithCollisionOff)
 
 TEST(CollisionKey, TurningCollisionBackOnKeepsTheEyeHeight)
 {
+    listenToReports();
     buildHeightGrid();
     collisionOn = 0;
     eyeX = 0;

@@ -3,6 +3,7 @@
 #include "feedback.h"
 #include "harness.h"
 
+#include "app/app.h"
 #include "nav/nav.h"
 #include "render/render.h"
 #include "scene/lists.h"

@@ -436,7 +436,7 @@ TEST(Overlay, EveryGlStateIsGivenBackAsItWasFound)
     for (int odd = 0; odd < 2; odd++) {
         SCOPED_TRACE(odd ? "unusual state" : "the frame's state");
         glPushMatrix();
-        placeCamera();
+        placeCamera(cameraView());
         if (odd)
             leaveOddState();
         std::vector<StateValue> before = readGlState();

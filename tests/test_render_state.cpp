@@ -4,6 +4,7 @@
 
 #include "platform/toolkit.h"
 #include "render/render.h"
+#include "scene/scene.h"
 #include "texture/texture.h"
 
 #include <GL/gl.h>

@@ -1,4 +1,4 @@
-// The toolkit's rules as the program sees them: key table dispatch, repaint requests, idle turns, Escape, the sphere.
+// The toolkit's rules as the program sees them: key table dispatch, repaint requests, idle turns, Escape.
 #include "harness.h"
 
 #include "app/app.h"
@@ -6,10 +6,8 @@
 #include "platform/toolkit.h"
 #include "render/render.h"
 
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <unistd.h>
 #include <vector>
 
@@ -106,50 +104,6 @@ TEST(Toolkit, EscapeIsTheFirstBindingAndEndsWithStatusZero)
     startHeadless();
     addKeyBinding(keyEscape, exitThree); // would end with 3 if it ran before the toolkit's own binding
     EXPECT_EXIT(injectKey(keyEscape), testing::ExitedWithCode(0), "");
-}
-
-static int countWhite(const std::vector<unsigned char> &rgb)
-{
-    int white = 0;
-    for (size_t i = 0; i < rgb.size(); i += 3)
-        white += rgb[i] > 200 && rgb[i + 1] > 200 && rgb[i + 2] > 200;
-    return white;
-}
-
-static int drawSphereAlone(double radius)
-{
-    // 10 x 10 world units over 500 x 500 pixels: 2500 pixels per square unit, as outlineArea counts.
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-5, 5, -5, 5, -10, 10);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glViewport(0, 0, 500, 500);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_FOG);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_BLEND);
-    glDisable(GL_STENCIL_TEST);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glColor3ub(255, 255, 255);
-    drawSolidSphere(radius);
-    glFinish();
-    std::vector<unsigned char> rgb(500 * 500 * 3);
-    readColor(0, 0, 500, 500, rgb.data());
-    return countWhite(rgb);
-}
-
-// Seen along its axis, a sphere of 16 slices shows its equator: a regular 16-gon of the sphere's radius.
-static double outlineArea(double radius) { return 8 * radius * radius * sin(M_PI / 8) * 2500; }
-
-TEST(Toolkit, SolidSphereIsAFilledBallOfItsRadius)
-{
-    startHeadless(); // the first frame compiled the light marker's sphere, radius 3
-    int replayed = drawSphereAlone(3);
-    EXPECT_NEAR(replayed, outlineArea(3), 0.01 * outlineArea(3));
-    EXPECT_EQ(drawSphereAlone(3), replayed);
-    EXPECT_NEAR(drawSphereAlone(1.5), outlineArea(1.5), 0.015 * outlineArea(1.5));
 }
 
 // A repaint asked for a loop time: none before it, exactly one at it, none after; a new time replaces the old one.

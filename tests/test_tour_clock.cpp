@@ -3,6 +3,7 @@
 // hand.
 #include "harness.h"
 
+#include "app/app.h"
 #include "nav/nav.h"
 #include "platform/toolkit.h"
 #include "render/render.h"

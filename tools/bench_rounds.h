@@ -1,6 +1,7 @@
 // Benchmark yardsticks: frames timed against the floor frame of their own view in interleaved rounds.
 #pragma once
 
+#include "app/app.h"
 #include "nav/nav.h"
 #include "platform/toolkit.h"
 #include "render/render.h"
@@ -116,7 +117,7 @@ inline BenchView mirrorView()
 inline void floorFrame()
 {
     glPushMatrix();
-    placeCamera();
+    placeCamera(cameraView());
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glLightfv(GL_LIGHT0, GL_POSITION, lightPosition);

@@ -1,4 +1,5 @@
-// Application shell: start-up sequence, fixed render state, reshape, the key table and screenshots.
+// Application shell: start-up sequence, fixed render state, reshape, the key table, the frames and their overlay,
+// what the rooms below report told to the person, and screenshots.
 // Owns: fovY and the window request (startup.cpp), screenshotFolderOption (pictures_folder.cpp).
 #pragma once
 
@@ -29,6 +30,15 @@ void initScene();     // called by initWorld only
 float tallFovY(float squareFovY, int width, int height); // degrees: squareFovY unless taller than wide, then widened so the horizontal field stays squareFovY's
 void reshape(int width, int height); // viewport and projection; leaves the modelview matrix selected and identity
 void addKeyTable();   // the 24 key bindings in their fixed order
+
+// The frames (view.cpp).
+void display();       // display handler; needs a current GL context: one frame from the camera's view point
+void walkTour();      // idle handler: the tour's steps due, then one frame; nothing while the tour is off
+void finishFrame();   // frame-ready handler: F12's picture, then the overlay with the switches as they are
+
+// What navigation and rendering report (telling.cpp).
+void listenToReports();       // from now on their reports are told: console lines and notices, a preset's look applied, a camera reset drawn at once
+void handSwitchesToOverlay(); // the switches' state, as the help panel shows it, handed to the overlay
 
 // Screenshots (F12); the files and the folder are in screenshot.h.
 extern std::string screenshotFolderOption; // --screenshot-dir DIR; empty: the user's pictures folder

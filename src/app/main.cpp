@@ -2,7 +2,6 @@
 #include "app/app.h"
 #include "app/command_line.h"
 #include "platform/toolkit.h"
-#include "render/render.h"
 
 int main(int argc, char **argv)
 {

@@ -18,13 +18,6 @@ int windowWidth = defaultWindowWidth;
 int windowHeight = defaultWindowHeight;
 int fullscreenOn = 0;
 
-// Each finished frame: F12's picture is taken first, so it holds the scene without the overlay drawn over it next.
-static void finishFrame()
-{
-    saveRequestedScreenshot();
-    drawOverlay();
-}
-
 void startProgram()
 {
     keepFreedMemory();
@@ -36,11 +29,12 @@ void startProgram()
     setWindowIdentity(windowInstanceName, windowClassName, programIcons, programIconCount);
     openWindow("Vorlane");
     printCredits();
+    listenToReports();
     initWorld();
     initOverlay();
     setReshapeHandler(reshape);
     addKeyTable();
-    setIdleHandler(walkthroughStep);
+    setIdleHandler(walkTour);
     setIdleQuery(walkthroughRunning);
     setDragHandler(turnByDrag);
     setWheelHandler(stepByWheel);

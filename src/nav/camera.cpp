@@ -1,11 +1,7 @@
 // Camera: the eye, heading and head bob, the one movement primitive, the movement key and mouse handlers, the view.
 #include "nav/nav.h"
-#include "messages/messages.h"
-#include "overlay/overlay.h"
-#include "render/render.h"
 
 #include <cmath>
-#include <cstdio>
 
 float eyeX = 0, eyeY = 0, eyeZ = 0;
 float yaw = 0, lookX = 0, lookY = 0, lookZ = 0, bobPhase = 0;
@@ -38,8 +34,7 @@ static void moveThroughGrid(int forward, int side, float dx, float dz)
         eyeY = ground + eyeAboveFloor;
         lookY = eyeY;
     } else {
-        printf("Collision !!! : hauteur de la camera : %d\n", (int)(eyeY - eyeAboveFloor));
-        showNotice(tr("Blocked"));
+        reportNav(navMoveRefused, (int)(eyeY - eyeAboveFloor));
     }
 }
 
@@ -125,13 +120,13 @@ void resetCamera()
     endGlide();
     walkStep = 0;
     placeAtStart();
-    display();
+    reportNav(navCameraReset, 0);
 }
 
 void returnToStart()
 {
     resetCamera();
-    showNotice(tr("Back at the start"));
+    reportNav(navBackAtStart, 0);
 }
 
 void stepForward() { moveCamera(keyStep, 0); }

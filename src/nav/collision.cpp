@@ -1,10 +1,6 @@
 // Height grid and collision stepping: the floor heights of the temple, stairs and house, and the sub-stepped move.
 #include "nav/nav.h"
-#include "messages/messages.h"
-#include "overlay/overlay.h"
-#include "render/render.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 int collisionOn = 1;
@@ -195,6 +191,5 @@ int stepWithCollision(float *x, float floor, float *z, float *ground, int forwar
 void toggleCollision()
 {
     collisionOn = 1 - collisionOn;
-    printf("Collision activees? : %d\n", collisionOn);
-    showNotice(collisionOn ? tr("Collision on") : tr("Collision off"));
+    reportNav(navCollisionSwitched, collisionOn);
 }

@@ -1,15 +1,11 @@
-// Scripted tour: the 90-step script replayed from the idle handler, and the four ambiance presets.
+// Scripted tour: the 90-step script replayed on idle turns, and the cycle of the ambiance presets it reports.
 #include "nav/nav.h"
-#include "messages/messages.h"
 #include "platform/toolkit.h"
-#include "overlay/overlay.h"
-#include "render/render.h"
 
 #include <algorithm>
 #include <climits>
-#include <cstdio>
 
-int walkthroughOn = 0, walkStep = 0, ambianceIndex = 4;
+int walkthroughOn = 0, walkStep = 0, ambianceIndex = ambianceCount;
 double tourStepsPerSecond = defaultTourSpeed;
 
 static const int scriptLength = 90;
@@ -53,23 +49,6 @@ int walkParams[90] = {
     0, 5, 5, 5, 5, 5, 5, 10, 5, 5,        // 80-89
 };
 
-// Ambiance presets, in cycle order: ambient level, fog colour level (presets with fog only), fog, shadows, and the
-// name the overlay shows.
-struct Ambiance {
-    float ambient;
-    float fogLevel;
-    int fog;
-    int shadows;
-    const char *name;
-};
-
-static const Ambiance ambiances[4] = {
-    {0.4f, 0, 0, 1, trNoop("daylight")},
-    {0.2f, 0, 0, 1, trNoop("dusk")},
-    {0.2f, 0.2f, 1, 0, trNoop("night fog")},
-    {0.4f, 0.4f, 1, 0, trNoop("day fog")},
-};
-
 // pi/p; a zero divisor turns by nothing, since the stored script never has one.
 static float turnAngle(int p)
 {
@@ -108,7 +87,7 @@ static void performStep(int op, int p)
         moveCamera(0, p);
         break;
     default:
-        printf("Fin de l'animation !!!\n");
+        reportNav(navScriptEnd, 0);
         break;
     }
 }
@@ -155,51 +134,26 @@ static void walkByClock(double now)
     setGlideProgress((float)((now - stepStartTime) * tourStepsPerSecond));
 }
 
-void walkthroughStep()
+int walkthroughStep()
 {
     if (!walkthroughOn)
-        return;
+        return 0;
     if (tourStepsPerSecond > 0) {
         walkByClock(loopSeconds());
     } else {
         startNextPassIfDone();
         takeStep();
     }
-    display();
+    return 1;
 }
 
 int walkthroughRunning() { return walkthroughOn; }
 
-static void applyAmbiance(const Ambiance &preset)
-{
-    for (int i = 0; i < 3; i++)
-        lightAmbient[i] = preset.ambient;
-    if (preset.fog) {
-        for (int i = 0; i < 3; i++)
-            fogColor[i] = preset.fogLevel;
-        updateFogColor();
-        enableFog();
-    } else {
-        disableFog();
-    }
-    fogOn = preset.fog;
-    shadowsOn = preset.shadows;
-    setLight(lightAmbient, lightDiffuse, lightSpecular);
-}
-
-const char *ambianceName(int index)
-{
-    // TRANSLATORS: the tour's preset before the first tour has chosen one.
-    return index >= 0 && index < 4 ? tr(ambiances[index].name) : tr("none yet");
-}
-
 void nextAmbiance()
 {
-    ambianceIndex = ambianceIndex >= 3 ? 0 : ambianceIndex + 1;
-    printf("\tChangement d'animation : %d\n", ambianceIndex);
-    applyAmbiance(ambiances[ambianceIndex]);
+    ambianceIndex = ambianceIndex >= ambianceCount - 1 ? 0 : ambianceIndex + 1;
+    reportNav(navPresetChosen, ambianceIndex);
     walkStep = 0;
-    showNotice(fillPlaceholder(tr("Tour preset: %s"), ambianceName(ambianceIndex)));
     resetCamera();
 }
 
@@ -209,7 +163,7 @@ void toggleWalkthrough()
     // Stopped, the view rests on the latest step's result; started, the clock times the first step afresh.
     tourClockOn = 0;
     endGlide();
-    showNotice(walkthroughOn ? tr("Tour started") : tr("Tour stopped"));
+    reportNav(navTourSwitched, walkthroughOn);
     if (walkthroughOn)
         nextAmbiance();
 }

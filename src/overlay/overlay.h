@@ -1,6 +1,8 @@
 // On-screen overlay: help panel, start-up hint, short notices and the texture problems, drawn over the finished
-// scene in window pixels. Any subsystem may show a notice.
-// Owns: overlayOn, helpOn, helpPage, systemFontPlace and the notices (overlay.cpp).
+// scene in window pixels. The switches it shows are handed to it in shownSwitches: it reads neither navigation's
+// nor rendering's state.
+// Owns: overlayOn, helpOn, helpPage and shownSwitches (overlay.cpp), systemFontPlace (font_search.cpp), the notices
+// and the hint (notices.cpp).
 #pragma once
 
 #include <string>
@@ -15,11 +17,23 @@ const double noticeSeconds = 2;  // loop-clock seconds a notice stays
 const double hintSeconds = 3;    // loop-clock seconds the F1 hint stays after the first frame
 const int maxNotices = 3;        // shown at once, newest at the bottom; an older one makes room
 
+// The switches as the help panel's state column shows them; each flag 0 or 1.
+struct SwitchStates {
+    int shadowsOn = 0;
+    int uniformFloorOn = 0;
+    int collisionOn = 0;
+    int mirrorOn = 0;
+    int fogOn = 0;
+    int tourOn = 0;
+    const char *presetName = nullptr; // the tour's preset in English words marked for translation; null: none
+};
+extern SwitchStates shownSwitches; // filled by the program before each overlay pass; all off at load
+
 struct OverlayRect {
     int left, top, right, bottom; // window pixels, y down from the top edge; right and bottom excluded
 };
 
-void showNotice(const std::string &text); // shows text (UTF-8) for noticeSeconds and asks a repaint; any subsystem may call it
+void showNotice(const std::string &text); // shows text (UTF-8) for noticeSeconds and asks a repaint; nothing while overlayOn is 0
 std::string fillPlaceholder(const std::string &format, const std::string &text); // the first "%s" of format replaced by text
 void initOverlay();       // after initWorld, needs a GL context: when overlayOn, the font, the hint and any texture problems; without a usable font one stderr line and overlayOn = 0
 void drawOverlay();       // needs a GL context; over the finished frame when overlayOn; every GL state left as found; schedules the repaint that ends the next notice

@@ -1,10 +1,8 @@
 // What the overlay says: the help panel's groups with the state of each switch, the hint, the texture problems.
 #include "overlay/overlay_text.h"
 #include "overlay/overlay.h"
-#include "render/render.h"
 
 #include "messages/messages.h"
-#include "nav/nav.h"
 #include "texture/texture.h"
 
 #include <cstdio>
@@ -39,6 +37,7 @@ std::string placesSearched()
 
 std::vector<HelpGroup> helpGroups()
 {
+    const SwitchStates &on = shownSwitches;
     return {
         {tr("Walk"),
          {keyRow("↑ ↓", trNoop("step forward / back")), keyRow("a z", trNoop("step left / right")),
@@ -50,12 +49,12 @@ std::vector<HelpGroup> helpGroups()
          {keyRow("7 1", trNoop("brighter / darker")), keyRow("8 2", trNoop("light along +x / −x")),
           keyRow("6 4", trNoop("light along +z / −z")), keyRow("9 3", trNoop("light up / down"))}},
         {tr("Effects"),
-         {switchRow("g", trNoop("shadows"), shadowsOn), switchRow("h", trNoop("uniform floor"), uniformFloorOn),
-          switchRow("f", trNoop("collision"), collisionOn), switchRow("j", trNoop("mirror"), mirrorOn),
-          switchRow("k", trNoop("fog (flips shadows)"), fogOn)}},
+         {switchRow("g", trNoop("shadows"), on.shadowsOn), switchRow("h", trNoop("uniform floor"), on.uniformFloorOn),
+          switchRow("f", trNoop("collision"), on.collisionOn), switchRow("j", trNoop("mirror"), on.mirrorOn),
+          switchRow("k", trNoop("fog (flips shadows)"), on.fogOn)}},
         {tr("Tour"),
-         {{tr("space"), tr("start / stop"), walkthroughOn ? tr("running") : tr("stopped"), walkthroughOn},
-          {"", tr("preset"), ambianceName(ambianceIndex), 0}}},
+         {{tr("space"), tr("start / stop"), on.tourOn ? tr("running") : tr("stopped"), on.tourOn},
+          {"", tr("preset"), on.presetName != nullptr ? tr(on.presetName) : "", 0}}},
         {tr("Window"),
          {keyRow("F1", trNoop("this help")), keyRow("F11", trNoop("fullscreen")),
           keyRow("F12", trNoop("save a picture")), keyRow(trNoop("Esc"), trNoop("quit"))}},

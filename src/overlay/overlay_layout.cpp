@@ -2,7 +2,6 @@
 // problems in the middle, each on a translucent backing, all in window pixels.
 #include "overlay/overlay_text.h"
 #include "overlay/overlay.h"
-#include "render/render.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
-// Overlay internals: the font file and its checks, the glyph atlas texture, UTF-8 text measured and laid out as
-// quads, what the overlay says and where each part of it goes.
+// Overlay internals: the font file, its search and its checks, the glyph atlas texture, UTF-8 text measured and laid
+// out as quads, what the overlay says and where each part of it goes, the notices' clock and the GL pass.
 // Owns: the glyph atlas (font.cpp).
 #pragma once
 
@@ -55,6 +55,7 @@ double fontAtlasWork(const std::vector<unsigned char> &font); // font whose outl
 int buildFontAtlas(const std::vector<unsigned char> &font, std::vector<unsigned char> &alpha); // checked font: 1 when both sizes fit, alpha (fontAtlasSide squared) filled and text measured by it; no GL
 int loadOverlayFont(const std::string &path, std::string &problem); // needs a GL context; reads, checks, rasterises, uploads textureOverlayFont; texture binding kept
 int overlayFontLoaded();         // 1 once loadOverlayFont succeeded
+int loadFontFromSearch();        // needs a GL context: the first usable font of the program's folders, then the system's, loaded (1); each refused one told on stderr, and none found (0)
 int hasGlyph(unsigned codePoint); // 1 when the atlas holds it; others are drawn as the replacementCharacter
 float lineHeight(FontSize size); // pixels from one baseline to the next
 float ascent(FontSize size);     // pixels from the top of a line to its baseline
@@ -144,3 +145,14 @@ struct OverlayContent {
 
 bool operator==(const OverlayContent &a, const OverlayContent &b);
 OverlayQuads layoutOverlay(const OverlayContent &content, int width, int height); // quads for a drawing area of that size
+
+// The notices and the hint on the loop clock (notices.cpp).
+void passNoticeTime(double now);        // a pass at now: the first starts the hint; what has had its time ends
+int hintDrawn();                        // 1 while the hint is part of what a pass draws
+void endHint();                         // F1 was found: the hint has done its work
+std::vector<std::string> noticeTexts(); // the notices kept, oldest first
+void scheduleNextChange();              // the repaint that takes the next notice or the hint away; none when nothing waits
+
+// The GL pass (overlay_pass.cpp).
+void viewportPixels(int &width, int &height); // needs a GL context: the current viewport's size
+void submitOverlayQuads(const OverlayQuads &quads, float width, float height); // needs a GL context: drawn over the frame in a width x height window of points; every GL state left as found

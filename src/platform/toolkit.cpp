@@ -1,11 +1,10 @@
-// Toolkit parts shared by the backends: handlers, key table, repaint requests, idle turns, mouse, the sphere, the
-// stencil check and the failure path.
+// Toolkit parts shared by the backends: handlers, key table, repaint requests, idle turns, mouse, the stencil check
+// and the failure path.
 #include "platform/toolkit.h"
 
 #include "messages/messages.h"
 
 #include <GL/gl.h>
-#include <GL/glu.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -31,8 +30,6 @@ static std::vector<KeyBinding> keyTable; // in binding order; never shrinks
 static int repaintRequested = 0;         // 0 or 1: requests are not doubled
 static double repaintTime = noScheduledRepaint; // loop seconds of the scheduled repaint
 static long swappedFrames = 0;           // frames presented since the window opened
-static GLuint sphereList = 0;            // 0 until the first sphere is drawn
-static double sphereRadius = 0;          // the radius compiled into sphereList
 static Query idleQuery = nullptr;        // null: the idle handler is always wanted
 static DragHandler dragHandler = nullptr;
 static WheelHandler wheelHandler = nullptr;
@@ -206,31 +203,6 @@ double windowContentScale() { return contentScale; }
 
 void countSwap() { swappedFrames++; }
 long frameCount() { return swappedFrames; }
-
-static void emitSphere(double radius)
-{
-    GLUquadric *quadric = gluNewQuadric();
-    gluQuadricDrawStyle(quadric, GLU_FILL);
-    gluQuadricNormals(quadric, GLU_SMOOTH);
-    gluSphere(quadric, radius, 16, 16);
-    gluDeleteQuadric(quadric);
-}
-
-void drawSolidSphere(double radius)
-{
-    // The marker always has the same radius: compile it once, replay it every frame.
-    if (sphereList == 0) {
-        sphereList = glGenLists(1);
-        sphereRadius = radius;
-        glNewList(sphereList, GL_COMPILE);
-        emitSphere(radius);
-        glEndList();
-    }
-    if (radius == sphereRadius)
-        glCallList(sphereList);
-    else
-        emitSphere(radius);
-}
 
 int stencilTooShallow(unsigned mode)
 {

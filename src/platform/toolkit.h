@@ -1,5 +1,5 @@
-// Window toolkit: one OpenGL window, its event loop, key table, repaint requests and solid sphere; and the few
-// operating-system calls the rest of the program needs.
+// Window toolkit: one OpenGL window, its event loop, key table and repaint requests; and the few operating-system
+// calls the rest of the program needs. It draws nothing: the frames are its handlers' to draw.
 // The backends: a GLFW window for the program on Linux, a Win32 window with WGL for it on Windows and the page's
 // canvas in a browser (the three share their loop's turn, window_loop.cpp); a headless EGL context for tests and
 // tools, and a headless WebGL canvas for the browser's tests (the two share headless_loop.cpp). The system calls
@@ -75,7 +75,6 @@ void setClickHandler(ClickHandler handler);            // a click or tap that di
 void setEscapeHandler(Query handler);                  // Escape first runs it: 1 (it closed something) and Escape does nothing more, no end
 void runEventLoop(Handler displayHandler);             // window: returns after the window is closed; headless: see below
 void swapBuffers();                                    // presents the back buffer; counts frames
-void drawSolidSphere(double radius);                   // needs a current GL context; first call compiles a list from glGenLists
 
 // Idle pacing, the loop clock and the mouse.
 // While the idle handler is wanted the window draws idle turns at the display's rate (at most 60 a second without

@@ -1,6 +1,5 @@
-// Frame driver: camera, clear, the world pass in its fixed order, and the light marker.
+// Frame driver: the camera at the view point it is given, clear, the world pass in its fixed order.
 #include "render/render.h"
-#include "nav/nav.h"
 #include "platform/toolkit.h"
 #include "scene/scene.h"
 
@@ -8,11 +7,9 @@
 #include <GL/glu.h>
 
 static const float mirrorOffset = 202.0f; // reflection across z = 101
-static const double markerRadius = 3.0;   // world units
 
-void placeCamera()
+void placeCamera(const ViewPoint &view)
 {
-    ViewPoint view = cameraView();
     gluLookAt(view.eye[0], view.eye[1], view.eye[2], view.target[0], view.target[1], view.target[2], 0, 1, 0);
 }
 
@@ -26,12 +23,12 @@ static void clearFrame()
     glDisable(GL_SCISSOR_TEST); // a scaled scene confines only its clear
 }
 
-void display()
+void drawFrame(const ViewPoint &view)
 {
     int window[4];
     int scaled = beginScaledScene(window);
     glPushMatrix();
-    placeCamera();
+    placeCamera(view);
     clearFrame();
     drawWorld();
     if (scaled)
@@ -82,15 +79,4 @@ void drawWorld()
     }
     glDisable(GL_STENCIL_TEST);
     drawTranslucentObjects();
-}
-
-void drawLightMarker()
-{
-    glDisable(GL_LIGHTING);
-    glColor3ub(255, 255, 255);
-    glPushMatrix();
-    glTranslatef(lightPosition[0], lightPosition[1], lightPosition[2]);
-    drawSolidSphere(markerRadius);
-    glPopMatrix();
-    glEnable(GL_LIGHTING);
 }

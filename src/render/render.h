@@ -1,10 +1,10 @@
-// Frame rendering: frame driver, world pass, mirror, shadows, render scale, the light, fog and option state.
-// Owns: the option flags and light values (state.cpp), renderScale (render_scale.cpp), shadowPlanePoints and
-// shadowMat (shadows.cpp).
+// Frame rendering: the frame from a given view point, world pass, mirror, shadows, light marker, render scale, the
+// light, fog and option state, the tour presets' look. It tells nothing itself: a switch is reported to the caller.
+// Owns: the option flags and light values (light_fog.cpp), renderScale (render_scale.cpp), shadowPlanePoints and
+// shadowMat (shadows.cpp), the switch reporter (toggles.cpp).
 #pragma once
 
-#include <string>
-#include <vector>
+#include "nav/nav.h"
 
 extern int shadowsOn;      // 0 or 1; 1 at load
 extern int uniformFloorOn; // 0 or 1
@@ -32,10 +32,13 @@ enum StencilValue {
 };
 
 // Frame driver.
-void display();          // needs a current GL context; one frame, swapped; modelview back to identity
-void placeCamera();      // multiplies the current matrix by the view transform the frame uses
-void drawWorld();        // the world pass under the camera transform
-void drawLightMarker();  // white unlit sphere at lightPosition; leaves lighting on
+void drawFrame(const ViewPoint &view);   // needs a current GL context; one frame seen from view, swapped; modelview back to identity
+void placeCamera(const ViewPoint &view); // multiplies the current matrix by the view transform
+void drawWorld();                        // the world pass under the camera transform
+
+// The light marker (light_marker.cpp).
+void drawLightMarker();              // white unlit sphere at lightPosition; leaves lighting on
+void drawSolidSphere(double radius); // needs a current GL context; filled, smooth normals, 16 x 16; the first radius is compiled into a list once
 
 // Render scale (render_scale.cpp).
 int beginScaledScene(int window[4]); // window = the viewport; below scale 1 (and when the texture fits) the viewport and the scissor (on) become the scaled corner, and 1 is returned; else 0 and nothing changes
@@ -49,22 +52,32 @@ void shadowMatrix(const float planePoints[3][3], const float light[4], float out
 void drawPlanarShadow(int stencilRef, const float planePoints[3][3], const float light[4]); // leaves blend and depth test on
 void drawObjectShadows(int stencilRef); // drawPlanarShadow with shadowPlanePoints and lightPosition
 
-// GL state helpers; recorded into display lists when called while compiling.
-void useTexture(int texture); // texturing on, colour white, texture bound
-void endTexture();            // texturing off; colour stays white
+// Light, material and fog state (the lists' texture and blending switches are the scene's).
 void setMaterial(const float specular[4], int shininess); // colour material on, both faces
 void setLight(const float ambient[4], const float diffuse[4], const float specular[4]); // lighting and light 0 on
 void updateFogColor();        // GL_FOG_COLOR = fogColor
 void enableFog();             // linear fog 20..80 in fogColor
 void disableFog();            // GL_FOG off
-void enableBlend();           // alpha blending on
-void disableBlend();          // blending off
+
+// The tour presets' look (ambiance.cpp): ambient light, fog and its colour, shadows.
+void applyAmbiance(int index); // needs a current GL context; preset 0..ambianceCount - 1; any other index changes nothing
+const char *ambianceName(int index); // preset in English words marked for translation (tr gives the user's); any other index: none chosen yet
+
+// The switches the keys flip, as they are reported.
+enum RenderSwitch {
+    switchShadows,
+    switchUniformFloor,
+    switchMirror,
+    switchFog, // flips the shadows too
+};
+typedef void (*SwitchReporter)(RenderSwitch which);
+void setSwitchReporter(SwitchReporter reporter); // told after each flip, with the new flags set; null: nothing told
 
 // Key handlers.
 void toggleShadows();      // g
 void toggleUniformFloor(); // h
 void toggleMirror();       // j
-void toggleFog();          // k; flips fog and shadows
+void toggleFog();          // k; flips fog and shadows, then reports switchFog
 void ambientUp();          // 7
 void ambientDown();        // 1
 void lightXMinus();        // 2

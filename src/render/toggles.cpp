@@ -1,33 +1,31 @@
-// Key handlers for the render options, the light position and the ambient light.
-#include "overlay/overlay.h"
+// Key handlers for the render options, the light position and the ambient light; each switch flipped is reported.
 #include "render/render.h"
-#include "messages/messages.h"
-
-#include <cstdio>
 
 static const float lightStep = 2.0f;   // world units per key press
 static const float ambientStep = 0.1f; // colour units per key press
 
-void toggleShadows()
+static SwitchReporter reporter = nullptr; // set by the caller; null: nothing is told
+
+void setSwitchReporter(SwitchReporter r) { reporter = r; }
+
+static void report(RenderSwitch which)
 {
-    shadowsOn = 1 - shadowsOn;
-    printf("Ombre active ? : %d\n", shadowsOn);
-    showNotice(shadowsOn ? tr("Shadows on") : tr("Shadows off"));
+    if (reporter != nullptr)
+        reporter(which);
 }
 
-void toggleUniformFloor()
+// The plain switches, in RenderSwitch order: a flag flipped and reported, nothing else.
+static int *const switchFlags[] = {&shadowsOn, &uniformFloorOn, &mirrorOn};
+
+static void flip(RenderSwitch which)
 {
-    uniformFloorOn = 1 - uniformFloorOn;
-    printf("Sol_uniforme ? : %d\n", uniformFloorOn);
-    showNotice(uniformFloorOn ? tr("Uniform floor on") : tr("Uniform floor off"));
+    *switchFlags[which] = 1 - *switchFlags[which];
+    report(which);
 }
 
-void toggleMirror()
-{
-    mirrorOn = 1 - mirrorOn;
-    printf("Miroir active ? : %d\n", mirrorOn);
-    showNotice(mirrorOn ? tr("Mirror on") : tr("Mirror off"));
-}
+void toggleShadows() { flip(switchShadows); }
+void toggleUniformFloor() { flip(switchUniformFloor); }
+void toggleMirror() { flip(switchMirror); }
 
 void toggleFog()
 {
@@ -38,9 +36,7 @@ void toggleFog()
         enableFog();
     else
         disableFog();
-    printf("Brouillard active ? : %d\tOmbre active ? : %d\n", fogOn, shadowsOn);
-    showNotice(fogOn ? tr("Fog on") : tr("Fog off"));
-    showNotice(shadowsOn ? tr("Shadows on") : tr("Shadows off"));
+    report(switchFog);
 }
 
 static void shiftAmbient(float delta)

@@ -1,7 +1,6 @@
 // Display lists of the world's fixtures: the two grounds, the sky and the mirror with its outline and glass.
 #include "scene/lists.h"
 #include "scene/scene.h"
-#include "render/render.h"
 #include "texture/texture.h"
 
 #include <GL/gl.h>

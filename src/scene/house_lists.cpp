@@ -1,6 +1,5 @@
 // Display lists of the house: stone walls with door and window openings, plank door, floor and roof, blue pane.
 #include "scene/lists.h"
-#include "render/render.h"
 #include "scene/scene.h"
 #include "texture/texture.h"
 

@@ -60,6 +60,12 @@ enum SceneList {
     windowPaneSeenList = 243, // the pane in the house's window opening, blended; drawn by drawTranslucentObjects
 };
 
+// GL switches (gl_switches.cpp); recorded into a display list when called while it compiles.
+void useTexture(int texture); // texturing on, colour white, texture bound
+void endTexture();            // texturing off; colour stays white
+void enableBlend();           // alpha blending by the source alpha on
+void disableBlend();          // blending off
+
 void normalize(float v[3]);                                    // in place; a zero vector stays zero
 void triangleNormal(const float points[3][3], float normal[3]); // unit normal of (p0 - p1) x (p1 - p2)
 

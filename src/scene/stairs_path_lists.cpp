@@ -1,6 +1,5 @@
 // Display lists of the red stairs (a step block stacked four times) and the pebble path.
 #include "scene/lists.h"
-#include "render/render.h"
 #include "scene/scene.h"
 #include "texture/texture.h"
 

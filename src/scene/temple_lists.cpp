@@ -1,7 +1,6 @@
 // Display lists of the columns, the hip roof and the temple.
 #include "scene/lists.h"
 #include "scene/scene.h"
-#include "render/render.h"
 #include "texture/texture.h"
 
 #include <GL/gl.h>

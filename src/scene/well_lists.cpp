@@ -1,7 +1,6 @@
 // Display lists of the well: outer and inner stone walls, the flat rim between them, and the water.
 #include "scene/lists.h"
 #include "scene/scene.h"
-#include "render/render.h"
 #include "texture/texture.h"
 
 #include <GL/gl.h>

@@ -12,7 +12,7 @@ void withFrameCamera(const std::function<void()> &draw)
 {
     // The frame driver's own transform, so re-drawn geometry rasterises identically.
     glPushMatrix();
-    placeCamera();
+    placeCamera(cameraView());
     draw();
     glPopMatrix();
 }

@@ -1,6 +1,5 @@
 // Geometric primitives: box, tube, column slabs, ground, recursive tree and disc sector.
 #include "scene/scene.h"
-#include "render/render.h"
 #include "texture/texture.h"
 
 #include <GL/gl.h>

@@ -1,4 +1,4 @@
-// Light, material and fog values, and the small GL state switches the other passes and lists use.
+// Light, material and fog values, the option flags, and the GL state that sends them.
 #include "render/render.h"
 
 #include <GL/gl.h>
@@ -15,19 +15,6 @@ float fogColor[4] = {0.8f, 0.8f, 0.8f, 1};
 static const float fogStart = 20;      // eye distance, world units
 static const float fogEnd = 80;        // eye distance, world units
 static const float fogDensity = 0.02f; // unused by linear fog, set for completeness
-
-void useTexture(int texture)
-{
-    glEnable(GL_TEXTURE_2D);
-    // White keeps the texture's own colours under GL_MODULATE.
-    glColor3ub(255, 255, 255);
-    glBindTexture(GL_TEXTURE_2D, texture);
-}
-
-void endTexture()
-{
-    glDisable(GL_TEXTURE_2D);
-}
 
 void setMaterial(const float specular[4], int shininess)
 {
@@ -64,15 +51,4 @@ void enableFog()
 void disableFog()
 {
     glDisable(GL_FOG);
-}
-
-void enableBlend()
-{
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-}
-
-void disableBlend()
-{
-    glDisable(GL_BLEND);
 }

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The rooms' check on small trees of its own: each way up the order is named with its file and line, a tree that
+# keeps the order passes, and a folder without sources fails instead of passing for want of anything to read.
+set -u
+check=${1:?usage: test_check_rooms.sh scripts/check_rooms.py}
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+fail() { echo "FAILED: $*" >&2; exit 1; }
+
+put() { # put FILE TEXT: a file of the scratch tree
+  mkdir -p "$(dirname "$scratch/$1")"
+  printf '%s\n' "$2" >"$scratch/$1"
+}
+
+# A tree that keeps the order: navigation below rendering, rendering taking navigation's view point.
+put src/nav/nav.h 'struct ViewPoint { float eye[3]; };
+void moveCamera(int forward, int side); // moves
+typedef void (*NavReporter)(int event, int value);'
+put src/nav/camera.cpp '#include "nav/nav.h"
+#include "platform/toolkit.h"
+void moveCamera(int forward, int side) { if (forward) return; else moveCamera(side, 0); }'
+put src/render/render.h '#include "nav/nav.h"
+void drawFrame(const ViewPoint &view); // draws'
+put src/render/frame.cpp '#include "render/render.h"
+extern "C" void pageFrame() { drawFrame(ViewPoint{}); }'
+out=$(python3 "$check" "$scratch") || fail "a tree that keeps the order was refused: $out"
+
+# Each way up, and what the check says of it.
+put src/nav/tour.cpp '// "extern int fogOn;" in a comment is no declaration
+#include "render/render.h"
+extern int fogOn;
+static void step()
+{
+    void drawFrame(const ViewPoint &view);
+    drawFrame(ViewPoint{});
+}'
+put src/overlay/overlay.h 'void drawFrame(const ViewPoint &view); // a second room declaring the frame'
+put src/nav/map.cpp '#include "weird/thing.h"'
+out=$(python3 "$check" "$scratch") && fail "a tree running up the order passed: $out"
+for expected in \
+  'nav/tour.cpp:2: includes render/render.h: render stands above nav' \
+  'nav/tour.cpp:3: declares an extern name itself' \
+  'nav/tour.cpp:6: declares drawFrame, a function of overlay, render, itself' \
+  'drawFrame: declared in the headers of overlay and render' \
+  'nav/map.cpp:1: includes weird/thing.h, of weird, which is no room of the order' \
+  'rooms: 7 files, 5 faults'; do
+  grep -qF "$expected" <<<"$out" || fail "the check did not say \"$expected\"; it said:
+$out"
+done
+
+mkdir -p "$scratch/empty/src"
+out=$(python3 "$check" "$scratch/empty") && fail "a folder without sources passed: $out"
+echo "check_rooms: every way up named, the order kept passes, no sources fails"
