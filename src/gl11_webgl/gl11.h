@@ -16,6 +16,7 @@ struct Vertex {
     float normalizeMode; // a stateMode: whether GL_NORMALIZE applies to this vertex
     float cullFaceMode;  // GL_CULL_FACE's stateMode, plus 3 times glFrontFace's (stateOn for GL_CCW), plus 9 times
                          // glCullFace's cullModeValue
+    float facePlane[4];  // in a flat list's copy, the plane of the vertex's triangle, oriented by its winding
 };
 
 // State a list set around its geometry, carried in the vertices of its flat copy so that batches on both sides of
@@ -103,6 +104,7 @@ extern ServerState state;        // the current server state
 extern bool rasterDirty;          // the raster part of state differs from what WebGL was last given
 extern long long webglBytesSent;  // bytes of vertices and pixels handed to WebGL since start
 extern long webglDrawCalls;       // draw calls made on WebGL since start
+extern int webglProgramsMade;     // shader programs compiled since start, one for each combination of state drawn
 extern bool mediumPrecisionOn;    // fragment shader in mediump even where highp is there; set before the first draw
 
 // Errors and calls outside the subset (state.cpp).
@@ -139,6 +141,17 @@ void listNeedsModelview(); // the open list makes a call that reads or sets matr
 void resetLists();                                  // every list deleted (tests)
 std::vector<Vertex> listGeometry(GLuint list);      // a list's triangles as compiled, until drawn flat once (tests)
 
+// What a draw cannot show (culling.cpp). A box around a draw's positions: a draw whose box lies wholly outside what
+// the view shows makes no pixel and is skipped.
+struct Bounds {
+    float low[3], high[3];
+};
+Bounds boundsOf(const std::vector<Vertex> &vertices, int first, int count); // of those vertices' positions
+void widen(Bounds &bounds, const Bounds &more);                             // to hold more too
+bool outsideView(const Bounds &bounds); // under the current matrices, beyond one clip plane or the scissor box
+void setFacePlanes(Vertex *triangles, int count);          // each triangle's facePlane from its positions
+void centreOfProjection(const Matrix &clip, float eye[4]); // homogeneous: where clip x, y and w are all 0
+
 // Primitives to triangles (primitives.cpp).
 bool primitiveKnown(GLenum mode); // one of GL 1.1's ten primitive types
 void toTriangles(GLenum mode, const std::vector<Vertex> &in, bool flat, std::vector<Vertex> &out); // GL's order, provoking vertex for flat
@@ -156,6 +169,7 @@ void drawListTrianglesCulled(ListBuffer &buffer, int first, int count, int carri
 unsigned uploadBuffer(const std::vector<Vertex> &vertices);                    // a new static buffer object
 void deleteBuffer(unsigned buffer); // 0 is ignored
 void syncRaster();                  // WebGL's fixed state from state, where it changed (raster.cpp)
+void takeWindowSize();              // raster.cpp: the viewport and scissor box GL starts with, once WebGL is there
 void applyCurrentColor(const float color[4]); // the current colour, and the material where GL_COLOR_MATERIAL follows it
 void setDefaultState();             // GL's initial state (state.cpp)
 bool textureComplete(GLuint texture);   // an image to sample: else GL draws as if texturing were off (texture.cpp)

@@ -10,6 +10,7 @@
 struct DrawRange {
     int first, count; // triangles' vertices in the list's buffer
     int carried;      // the attributes they carry
+    Bounds bounds;    // around their positions
 };
 
 // What a recorded call does, which decides whether it may run between glBegin and glEnd.
@@ -29,6 +30,7 @@ struct PlanStep {
     uint64_t cullFaceModes; // for a draw, the cullFaceMode values its vertices carry (bit k for k)
     bool normalTurned;    // a draw taking the current normal under a matrix that turns normals: it turns it too
     float normalTurn[9];  // that matrix's inverse transpose, column-major
+    Bounds bounds;        // for a draw, around its positions
 };
 
 // A list drawn flat: its matrix calls taken into its vertices and the lists it calls taken in whole, so batches that
@@ -90,8 +92,8 @@ const int setsVertexState = -1;
 
 static void planCall(FlatPlan &plan, const ListCall &call, int attributes)
 {
-    plan.steps.push_back(
-        {0, 0, 0, call, attributes, {plan.known[0], plan.known[1], plan.known[2], plan.known[3]}, 0, false, {}});
+    plan.steps.push_back({0, 0, 0, call, attributes, {plan.known[0], plan.known[1], plan.known[2], plan.known[3]}, 0,
+                          false, {}, {}});
     if (attributes == setsVertexState)
         return;
     if (attributes == 0)
@@ -141,10 +143,12 @@ static void planDraw(FlatPlan &plan, const std::vector<Vertex> &from, int first,
                             normals[6 + row] * from[i].normal[2];
         to.push_back(v);
     }
+    setFacePlanes(&to[start], count);
     uint64_t cullFaceModes = 0;
     for (int i = start; i < (int)to.size(); i++)
         cullFaceModes |= 1ull << (int)to[i].cullFaceMode;
-    PlanStep draw = {start, count, carried, {nullptr, otherCall}, 0, {}, cullFaceModes, false, {}};
+    PlanStep draw = {start, count, carried, {nullptr, otherCall}, 0, {}, cullFaceModes, false, {},
+                     boundsOf(to, start, count)};
     draw.normalTurned = !(carried & carriesNormal) && !translationOnly(m);
     if (draw.normalTurned)
         memcpy(draw.normalTurn, normals, sizeof normals);
@@ -156,6 +160,7 @@ static void planDraw(FlatPlan &plan, const std::vector<Vertex> &from, int first,
             last.first + last.count == start) {
             last.count += count;
             last.cullFaceModes |= cullFaceModes;
+            widen(last.bounds, draw.bounds);
             return;
         }
     }
@@ -223,6 +228,8 @@ static bool planFresh(const FlatPlan &plan)
 
 static void drawStep(const FlatPlan &plan, const PlanStep &step)
 {
+    if (outsideView(step.bounds))
+        return;
     if (!step.normalTurned) {
         drawListTrianglesCulled(*plan.buffer, step.first, step.count, step.carried, step.cullFaceModes);
         return;
@@ -295,15 +302,20 @@ void recordBatch(GLenum mode, const std::vector<Vertex> &vertices, int carried)
     if (FlatPlan *plan = openPlan())
         planDraw(*plan, triangles, first, count, carried, plan->relative.back());
     std::shared_ptr<DrawRange> last = openList->lastDraw;
+    Bounds bounds = boundsOf(triangles, first, count);
     if (last && last->carried == carried && (openList->setSinceDraw & ~carried) == 0 &&
         last->first + last->count == first) {
         last->count += count;
+        widen(last->bounds, bounds);
         return;
     }
-    auto range = std::make_shared<DrawRange>(DrawRange{first, count, carried});
+    auto range = std::make_shared<DrawRange>(DrawRange{first, count, carried, bounds});
     std::shared_ptr<ListBuffer> buffer = openList->buffer;
-    openList->calls.push_back(
-        {[=] { drawListTriangles(*buffer, range->first, range->count, range->carried); }, otherCall});
+    openList->calls.push_back({[=] {
+                                   if (!outsideView(range->bounds))
+                                       drawListTriangles(*buffer, range->first, range->count, range->carried);
+                               },
+                               otherCall});
     openList->lastDraw = range;
     openList->setSinceDraw = 0;
 }

@@ -1,5 +1,5 @@
-// The draw path to WebGL: the shader program, its uniforms from the GL state (sent only when they change), and
-// the vertex buffers of immediate geometry and of display lists.
+// The draw path to WebGL: the shader program each draw's state needs, its uniforms from the GL state (sent only
+// when they change), and the vertex buffers of immediate geometry and of display lists.
 #include "gl11.h"
 #include "shaders.h"
 #include "webgl_calls.h"
@@ -9,32 +9,52 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 
 enum {
-    positionAttribute, normalAttribute, colorAttribute, texCoordAttribute, normalizeModeAttribute, cullFaceModeAttribute
+    positionAttribute, normalAttribute, colorAttribute, texCoordAttribute, normalizeModeAttribute,
+    cullFaceModeAttribute, facePlaneAttribute
 };
 
 enum Uniform {
-    uModelview, uProjection, uTextureMatrix, uNormalMatrix, uLighting, uLight0, uNormalize, uColorMaterial,
-    uLightPosition, uLightAmbient, uLightDiffuse, uLightSpecular, uSceneAmbient, uMaterialAmbient, uMaterialDiffuse,
-    uMaterialSpecular, uMaterialEmission, uShininess, uTextureOn, uConstantTexCoordOn, uConstantTexCoord, uSampler,
-    uTextureFormat, uReplaceOn, uFogOn, uFogColor, uFogStart, uFogEnd, uFogMode, uFogDensity, uShaderCull, uCullOn,
-    uFrontFaceCw, uniformCount
+    uModelview, uProjection, uTextureMatrix, uNormalMatrix, uNormalize, uLightPosition, uLightAmbient, uLightDiffuse,
+    uLightSpecular, uSceneAmbient, uMaterialAmbient, uMaterialDiffuse, uMaterialSpecular, uMaterialEmission,
+    uShininess, uConstantTexCoord, uSampler, uFogColor, uFogStart, uFogEnd, uFogDensity, uShaderCull, uCullOn,
+    uFrontFaceCw, uEyePoint, uTexelTaken, uniformCount
 };
 static const char *const uniformNames[uniformCount] = {
-    "modelview", "projection", "textureMatrix", "normalMatrix", "lighting", "light0", "normalizeOn",
-    "colorMaterial", "lightPosition", "lightAmbient", "lightDiffuse", "lightSpecular", "sceneAmbient",
-    "materialAmbient", "materialDiffuse", "materialSpecular", "materialEmission", "shininess", "textureOn",
-    "constantTexCoordOn", "constantTexCoord", "sampler", "textureFormat", "replaceOn", "fogOn", "fogColor",
-    "fogStart", "fogEnd", "fogMode", "fogDensity", "shaderCull", "cullOn", "frontFaceCw"};
+    "modelview", "projection", "textureMatrix", "normalMatrix", "normalizeOn", "lightPosition", "lightAmbient",
+    "lightDiffuse", "lightSpecular", "sceneAmbient", "materialAmbient", "materialDiffuse", "materialSpecular",
+    "materialEmission", "shininess", "constantTexCoord", "sampler", "fogColor", "fogStart", "fogEnd", "fogDensity",
+    "shaderCull", "cullOn", "frontFaceCw", "eyePoint", "texelTaken"};
 
-static GLuint program = 0;
-static GLint locations[uniformCount];
-static float sent[uniformCount][16]; // what each uniform was last given
-static bool sentOnce[uniformCount];
+// What a draw's program is compiled for, as bits: the shaders' #defines. Only combinations drawn are compiled, and
+// only what changes the work a vertex or a fragment costs has a bit; the rest (the texture's format, culling by the
+// shader) are uniforms, so that the first frame compiles few programs.
+enum ProgramKeyBit : unsigned {
+    keyLighting = 1u << 0,
+    keyLight0 = 1u << 1,
+    keyColorMaterialShift = 2, // 3 bits: the shader's COLOR_MATERIAL
+    keyTexture = 1u << 5,
+    keyReplace = 1u << 6,
+    keyTexCoordVarying = 1u << 7,
+    keyFogShift = 8, // 2 bits: 0 none, 1 linear, 2 GL_EXP, 3 GL_EXP2
+};
+
+// One compiled combination, with what each of its uniforms was last given.
+struct Program {
+    GLuint id = 0;
+    GLint locations[uniformCount];
+    float sent[uniformCount][16];
+    bool sentOnce[uniformCount] = {};
+};
+
+static std::map<unsigned, Program> programs; // by key; emptied with the context
+static Program *current = nullptr;           // the program in use
 static GLuint streamBuffer = 0;
 
 bool mediumPrecisionOn = false;
+int webglProgramsMade = 0;
 
 bool webglContextLost() { return emscripten_is_webgl_context_lost(emscripten_webgl_get_current_context()); }
 
@@ -46,15 +66,25 @@ static bool fragmentHighpThere()
     return precision > 0;
 }
 
-static GLuint compileShader(GLenum type, const char *body)
+static void programDefines(unsigned key, char *out, size_t size)
+{
+    snprintf(out, size,
+             "#define LIGHTING %d\n#define LIGHT0 %d\n#define COLOR_MATERIAL %u\n#define TEXTURE %d\n"
+             "#define REPLACE %d\n#define TEXCOORD_VARYING %d\n#define FOG %u\n",
+             (key & keyLighting) != 0, (key & keyLight0) != 0, key >> keyColorMaterialShift & 7,
+             (key & keyTexture) != 0, (key & keyReplace) != 0, (key & keyTexCoordVarying) != 0,
+             key >> keyFogShift & 3);
+}
+
+static GLuint compileShader(GLenum type, const char *defines, const char *body)
 {
     const char *precision = "";
     if (type == webglFragmentShader)
         precision = !mediumPrecisionOn && fragmentHighpThere() ? "precision highp float;\n"
                                                                : "precision mediump float;\n";
-    const char *sources[2] = {precision, body};
+    const char *sources[3] = {defines, precision, body};
     GLuint shader = emscripten_glCreateShader(type);
-    emscripten_glShaderSource(shader, 2, sources, nullptr);
+    emscripten_glShaderSource(shader, 3, sources, nullptr);
     emscripten_glCompileShader(shader);
     GLint compiled = 0;
     emscripten_glGetShaderiv(shader, webglCompileStatus, &compiled);
@@ -68,17 +98,32 @@ static GLuint compileShader(GLenum type, const char *body)
     return shader;
 }
 
-static void makeProgram()
+// Vertex attribute state belongs to the context, not to a program: set once for each context.
+static void prepareContext()
 {
-    program = emscripten_glCreateProgram();
-    emscripten_glAttachShader(program, compileShader(webglVertexShader, vertexShaderSource));
-    emscripten_glAttachShader(program, compileShader(webglFragmentShader, fragmentShaderSource));
+    emscripten_glGenBuffers(1, &streamBuffer);
+    emscripten_glEnableVertexAttribArray(positionAttribute);
+    emscripten_glEnableVertexAttribArray(normalizeModeAttribute);
+    emscripten_glEnableVertexAttribArray(cullFaceModeAttribute);
+    emscripten_glEnableVertexAttribArray(facePlaneAttribute);
+}
+
+static void makeProgram(unsigned key, Program &made)
+{
+    char defines[512];
+    programDefines(key, defines, sizeof defines);
+    GLuint program = emscripten_glCreateProgram();
+    GLuint vertex = compileShader(webglVertexShader, defines, vertexShaderSource);
+    GLuint fragment = compileShader(webglFragmentShader, defines, fragmentShaderSource);
+    emscripten_glAttachShader(program, vertex);
+    emscripten_glAttachShader(program, fragment);
     emscripten_glBindAttribLocation(program, positionAttribute, "position");
     emscripten_glBindAttribLocation(program, normalAttribute, "normal");
     emscripten_glBindAttribLocation(program, colorAttribute, "color");
     emscripten_glBindAttribLocation(program, texCoordAttribute, "texCoord");
     emscripten_glBindAttribLocation(program, normalizeModeAttribute, "normalizeMode");
     emscripten_glBindAttribLocation(program, cullFaceModeAttribute, "cullFaceMode");
+    emscripten_glBindAttribLocation(program, facePlaneAttribute, "facePlane");
     emscripten_glLinkProgram(program);
     GLint linked = 0;
     emscripten_glGetProgramiv(program, webglLinkStatus, &linked);
@@ -88,48 +133,63 @@ static void makeProgram()
         fprintf(stderr, "OpenGL 1.1 subset over WebGL: the shaders did not link: %s\n", log);
         abort();
     }
-    emscripten_glUseProgram(program);
+    // Linked, the program keeps what it needs of its shaders.
+    emscripten_glDeleteShader(vertex);
+    emscripten_glDeleteShader(fragment);
+    made.id = program;
+    webglProgramsMade++;
     for (int i = 0; i < uniformCount; i++)
-        locations[i] = emscripten_glGetUniformLocation(program, uniformNames[i]);
-    emscripten_glGenBuffers(1, &streamBuffer);
-    emscripten_glEnableVertexAttribArray(positionAttribute);
-    emscripten_glEnableVertexAttribArray(normalizeModeAttribute);
-    emscripten_glEnableVertexAttribArray(cullFaceModeAttribute);
+        made.locations[i] = emscripten_glGetUniformLocation(program, uniformNames[i]);
+}
+
+// The program for key, compiled the first time it is drawn with, and put in use.
+static void useProgram(unsigned key)
+{
+    if (streamBuffer == 0)
+        prepareContext();
+    Program &wanted = programs[key];
+    if (wanted.id == 0)
+        makeProgram(key, wanted);
+    if (current != &wanted)
+        emscripten_glUseProgram(wanted.id);
+    current = &wanted;
 }
 
 // Each setter sends its uniform only when the value differs from what WebGL holds.
 static bool changed(Uniform u, const float *values, int count)
 {
-    if (sentOnce[u] && memcmp(sent[u], values, count * sizeof(float)) == 0)
+    if (current->locations[u] < 0)
         return false;
-    memcpy(sent[u], values, count * sizeof(float));
-    sentOnce[u] = true;
+    if (current->sentOnce[u] && memcmp(current->sent[u], values, count * sizeof(float)) == 0)
+        return false;
+    memcpy(current->sent[u], values, count * sizeof(float));
+    current->sentOnce[u] = true;
     return true;
 }
 
 static void sendMatrix4(Uniform u, const float *m)
 {
     if (changed(u, m, 16))
-        emscripten_glUniformMatrix4fv(locations[u], 1, GL_FALSE, m);
+        emscripten_glUniformMatrix4fv(current->locations[u], 1, GL_FALSE, m);
 }
 
 static void sendVector(Uniform u, const float *v)
 {
     if (changed(u, v, 4))
-        emscripten_glUniform4fv(locations[u], 1, v);
+        emscripten_glUniform4fv(current->locations[u], 1, v);
 }
 
 static void sendFloat(Uniform u, float value)
 {
     if (changed(u, &value, 1))
-        emscripten_glUniform1f(locations[u], value);
+        emscripten_glUniform1f(current->locations[u], value);
 }
 
 static void sendInteger(Uniform u, int value)
 {
     float asFloat = (float)value;
     if (changed(u, &asFloat, 1))
-        emscripten_glUniform1i(locations[u], value);
+        emscripten_glUniform1i(current->locations[u], value);
 }
 
 // The inverse transpose of the modelview's upper 3 x 3, which carries normals to eye space as GL does.
@@ -155,7 +215,7 @@ static void sendConstantTexCoord()
     transformPoint(textureMatrix(), in, t);
     const float st[2] = {t[0] / t[3], t[1] / t[3]};
     if (changed(uConstantTexCoord, st, 2))
-        emscripten_glUniform2fv(locations[uConstantTexCoord], 1, st);
+        emscripten_glUniform2fv(current->locations[uConstantTexCoord], 1, st);
 }
 
 // Which material the vertex colour stands for, as the shader numbers them; 0 when none (or only the back's).
@@ -180,50 +240,65 @@ struct ShaderCull {
 };
 static ShaderCull shaderCull = {0, false, false};
 
+// The program a draw needs: whether it lights (and how), textures and fogs.
+static unsigned programKey(int carried)
+{
+    unsigned key = 0;
+    if (state.lighting)
+        key |= keyLighting | (state.light0 ? keyLight0 : 0) | (unsigned)colorMaterialUniform() << keyColorMaterialShift;
+    if (state.texture2d && textureComplete(state.boundTexture)) {
+        key |= keyTexture | (state.texEnvMode == GL_REPLACE ? keyReplace : 0);
+        key |= carried & carriesTexCoord ? keyTexCoordVarying : 0;
+    }
+    if (state.fog)
+        key |= (state.fogMode == GL_EXP ? 2u : state.fogMode == GL_EXP2 ? 3u : 1u) << keyFogShift;
+    return key;
+}
+
+// Each program is sent only the uniforms it has (the others have no location) and only when they changed for it.
 static void sendUniforms(int carried)
 {
+    useProgram(programKey(carried));
+    const Matrix &mv = modelviewMatrix();
     sendInteger(uShaderCull, shaderCull.mode);
     if (shaderCull.mode != 0) {
         sendInteger(uCullOn, shaderCull.cullOn);
         sendInteger(uFrontFaceCw, shaderCull.frontCw);
+        float eye[4];
+        centreOfProjection(multiply(projectionMatrix(), mv), eye);
+        sendVector(uEyePoint, eye);
     }
-    const Matrix &mv = modelviewMatrix();
     sendMatrix4(uModelview, mv.m);
     sendMatrix4(uProjection, projectionMatrix().m);
-    sendMatrix4(uTextureMatrix, textureMatrix().m);
-    sendInteger(uLighting, state.lighting);
     if (state.lighting) {
         float normals[9];
         normalMatrix(mv, normals);
         if (changed(uNormalMatrix, normals, 9))
-            emscripten_glUniformMatrix3fv(locations[uNormalMatrix], 1, GL_FALSE, normals);
-        sendInteger(uLight0, state.light0);
+            emscripten_glUniformMatrix3fv(current->locations[uNormalMatrix], 1, GL_FALSE, normals);
         sendInteger(uNormalize, state.normalize);
-        sendInteger(uColorMaterial, colorMaterialUniform());
-        sendVector(uLightPosition, state.light.position);
-        sendVector(uLightAmbient, state.light.ambient);
-        sendVector(uLightDiffuse, state.light.diffuse);
-        sendVector(uLightSpecular, state.light.specular);
         sendVector(uSceneAmbient, state.sceneAmbient);
         sendVector(uMaterialAmbient, state.material.ambient);
         sendVector(uMaterialDiffuse, state.material.diffuse);
         sendVector(uMaterialSpecular, state.material.specular);
         sendVector(uMaterialEmission, state.material.emission);
-        sendFloat(uShininess, state.material.shininess);
+        if (state.light0) {
+            sendVector(uLightPosition, state.light.position);
+            sendVector(uLightAmbient, state.light.ambient);
+            sendVector(uLightDiffuse, state.light.diffuse);
+            sendVector(uLightSpecular, state.light.specular);
+            sendFloat(uShininess, state.material.shininess);
+        }
     }
-    bool textureOn = state.texture2d && textureComplete(state.boundTexture);
-    sendInteger(uTextureOn, textureOn);
-    if (textureOn) {
-        sendInteger(uTextureFormat, textureBaseFormat(state.boundTexture));
-        sendInteger(uReplaceOn, state.texEnvMode == GL_REPLACE);
-        bool constantTexCoordOn = !(carried & carriesTexCoord);
-        sendInteger(uConstantTexCoordOn, constantTexCoordOn);
-        if (constantTexCoordOn)
+    if (state.texture2d && textureComplete(state.boundTexture)) {
+        // The channels each base format (RGB, RGBA, alpha, luminance, luminance-alpha) gives.
+        static const float taken[5][4] = {{1, 1, 1, 0}, {1, 1, 1, 1}, {0, 0, 0, 1}, {1, 1, 1, 0}, {1, 1, 1, 1}};
+        sendVector(uTexelTaken, taken[textureBaseFormat(state.boundTexture)]);
+        if (carried & carriesTexCoord)
+            sendMatrix4(uTextureMatrix, textureMatrix().m);
+        else
             sendConstantTexCoord();
     }
-    sendInteger(uFogOn, state.fog);
     if (state.fog) {
-        sendInteger(uFogMode, state.fogMode == GL_EXP ? 1 : state.fogMode == GL_EXP2 ? 2 : 0);
         sendVector(uFogColor, state.fogColor);
         sendFloat(uFogStart, state.fogStart);
         sendFloat(uFogEnd, state.fogEnd);
@@ -259,6 +334,8 @@ static void bindVertices(GLuint buffer, int carried)
                                          (void *)offsetof(Vertex, normalizeMode));
         emscripten_glVertexAttribPointer(cullFaceModeAttribute, 1, GL_FLOAT, GL_FALSE, stride,
                                          (void *)offsetof(Vertex, cullFaceMode));
+        emscripten_glVertexAttribPointer(facePlaneAttribute, 4, GL_FLOAT, GL_FALSE, stride,
+                                         (void *)offsetof(Vertex, facePlane));
         for (const Slot &slot : slots) {
             if (carried & slot.flag) {
                 emscripten_glEnableVertexAttribArray(slot.attribute);
@@ -283,8 +360,6 @@ static void bindVertices(GLuint buffer, int carried)
 
 static void prepareDraw(int carried)
 {
-    if (program == 0)
-        makeProgram();
     syncRaster();
     sendUniforms(carried);
 }
@@ -304,8 +379,6 @@ void drawTriangles(const std::vector<Vertex> &triangles, int carried)
 
 unsigned uploadBuffer(const std::vector<Vertex> &vertices)
 {
-    if (program == 0)
-        makeProgram();
     GLuint buffer = 0;
     emscripten_glGenBuffers(1, &buffer);
     emscripten_glBindBuffer(webglArrayBuffer, buffer);
@@ -399,9 +472,9 @@ void drawListTrianglesCulled(ListBuffer &buffer, int first, int count, int carri
 
 void forgetWebglProgram()
 {
-    program = 0;
+    programs.clear();
+    current = nullptr;
     streamBuffer = 0;
-    memset(sentOnce, 0, sizeof sentOnce);
     memset(constantKnown, 0, sizeof constantKnown);
     pointedBuffer = 0;
     pointedCarried = -1;

@@ -16,7 +16,7 @@ static void setWebglCapability(GLenum cap, bool on)
 }
 
 // GL starts with the viewport and the scissor box on the whole window: the canvas's size, known once WebGL is.
-static void takeWindowSize()
+void takeWindowSize()
 {
     static bool taken = false;
     if (taken)

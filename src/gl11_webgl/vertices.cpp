@@ -64,7 +64,7 @@ void glTexCoord2fv(const GLfloat *v) { glTexCoord2f(v[0], v[1]); }
 
 static Vertex currentVertex(float x, float y, float z)
 {
-    Vertex v;
+    Vertex v = {};
     v.position[0] = x;
     v.position[1] = y;
     v.position[2] = z;

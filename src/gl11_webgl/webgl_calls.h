@@ -25,6 +25,7 @@ GLuint emscripten_glCreateProgram(void);
 GLuint emscripten_glCreateShader(GLenum type);
 void emscripten_glCullFace(GLenum mode);
 void emscripten_glDeleteBuffers(GLsizei n, const GLuint *buffers);
+void emscripten_glDeleteShader(GLuint shader);
 void emscripten_glDeleteTextures(GLsizei n, const GLuint *textures);
 void emscripten_glDepthFunc(GLenum func);
 void emscripten_glDepthMask(GLboolean flag);

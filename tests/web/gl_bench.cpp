@@ -1,6 +1,7 @@
 // The benchmark page (not a test): the default frame and the view facing the mirror drawn through the subset,
 // each timed against its own floor frame in interleaved rounds as bench does on the desktop, and the bytes handed
-// to WebGL per frame. Called as callMain([FRAMES_PER_ROUND, WIDTH, HEIGHT]) (20 frames, 500 x 500 by default).
+// to WebGL per frame, after the first frame's time and the shader programs it compiled. Called as
+// callMain([FRAMES_PER_ROUND, WIDTH, HEIGHT]) (20 frames, 500 x 500 by default).
 #include "app/app.h"
 #include "gl11_webgl/gl11.h"
 #include "nav/nav.h"
@@ -9,6 +10,7 @@
 
 #include "bench_rounds.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -63,7 +65,12 @@ int main(int argc, char **argv)
     }
     tourStepsPerSecond = 0;
     startProgram();
+    // The first frame compiles the shader programs it draws with.
+    auto start = std::chrono::steady_clock::now();
     runEventLoop(display);
+    waitForDrawing();
+    double firstMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    printf("The first frame took %.1f ms and compiled %d shader programs.\n", firstMs, webglProgramsMade);
     std::vector<BenchView> views = {currentView("start"), mirrorView()};
     Measured measured[] = {{"start: default (shadows)", 0, "", 2.2, 40, {}, {0, 0}},
                            {"path: facing the mirror (shadows)", 1, "j", 5.0, 80, {}, {0, 0}}};

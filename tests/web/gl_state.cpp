@@ -7,6 +7,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -997,6 +998,267 @@ static void testCullingInsideFlatList()
     }
 }
 
+// The unit square at z = -0.5, counter-clockwise, with the current colour, normal and texture coordinate.
+static void unitSquareHalfAway()
+{
+    glBegin(GL_QUADS);
+    glVertex3f(0, 0, -0.5f);
+    glVertex3f(1, 0, -0.5f);
+    glVertex3f(1, 1, -0.5f);
+    glVertex3f(0, 1, -0.5f);
+    glEnd();
+}
+
+// One square per state combination the scene draws with (lighting and colour material, light 0, the texture's
+// formats and environments, a texture coordinate carried or current, fog), each drawn with its own shader program,
+// in a grid, in turn: twice, the second time backwards and with every value changed, so a program picked wrongly or
+// given another program's uniforms shows. Expected colours by GL's formulas; the light is GL_LIGHT0's default
+// (directional along +z, white), the quad faces it 0.5 away, the fog is black: linear from 0 to fogEnd, or GL_EXP2.
+static void testProgramsForEachState()
+{
+    enum { lit = 1, light0 = 2, colourMaterial = 4, fog = 8, texture = 16, replace = 32, currentTexCoord = 64,
+           squaredFog = 128 };
+    struct Case {
+        const char *what;
+        int state;
+        GLint format; // of the texture, when textured; it is sampled on its right texel (green, luminance 0)
+    };
+    const Case cases[] = {{"unlit", 0, 0},
+                          {"lit, material from the colour", lit | light0 | colourMaterial, 0},
+                          {"lit, its own material", lit | light0, 0},
+                          {"lit without light 0", lit | colourMaterial, 0},
+                          {"an RGB texture, modulated", texture, GL_RGB},
+                          {"an RGBA texture, modulated", texture, GL_RGBA},
+                          {"an alpha texture, modulated", texture, GL_ALPHA},
+                          {"a luminance texture, modulated", texture, GL_LUMINANCE},
+                          {"an RGB texture, replacing", texture | replace, GL_RGB},
+                          {"an alpha texture, replacing", texture | replace, GL_ALPHA},
+                          {"a texture at the current coordinate", texture | currentTexCoord, GL_RGB},
+                          {"fog", fog, 0},
+                          {"lit, textured and fogged", lit | light0 | colourMaterial | texture | squaredFog, GL_RGB}};
+    const int count = sizeof cases / sizeof cases[0], columns = 4;
+    // A list draws the square without texture coordinates of its own, so the current one is sampled.
+    resetAll();
+    glNewList(1, GL_COMPILE);
+    unitSquareHalfAway();
+    glEndList();
+    for (int pass = 0; pass < 2; pass++) {
+        clearBlack();
+        const float colour[2][4] = {{1, 0.5f, 0.25f, 1}, {0.5f, 1, 0.75f, 1}};
+        const float diffuse[2] = {1, 0.5f}, fogEnd[2] = {1, 2}, density[2] = {1, 2};
+        for (int k = 0; k < count; k++) {
+            int i = pass == 0 ? k : count - 1 - k;
+            const Case &c = cases[i];
+            setDefaultState();
+            glViewport(0, 0, surfaceWidth(), surfaceHeight());
+            glMatrixMode(GL_PROJECTION);
+            glLoadIdentity();
+            glOrtho(0, columns, 0, columns, 0, 1);
+            glMatrixMode(GL_MODELVIEW);
+            glLoadIdentity();
+            glTranslatef((float)(i % columns), (float)(i / columns), 0);
+            const float lightDiffuse[4] = {diffuse[pass], diffuse[pass], diffuse[pass], 1};
+            glLightfv(GL_LIGHT0, GL_DIFFUSE, lightDiffuse);
+            if (c.state & lit)
+                glEnable(GL_LIGHTING);
+            if (c.state & light0)
+                glEnable(GL_LIGHT0);
+            if (c.state & colourMaterial)
+                glEnable(GL_COLOR_MATERIAL);
+            if (c.state & (fog | squaredFog)) {
+                glEnable(GL_FOG);
+                glFogi(GL_FOG_MODE, c.state & fog ? GL_LINEAR : GL_EXP2);
+                glFogf(GL_FOG_START, 0);
+                glFogf(GL_FOG_END, fogEnd[pass]);
+                glFogf(GL_FOG_DENSITY, density[pass]);
+            }
+            if (c.state & texture) {
+                redGreenTexture(1, c.format);
+                glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, c.state & replace ? GL_REPLACE : GL_MODULATE);
+            }
+            glColor4fv(colour[pass]);
+            glNormal3f(0, 0, 1);
+            glTexCoord2f(0.75f, 0.5f);
+            if (c.state & currentTexCoord)
+                glCallList(1);
+            else
+                unitSquareHalfAway();
+        }
+        for (int i = 0; i < count; i++) {
+            const Case &c = cases[i];
+            float rgb[3];
+            for (int channel = 0; channel < 3; channel++) {
+                float v = colour[pass][channel];
+                if (c.state & lit) {
+                    // emission 0, the scene's ambient 0.2, light 0's ambient 0, its diffuse on a facing normal
+                    float ambient = c.state & colourMaterial ? v : 0.2f;
+                    float matDiffuse = c.state & colourMaterial ? v : 0.8f;
+                    v = ambient * 0.2f + (c.state & light0 ? matDiffuse * diffuse[pass] : 0);
+                    v = std::min(v, 1.0f);
+                }
+                if (c.state & texture) {
+                    float texel = channel == 1 ? 1 : 0; // the right texel: green, luminance 0
+                    bool colourTexel = c.format != GL_ALPHA;
+                    if (c.format == GL_LUMINANCE)
+                        texel = 0;
+                    if (colourTexel)
+                        v = c.state & replace ? texel : v * texel;
+                }
+                if (c.state & fog)
+                    v *= (fogEnd[pass] - 0.5f) / fogEnd[pass];
+                if (c.state & squaredFog)
+                    v *= std::exp(-(density[pass] * 0.5f) * (density[pass] * 0.5f));
+                rgb[channel] = v * 255;
+            }
+            unsigned char seen[3];
+            int w = surfaceWidth(), h = surfaceHeight();
+            readPixel((2 * (i % columns) + 1) * w / (2 * columns), (2 * (i / columns) + 1) * h / (2 * columns), seen);
+            bool ok = true;
+            for (int channel = 0; channel < 3; channel++)
+                ok = ok && std::fabs(seen[channel] - rgb[channel]) <= 3;
+            expect(ok, std::string(c.what) + (pass ? ", drawn again with other values" : "") + ": " +
+                           pixelText(seen) + ", GL gives " + std::to_string((int)(rgb[0] + 0.5f)) + " " +
+                           std::to_string((int)(rgb[1] + 0.5f)) + " " + std::to_string((int)(rgb[2] + 0.5f)));
+        }
+    }
+    resetTextures();
+}
+
+// A strip of floor one unit under the eye, from x0 to x1 and from behind the eye (z = 1) to far ahead (z = -9).
+static void floorStrip(float x0, float x1, bool counterClockwiseFromAbove)
+{
+    const float xs[4] = {x0, x0, x1, x1}, zs[4] = {1, -9, -9, 1};
+    glBegin(GL_QUADS);
+    for (int k = 0; k < 4; k++) {
+        int corner = counterClockwiseFromAbove ? 3 - k : k;
+        glVertex3f(xs[corner], -1, zs[corner]);
+    }
+    glEnd();
+}
+
+// A perspective with its near plane 0.1 ahead, looking along -z.
+static void perspectiveOverFloor()
+{
+    glMatrixMode(GL_PROJECTION);
+    glFrustum(-0.1, 0.1, -0.1, 0.1, 0.1, 20);
+    glMatrixMode(GL_MODELVIEW);
+}
+
+// A list whose batches cull differently is culled by the vertex shader, from the side of each triangle's plane the
+// eye lies on: mirrored, turned round, seen in perspective, and a floor that reaches behind the eye, each where GL
+// puts and culls it. Culling is on for GL_BACK; the second batch is drawn with culling off, so both share a draw.
+static void testShaderCullingUnderMatrices()
+{
+    struct Case {
+        const char *what;
+        std::function<void()> view;
+        bool clockwiseSeen; // the first batch, clockwise as given
+        float clockwiseAt;  // where it lands across the window, 0 to 1, and the two-sided batch opposite
+    };
+    const Case cases[] = {
+        {"as given", [] {}, false, 0.25f},
+        {"mirrored left to right", [] { glScalef(-1, 1, 1); }, true, 0.75f},
+        {"turned round about the vertical", [] { glRotatef(180, 0, 1, 0); }, true, 0.75f},
+        {"in perspective", [] { glFrustum(-1, 1, -1, 1, 1, 10); glTranslatef(0, 0, -2); glScalef(2, 2, 1); },
+         false, 0.25f},
+        {"in perspective, upside down", [] { glFrustum(-1, 1, -1, 1, 1, 10); glTranslatef(0, 0, -2);
+             glScalef(2, -2, 1); }, true, 0.25f},
+    };
+    for (const Case &c : cases) {
+        resetAll();
+        glNewList(1, GL_COMPILE);
+        clockwiseSquare(-0.5f, 0, 1, 1, 0);
+        glDisable(GL_CULL_FACE);
+        clockwiseSquare(0.5f, 0, 0, 1, 1);
+        glEnable(GL_CULL_FACE);
+        glEndList();
+        clearBlack();
+        glEnable(GL_CULL_FACE);
+        c.view();
+        long draws = webglDrawCalls;
+        glCallList(1);
+        std::string what = std::string("batches culled differently, ") + c.what;
+        expect(webglDrawCalls - draws == 1, what + ": one draw");
+        int seen = c.clockwiseSeen ? 255 : 0;
+        expectPixel(c.clockwiseAt, 0.5f, seen, seen, 0, what + ": the culled batch");
+        expectPixel(1 - c.clockwiseAt, 0.5f, 0, 255, 255, what + ": the two-sided batch");
+    }
+    // A floor from behind the eye to far ahead, seen from above in perspective: clipped at the near plane, culled as
+    // wound seen from above; beside it a two-sided strip.
+    for (bool counterClockwiseFromAbove : {true, false}) {
+        resetAll();
+        glNewList(1, GL_COMPILE);
+        glColor3f(1, 0, 0);
+        floorStrip(-3, -0.2f, counterClockwiseFromAbove);
+        glDisable(GL_CULL_FACE);
+        glColor3f(0, 1, 0);
+        floorStrip(0.2f, 3, false);
+        glEnable(GL_CULL_FACE);
+        glEndList();
+        clearBlack();
+        glEnable(GL_CULL_FACE);
+        perspectiveOverFloor();
+        glCallList(1);
+        std::string what = std::string("a floor reaching behind the eye, wound ") +
+                           (counterClockwiseFromAbove ? "counter-clockwise" : "clockwise") + " seen from above";
+        int red = counterClockwiseFromAbove ? 255 : 0;
+        expectPixel(0.25f, 0.1f, red, 0, 0, what);
+        expectPixel(0.75f, 0.1f, 0, 255, 0, what + ": the two-sided floor beside it");
+    }
+}
+
+// A draw wholly outside the view, or outside the scissor box, is not sent to WebGL; one reaching into it by a little
+// is drawn, whatever the matrices do to the corners of its box (some behind the eye).
+static void testDrawsOutOfView()
+{
+    struct Case {
+        const char *what;
+        float low[2], high[2]; // the square, in the window's -1 to 1
+        bool scissorLeftHalf;
+        bool drawn;
+        float seenAt[2]; // where it shows, when drawn
+    };
+    const Case cases[] = {{"wholly right of the view", {1.05f, -0.5f}, {2, 0.5f}, false, false, {0, 0}},
+                          {"wholly below the view", {-0.5f, -3}, {0.5f, -1.05f}, false, false, {0, 0}},
+                          {"reaching into the view", {0.9f, -0.5f}, {3, 0.5f}, false, true, {0.97f, 0.5f}},
+                          {"in the view, right of the scissor box", {0.1f, -0.5f}, {0.9f, 0.5f}, true, false, {0, 0}},
+                          {"reaching into the scissor box", {-0.1f, -0.5f}, {0.9f, 0.5f}, true, true, {0.47f, 0.5f}}};
+    for (const Case &c : cases) {
+        resetAll();
+        glNewList(1, GL_COMPILE);
+        glBegin(GL_QUADS);
+        glColor3f(1, 1, 1);
+        glVertex2f(c.low[0], c.low[1]);
+        glVertex2f(c.high[0], c.low[1]);
+        glVertex2f(c.high[0], c.high[1]);
+        glVertex2f(c.low[0], c.high[1]);
+        glEnd();
+        glEndList();
+        clearBlack();
+        if (c.scissorLeftHalf) {
+            glScissor(0, 0, surfaceWidth() / 2, surfaceHeight());
+            glEnable(GL_SCISSOR_TEST);
+        }
+        long draws = webglDrawCalls;
+        glCallList(1);
+        glDisable(GL_SCISSOR_TEST);
+        std::string what = std::string("a square ") + c.what;
+        expect(webglDrawCalls - draws == (c.drawn ? 1 : 0), what + (c.drawn ? ": drawn" : ": not sent to WebGL"));
+        if (c.drawn)
+            expectPixel(c.seenAt[0], c.seenAt[1], 255, 255, 255, what + ": seen");
+    }
+    // A floor under the eye in perspective, its box's far corners in view and its near ones behind the eye.
+    resetAll();
+    glNewList(1, GL_COMPILE);
+    glColor3f(1, 1, 1);
+    floorStrip(-1, 1, true);
+    glEndList();
+    clearBlack();
+    perspectiveOverFloor();
+    glCallList(1);
+    expectPixel(0.5f, 0.2f, 255, 255, 255, "a floor reaching behind the eye is drawn");
+}
+
 int main()
 {
     setDisplayMode(modeDouble | modeRgb | modeDepth16 | modeStencil);
@@ -1022,6 +1284,9 @@ int main()
     testListsDrawnFlat();
     testNormalizeInsideFlatList();
     testCullingInsideFlatList();
+    testProgramsForEachState();
+    testShaderCullingUnderMatrices();
+    testDrawsOutOfView();
     printf("gl tests: %d passed, %d failed\n", passed, failed);
     return 0;
 }
