@@ -17,7 +17,7 @@ Bounds boundsOf(const std::vector<Vertex> &vertices, int first, int count)
     return bounds;
 }
 
-void widen(Bounds &bounds, const Bounds &more)
+void growBounds(Bounds &bounds, const Bounds &more)
 {
     for (int axis = 0; axis < 3; axis++) {
         bounds.low[axis] = std::min(bounds.low[axis], more.low[axis]);

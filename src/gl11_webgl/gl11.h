@@ -147,7 +147,7 @@ struct Bounds {
     float low[3], high[3];
 };
 Bounds boundsOf(const std::vector<Vertex> &vertices, int first, int count); // of those vertices' positions
-void widen(Bounds &bounds, const Bounds &more);                             // to hold more too
+void growBounds(Bounds &bounds, const Bounds &more);                         // to hold more too
 bool outsideView(const Bounds &bounds); // under the current matrices, beyond one clip plane or the scissor box
 void setFacePlanes(Vertex *triangles, int count);          // each triangle's facePlane from its positions
 void centreOfProjection(const Matrix &clip, float eye[4]); // homogeneous: where clip x, y and w are all 0

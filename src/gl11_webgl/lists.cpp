@@ -160,7 +160,7 @@ static void planDraw(FlatPlan &plan, const std::vector<Vertex> &from, int first,
             last.first + last.count == start) {
             last.count += count;
             last.cullFaceModes |= cullFaceModes;
-            widen(last.bounds, draw.bounds);
+            growBounds(last.bounds, draw.bounds);
             return;
         }
     }
@@ -306,7 +306,7 @@ void recordBatch(GLenum mode, const std::vector<Vertex> &vertices, int carried)
     if (last && last->carried == carried && (openList->setSinceDraw & ~carried) == 0 &&
         last->first + last->count == first) {
         last->count += count;
-        widen(last->bounds, bounds);
+        growBounds(last->bounds, bounds);
         return;
     }
     auto range = std::make_shared<DrawRange>(DrawRange{first, count, carried, bounds});
