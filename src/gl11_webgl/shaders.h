@@ -38,6 +38,9 @@ varying vec4 frontColor;
 varying vec2 fragmentTexCoord;
 varying float eyeDistance;
 varying float cullCode; // 0 kept, 1 discarded where counter-clockwise in the window, 2 where clockwise, 3 always
+// Eye-space units: far below a texel (the ground's are 0.16 units wide) and the near plane (1 unit), and a hundred
+// times what SwiftShader still mishandles (1e-5).
+const float eyePlaneMargin = 1e-3;
 
 float culledWinding()
 {
@@ -83,7 +86,14 @@ vec4 litColor(vec4 eye)
 void main()
 {
     vec4 eye = modelview * vec4(position, 1.0);
-    gl_Position = projection * eye;
+    // A vertex in the eye's own plane, or within a hair of it (the ground's corners when the eye stands on a tile's
+    // edge), is clipped away by the near plane, but SwiftShader then interpolates its triangle's texture coordinates
+    // wrongly across the rest (a tile drawn in one texel). Moved eyePlaneMargin behind the eye it clips as GL does.
+    // Only a perspective projection has such a plane (its w depends on z).
+    vec4 placed = eye;
+    if (projection[2][3] != 0.0 && abs(placed.z) < eyePlaneMargin * abs(placed.w))
+        placed.z = eyePlaneMargin * abs(placed.w);
+    gl_Position = projection * placed;
     vec4 t = textureMatrix * vec4(texCoord, 0.0, 1.0);
     fragmentTexCoord = t.xy / t.w;
     eyeDistance = abs(eye.z / eye.w);

@@ -3,8 +3,9 @@
 poses read from tests/test_visual.cpp), drawn through the subset in headless Chromium and compared with the Mesa
 picture. A failure saves the frame and a difference picture in web-visual-diff/ under the build folder.
 
-F1's help panel, drawn by the overlay, has no committed reference: the desktop's render_frames draws
-them with Mesa when a desktop build folder is given (--desktop FOLDER), else they are skipped.
+F1's help panel, drawn by the overlay, and a tall view with the eye on a tile's edge have no committed reference:
+the desktop's render_frames draws them with Mesa when a desktop build folder is given (--desktop FOLDER), else they
+are skipped.
 
 The views are drawn on WebGL 2 where Chromium has it; with --webgl 1 Chromium refuses WebGL 2 and the page draws
 on WebGL 1. Each view checks which it got.
@@ -49,10 +50,13 @@ TOLERANCES = {
     "mirror_1920x1080": (0.02, 0.015),
     "house_window_1920x1080": (0.035, 0.01),
     "help": (0.035, 0.02),
+    "tile_edge": (0.03, 0.02),
 }
 
-# Views with the overlay drawn, their references made by the desktop build: (name, script, width, height).
-OVERLAY_VIEWS = [("help", "F1", 500, 500)]
+# Views whose references the desktop build draws: ((name, script, width, height), overlay drawn). One step from the
+# start the eye stands on the ground's tile edge: corners of the nearest tiles lie in the eye's plane, where
+# SwiftShader once drew the tiles in one texel; the tall window sees them.
+DESKTOP_VIEWS = [(("help", "F1", 500, 500), True), (("tile_edge", "Up", 390, 844), False)]
 
 # Views drawn again with the fragment shader in medium precision, as on GPUs without highp there: fog, and
 # textures sampled at varying and at constant coordinates, held to the same allowances.
@@ -107,20 +111,21 @@ def render(browser, server, script, width, height, overlay, mediump=False):
     browser.wait_for("window.viewPixels")
 
 
-def desktop_reference(desktop, build, name, script, width, height):
-    """Draws an overlay view with the desktop's render_frames into the build's visual-overlay/; its URL path."""
+def desktop_reference(desktop, build, name, script, width, height, overlay):
+    """Draws a view with the desktop's render_frames into the build's visual-overlay/; its URL path."""
     folder = os.path.join(build, "visual-overlay")
     os.makedirs(folder, exist_ok=True)
     picture = os.path.join(folder, name + ".png")
-    subprocess.run([os.path.join(desktop, "render_frames"), "-C", desktop, "-s", "%dx%d" % (width, height),
-                    "--overlay", "-o", picture] + script.split(), check=True, stdout=subprocess.DEVNULL)
+    subprocess.run([os.path.join(desktop, "render_frames"), "-C", desktop, "-s", "%dx%d" % (width, height)] +
+                   (["--overlay"] if overlay else []) + ["-o", picture] + script.split(), check=True,
+                   stdout=subprocess.DEVNULL)
     return "visual-overlay/%s.png" % name
 
 
-def check(browser, server, build, version, name, script, width, height, reference=None, variant=None):
+def check(browser, server, build, version, name, script, width, height, reference=None, overlay=False, variant=None):
     """None when the view drawn on WebGL of that version (variant: "mediump", or "restored" after a lost context)
     is within its allowance, else what is wrong."""
-    render(browser, server, script, width, height, reference is not None, variant == "mediump")
+    render(browser, server, script, width, height, overlay, variant == "mediump")
     drawn_on = webgl_version(browser)
     if drawn_on != version:
         return "drawn on WebGL %d, not %d" % (drawn_on, version)
@@ -167,17 +172,21 @@ def main():
     passed = failed = 0
     try:
         with Browser(webgl_flags(version)) as browser:
-            table = [(view, False, None) for view in views()] + [(view, True, None) for view in OVERLAY_VIEWS]
-            table += [(view, False, "mediump") for view in views() if view[0] in MEDIUMP_VIEWS]
-            table += [(view, False, "restored") for view in views() if view[0] in RESTORED_VIEWS]
+            # (view, overlay drawn: None for a committed reference, variant)
+            table = [(view, None, None) for view in views()] + [(view, on, None) for view, on in DESKTOP_VIEWS]
+            table += [(view, None, "mediump") for view in views() if view[0] in MEDIUMP_VIEWS]
+            table += [(view, None, "restored") for view in views() if view[0] in RESTORED_VIEWS]
             for (name, script, width, height), overlay, variant in table:
                 if chosen and name not in chosen:
                     continue
-                if overlay and desktop is None:
+                if overlay is not None and desktop is None:
                     print("%s: skipped, no desktop build to draw its reference" % name)
                     continue
-                reference = desktop_reference(desktop, build, name, script, width, height) if overlay else None
-                problem = check(browser, server, build, version, name, script, width, height, reference, variant)
+                reference = None
+                if overlay is not None:
+                    reference = desktop_reference(desktop, build, name, script, width, height, overlay)
+                problem = check(browser, server, build, version, name, script, width, height, reference, bool(overlay),
+                                variant)
                 errors = [line for line in browser.console if "OpenGL 1.1 subset" in line] + browser.exceptions
                 if problem is None and errors:
                     problem = "; ".join(errors)

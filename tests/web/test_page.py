@@ -80,17 +80,13 @@ def desktop_run(desktop, steps, image=None, size=(SIDE, SIDE), overlay=False):
     return result.stdout.decode('utf-8').split('\n')[:-1]
 
 
-def picture_difference(png_path, width, height, rgb, top_rows=None):
+def picture_difference(png_path, width, height, rgb):
     """As the subset's conformance test counts them: (pixels with a channel beyond DESKTOP_CHANNEL_TOLERANCE, 8 x 8
-    blocks whose mean moves a channel beyond BLOCK_TOLERANCE, blocks) of the canvas (top row first) against a PNG;
-    top_rows: only that many rows from the top."""
+    blocks whose mean moves a channel beyond BLOCK_TOLERANCE, blocks) of the canvas (top row first) against a PNG."""
     png_width, png_height, rows = read_png(png_path)
     check((png_width, png_height) == (width, height),
           'sizes differ: page %dx%d, desktop %dx%d' % (width, height, png_width, png_height))
     expected = b''.join(bytes(row) for row in rows)
-    if top_rows is not None:
-        height = top_rows
-        expected, rgb = expected[:3 * width * height], rgb[:3 * width * height]
     diffs = [a - b for a, b in zip(rgb, expected)]
     off_pixels = sum(1 for i in range(0, len(diffs), 3)
                      if max(abs(diffs[i]), abs(diffs[i + 1]), abs(diffs[i + 2])) > DESKTOP_CHANNEL_TOLERANCE)
@@ -109,14 +105,12 @@ def picture_difference(png_path, width, height, rgb, top_rows=None):
     return off_pixels, off_blocks, blocks
 
 
-def check_picture(page, png_path, what, scratch, view='start', top_rows=None):
-    """The canvas against the desktop's frame, within the allowance the subset's conformance table gives view
-    (top_rows: only that many rows from the top)."""
+def check_picture(page, png_path, what, scratch, view='start'):
+    """The canvas against the desktop's frame, within the allowance the subset's conformance table gives view."""
     width, height, rgb = page.canvas_rgb()
-    off_pixels, off_blocks, blocks = picture_difference(png_path, width, height, rgb, top_rows)
-    compared = width * (top_rows or height)
+    off_pixels, off_blocks, blocks = picture_difference(png_path, width, height, rgb)
     pixel_share, block_share = PAGE_TOLERANCES[view] if view in PAGE_TOLERANCES else TOLERANCES[view]
-    if off_pixels > int(pixel_share * compared) or off_blocks > int(block_share * blocks):
+    if off_pixels > int(pixel_share * width * height) or off_blocks > int(block_share * blocks):
         saved = os.path.join(scratch, what.replace(' ', '-') + '-page.ppm')
         with open(saved, 'wb') as out:
             out.write(b'P6\n%d %d\n255\n' % (width, height) + rgb)
