@@ -112,14 +112,14 @@ def render(browser, server, script, width, height, overlay, mediump=False):
 
 
 def desktop_reference(desktop, build, name, script, width, height, overlay):
-    """Draws a view with the desktop's render_frames into the build's visual-overlay/; its URL path."""
-    folder = os.path.join(build, "visual-overlay")
+    """Draws a view with the desktop's render_frames into the build's visual-desktop/; its URL path."""
+    folder = os.path.join(build, "visual-desktop")
     os.makedirs(folder, exist_ok=True)
     picture = os.path.join(folder, name + ".png")
     subprocess.run([os.path.join(desktop, "render_frames"), "-C", desktop, "-s", "%dx%d" % (width, height)] +
                    (["--overlay"] if overlay else []) + ["-o", picture] + script.split(), check=True,
                    stdout=subprocess.DEVNULL)
-    return "visual-overlay/%s.png" % name
+    return "visual-desktop/%s.png" % name
 
 
 def check(browser, server, build, version, name, script, width, height, reference=None, overlay=False, variant=None):
