@@ -92,6 +92,9 @@ static void makeProgram()
     for (int i = 0; i < uniformCount; i++)
         locations[i] = emscripten_glGetUniformLocation(program, uniformNames[i]);
     emscripten_glGenBuffers(1, &streamBuffer);
+    emscripten_glEnableVertexAttribArray(positionAttribute);
+    emscripten_glEnableVertexAttribArray(normalizeModeAttribute);
+    emscripten_glEnableVertexAttribArray(cullFaceModeAttribute);
 }
 
 // Each setter sends its uniform only when the value differs from what WebGL holds.
@@ -247,13 +250,15 @@ void pointAttributes(unsigned buffer, int carried)
 {
     const GLsizei stride = sizeof(Vertex);
     emscripten_glBindBuffer(webglArrayBuffer, buffer);
-    emscripten_glEnableVertexAttribArray(positionAttribute);
+    if (webglVersion >= 2) { // a new vertex array object has every array off; WebGL 1 keeps these on from the start
+        emscripten_glEnableVertexAttribArray(positionAttribute);
+        emscripten_glEnableVertexAttribArray(normalizeModeAttribute);
+        emscripten_glEnableVertexAttribArray(cullFaceModeAttribute);
+    }
     emscripten_glVertexAttribPointer(positionAttribute, 3, GL_FLOAT, GL_FALSE, stride,
                                      (void *)offsetof(Vertex, position));
-    emscripten_glEnableVertexAttribArray(normalizeModeAttribute);
     emscripten_glVertexAttribPointer(normalizeModeAttribute, 1, GL_FLOAT, GL_FALSE, stride,
                                      (void *)offsetof(Vertex, normalizeMode));
-    emscripten_glEnableVertexAttribArray(cullFaceModeAttribute);
     emscripten_glVertexAttribPointer(cullFaceModeAttribute, 1, GL_FLOAT, GL_FALSE, stride,
                                      (void *)offsetof(Vertex, cullFaceMode));
     for (const Slot &slot : slots) {
