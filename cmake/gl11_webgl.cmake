@@ -4,5 +4,5 @@ include_directories(BEFORE ${CMAKE_SOURCE_DIR}/src/gl11_webgl/include)
 file(GLOB GL11_WEBGL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/gl11_webgl/*.cpp)
 add_library(vorlane_gl11_webgl STATIC ${GL11_WEBGL_SOURCES})
 target_include_directories(vorlane_gl11_webgl PRIVATE ${CMAKE_SOURCE_DIR}/src)
-# WebGL 1 through Emscripten's bindings; the link asks for WebGL 1 and no full ES emulation.
-target_link_options(vorlane_gl11_webgl INTERFACE -sMAX_WEBGL_VERSION=1 -sMIN_WEBGL_VERSION=1)
+# WebGL 2 where the browser has it, else WebGL 1, through Emscripten's bindings; no full ES emulation.
+target_link_options(vorlane_gl11_webgl INTERFACE -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=1)

@@ -3,7 +3,7 @@
 # missing: the page in build-web/site/ (scripts/serve_web.sh serves it), and vorlane-VERSION-web.zip beside it,
 # whose size is printed. Any static web server can serve the unpacked zip. "test" then builds the browser tests' pages
 # too and runs them in headless Chromium against the desktop build in build/ (VORLANE_DESKTOP_BUILD names another),
-# each suite ending on a line "[NAME tests: ]N passed, M failed".
+# on WebGL 2 and, for what could differ, on WebGL 1; each suite ends on a line "[NAME tests: ]N passed, M failed".
 # Usage: build_web.sh [build|test]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -40,4 +40,10 @@ status=0
 /usr/bin/python3 "$top/tests/web/test_bursts.py" "$build/site" "$desktop" || status=1
 /usr/bin/python3 "$top/tests/web/test_touch.py" "$build/site" "$desktop" || status=1
 /usr/bin/python3 "$top/tests/web/test_context_loss.py" "$build/site" "$desktop" || status=1
+# The pages draw on WebGL 2 above; again where Chromium refuses it, what could differ on WebGL 1: the state rules,
+# the conformance views, a representative set of the page's pictures, the lost context.
+/usr/bin/python3 "$top/tests/web/test_gl_state.py" "$build" --webgl 1 || status=1
+/usr/bin/python3 "$top/tests/web/test_gl_visual.py" "$build" --webgl 1 --desktop "$desktop" || status=1
+/usr/bin/python3 "$top/tests/web/test_page.py" "$build/site" "$desktop" --webgl 1 || status=1
+/usr/bin/python3 "$top/tests/web/test_context_loss.py" "$build/site" "$desktop" --webgl 1 || status=1
 exit $status

@@ -87,10 +87,12 @@
   }
 
   // ?size=800x600&tour-speed=2&no-overlay gives --size=800x600 --tour-speed=2 --no-overlay, in the address's order.
+  // webgl is the page's own: webgl=1 asks the program's context for WebGL 1 alone (vorlaneWebglVersion).
   function optionArguments(query) {
     var options = [];
     new URLSearchParams(query).forEach(function (value, name) {
-      options.push(value === '' ? '--' + name : '--' + name + '=' + value);
+      if (name !== 'webgl')
+        options.push(value === '' ? '--' + name : '--' + name + '=' + value);
     });
     return options;
   }
@@ -434,6 +436,7 @@
       canvas: canvas,
       arguments: optionArguments(query),
       vorlaneSizeGiven: new URLSearchParams(query).has('size'),
+      vorlaneWebglVersion: new URLSearchParams(query).get('webgl'),
       // The console transcript reaches the browser's console line for line, as it reaches a terminal.
       print: function (line) {
         console.log(line);

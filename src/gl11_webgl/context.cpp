@@ -1,10 +1,12 @@
 // A lost WebGL context given back: every object the subset made is made again from the copies it keeps, and the
-// state is sent anew before the next draw, so the program draws on as if nothing had happened.
+// state is sent anew before the next draw, so the program draws on as if nothing had happened. The context keeps
+// its WebGL version; vertex array objects are made again as draws need them.
 #include "gl11.h"
 
 void restoreWebglObjects()
 {
     forgetWebglProgram();
+    forgetVertexArrays();
     forgetSentRaster();
     remakeTextures();
     remakeListBuffers();

@@ -106,6 +106,7 @@ extern long long webglBytesSent;  // bytes of vertices and pixels handed to WebG
 extern long webglDrawCalls;       // draw calls made on WebGL since start
 extern int webglProgramsMade;     // shader programs compiled since start, one for each combination of state drawn
 extern bool mediumPrecisionOn;    // fragment shader in mediump even where highp is there; set before the first draw
+extern int webglVersion;          // 1 or 2: the WebGL of the context, as the backend made it
 
 // Errors and calls outside the subset (state.cpp).
 void recordError(GLenum error);          // kept until glGetError, unless an earlier one is pending
@@ -168,6 +169,14 @@ void drawListTriangles(ListBuffer &buffer, int first, int count, int carried); /
 void drawListTrianglesCulled(ListBuffer &buffer, int first, int count, int carried, uint64_t cullFaceModes);
 unsigned uploadBuffer(const std::vector<Vertex> &vertices);                    // a new static buffer object
 void deleteBuffer(unsigned buffer); // 0 is ignored
+void pointAttributes(unsigned buffer, int carried); // the attributes on the buffer's vertices: carried ones enabled, the rest off
+
+// WebGL's version and, on WebGL 2, vertex array objects (vertex_arrays.cpp): a draw binds one object instead of
+// pointing every attribute again.
+void webglContextMade(int majorVersion);          // the backend made a WebGL context of that version current
+bool bindVertexArray(unsigned buffer, int carried); // WebGL 2: binds the buffer's object for those attributes, made at first use; false on WebGL 1
+void deleteVertexArrays(unsigned buffer);         // the buffer's objects, as the buffer goes
+void forgetVertexArrays();                        // a new context: the old one's objects went with it
 void syncRaster();                  // WebGL's fixed state from state, where it changed (raster.cpp)
 void takeWindowSize();              // raster.cpp: the viewport and scissor box GL starts with, once WebGL is there
 void applyCurrentColor(const float color[4]); // the current colour, and the material where GL_COLOR_MATERIAL follows it

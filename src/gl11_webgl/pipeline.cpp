@@ -313,48 +313,62 @@ static int pointedCarried = -1;         // the attributes carried then
 static float constants[4][4];           // each attribute's constant value as WebGL holds it
 static bool constantKnown[4];
 
+struct Slot {
+    int flag, attribute, size;
+    size_t offset;
+};
+static const Slot slots[] = {{carriesNormal, normalAttribute, 3, offsetof(Vertex, normal)},
+                             {carriesColor, colorAttribute, 4, offsetof(Vertex, color)},
+                             {carriesTexCoord, texCoordAttribute, 2, offsetof(Vertex, texCoord)}};
+
+void pointAttributes(unsigned buffer, int carried)
+{
+    const GLsizei stride = sizeof(Vertex);
+    emscripten_glBindBuffer(webglArrayBuffer, buffer);
+    if (webglVersion >= 2) { // a new vertex array object has every array off; WebGL 1 keeps these on from the start
+        emscripten_glEnableVertexAttribArray(positionAttribute);
+        emscripten_glEnableVertexAttribArray(normalizeModeAttribute);
+        emscripten_glEnableVertexAttribArray(cullFaceModeAttribute);
+        emscripten_glEnableVertexAttribArray(facePlaneAttribute);
+    }
+    emscripten_glVertexAttribPointer(positionAttribute, 3, GL_FLOAT, GL_FALSE, stride,
+                                     (void *)offsetof(Vertex, position));
+    emscripten_glVertexAttribPointer(normalizeModeAttribute, 1, GL_FLOAT, GL_FALSE, stride,
+                                     (void *)offsetof(Vertex, normalizeMode));
+    emscripten_glVertexAttribPointer(cullFaceModeAttribute, 1, GL_FLOAT, GL_FALSE, stride,
+                                     (void *)offsetof(Vertex, cullFaceMode));
+    emscripten_glVertexAttribPointer(facePlaneAttribute, 4, GL_FLOAT, GL_FALSE, stride,
+                                     (void *)offsetof(Vertex, facePlane));
+    for (const Slot &slot : slots) {
+        if (carried & slot.flag) {
+            emscripten_glEnableVertexAttribArray(slot.attribute);
+            emscripten_glVertexAttribPointer(slot.attribute, slot.size, GL_FLOAT, GL_FALSE, stride,
+                                             (void *)slot.offset);
+        } else {
+            emscripten_glDisableVertexAttribArray(slot.attribute);
+        }
+    }
+}
+
 static void bindVertices(GLuint buffer, int carried)
 {
     const float normal[4] = {state.normal[0], state.normal[1], state.normal[2], 0};
     const float texCoord[4] = {state.texCoord[0], state.texCoord[1], 0, 1};
-    struct Slot {
-        int flag, attribute, size;
-        size_t offset;
-        const float *current;
-    };
-    const Slot slots[] = {{carriesNormal, normalAttribute, 3, offsetof(Vertex, normal), normal},
-                          {carriesColor, colorAttribute, 4, offsetof(Vertex, color), state.color},
-                          {carriesTexCoord, texCoordAttribute, 2, offsetof(Vertex, texCoord), texCoord}};
-    const GLsizei stride = sizeof(Vertex);
+    const float *const current[] = {normal, state.color, texCoord}; // each slot's current value
     if (buffer != pointedBuffer || carried != pointedCarried) {
-        emscripten_glBindBuffer(webglArrayBuffer, buffer);
-        emscripten_glVertexAttribPointer(positionAttribute, 3, GL_FLOAT, GL_FALSE, stride,
-                                         (void *)offsetof(Vertex, position));
-        emscripten_glVertexAttribPointer(normalizeModeAttribute, 1, GL_FLOAT, GL_FALSE, stride,
-                                         (void *)offsetof(Vertex, normalizeMode));
-        emscripten_glVertexAttribPointer(cullFaceModeAttribute, 1, GL_FLOAT, GL_FALSE, stride,
-                                         (void *)offsetof(Vertex, cullFaceMode));
-        emscripten_glVertexAttribPointer(facePlaneAttribute, 4, GL_FLOAT, GL_FALSE, stride,
-                                         (void *)offsetof(Vertex, facePlane));
-        for (const Slot &slot : slots) {
-            if (carried & slot.flag) {
-                emscripten_glEnableVertexAttribArray(slot.attribute);
-                emscripten_glVertexAttribPointer(slot.attribute, slot.size, GL_FLOAT, GL_FALSE, stride,
-                                                 (void *)slot.offset);
-            } else {
-                emscripten_glDisableVertexAttribArray(slot.attribute);
-            }
-        }
+        if (!bindVertexArray(buffer, carried))
+            pointAttributes(buffer, carried);
         pointedBuffer = buffer;
         pointedCarried = carried;
     }
-    for (const Slot &slot : slots) {
+    for (int i = 0; i < 3; i++) {
+        const Slot &slot = slots[i];
         if ((carried & slot.flag) ||
-            (constantKnown[slot.attribute] && memcmp(constants[slot.attribute], slot.current, 16) == 0))
+            (constantKnown[slot.attribute] && memcmp(constants[slot.attribute], current[i], 16) == 0))
             continue;
-        memcpy(constants[slot.attribute], slot.current, 16);
+        memcpy(constants[slot.attribute], current[i], 16);
         constantKnown[slot.attribute] = true;
-        emscripten_glVertexAttrib4fv(slot.attribute, slot.current);
+        emscripten_glVertexAttrib4fv(slot.attribute, current[i]);
     }
 }
 
@@ -371,6 +385,8 @@ void drawTriangles(const std::vector<Vertex> &triangles, int carried)
     prepareDraw(carried);
     long bytes = (long)(triangles.size() * sizeof(Vertex));
     bindVertices(streamBuffer, carried);
+    if (webglVersion >= 2)
+        emscripten_glBindBuffer(webglArrayBuffer, streamBuffer); // not a vertex array object's binding
     emscripten_glBufferData(webglArrayBuffer, bytes, triangles.data(), webglStreamDraw);
     webglBytesSent += bytes;
     emscripten_glDrawArrays(GL_TRIANGLES, 0, (GLsizei)triangles.size());
@@ -393,6 +409,7 @@ void deleteBuffer(unsigned buffer)
 {
     if (buffer == 0)
         return;
+    deleteVertexArrays(buffer);
     emscripten_glDeleteBuffers(1, &buffer);
     if (buffer == pointedBuffer)
         pointedBuffer = 0;

@@ -33,6 +33,9 @@ uniform vec4 eyePoint;
 uniform int shaderCull;        // 0 when WebGL culls; else glCullFace for the vertices taking it as it is
 uniform bool cullOn;           // GL_CULL_FACE, for the vertices that take it as it is
 uniform bool frontFaceCw;      // glFrontFace is GL_CW, for the vertices that take it as it is
+// Eye-space units: far below a texel (the ground's are 0.16 units wide) and the near plane (1 unit), and a hundred
+// times what SwiftShader still mishandles (1e-5).
+const float eyePlaneMargin = 1e-3;
 
 // 0 kept, 1 culled where counter-clockwise in the window, 2 where clockwise, 3 always
 float culledWinding()
@@ -115,7 +118,14 @@ vec4 litColor(vec4 eye)
 void main()
 {
     vec4 eye = modelview * vec4(position, 1.0);
-    gl_Position = projection * eye;
+    // A vertex in the eye's own plane, or within a hair of it (the ground's corners when the eye stands on a tile's
+    // edge), is clipped away by the near plane, but SwiftShader then interpolates its triangle's texture coordinates
+    // wrongly across the rest (a tile drawn in one texel). Moved eyePlaneMargin behind the eye it clips as GL does.
+    // Only a perspective projection has such a plane (its w depends on z).
+    vec4 placed = eye;
+    if (projection[2][3] != 0.0 && abs(placed.z) < eyePlaneMargin * abs(placed.w))
+        placed.z = eyePlaneMargin * abs(placed.w);
+    gl_Position = projection * placed;
 #if TEXCOORD_VARYING
     vec4 t = textureMatrix * vec4(texCoord, 0.0, 1.0);
     fragmentTexCoord = t.xy / t.w;

@@ -1,5 +1,5 @@
 // The WebGL calls the subset makes, through Emscripten's emscripten_gl* names (its own gl* names are the GL 1.1
-// entry points), and the few OpenGL ES 2.0 values that GL 1.1's header lacks.
+// entry points), and the few OpenGL ES 2.0 values that GL 1.1's header lacks. The vertex array calls are WebGL 2's.
 #pragma once
 
 #include <GL/gl.h>
@@ -10,6 +10,7 @@ void emscripten_glAttachShader(GLuint program, GLuint shader);
 void emscripten_glBindAttribLocation(GLuint program, GLuint index, const char *name);
 void emscripten_glBindBuffer(GLenum target, GLuint buffer);
 void emscripten_glBindTexture(GLenum target, GLuint texture);
+void emscripten_glBindVertexArray(GLuint array);
 void emscripten_glBlendFunc(GLenum sfactor, GLenum dfactor);
 void emscripten_glBufferData(GLenum target, long size, const void *data, GLenum usage);
 void emscripten_glBufferSubData(GLenum target, long offset, long size, const void *data);
@@ -27,6 +28,7 @@ void emscripten_glCullFace(GLenum mode);
 void emscripten_glDeleteBuffers(GLsizei n, const GLuint *buffers);
 void emscripten_glDeleteShader(GLuint shader);
 void emscripten_glDeleteTextures(GLsizei n, const GLuint *textures);
+void emscripten_glDeleteVertexArrays(GLsizei n, const GLuint *arrays);
 void emscripten_glDepthFunc(GLenum func);
 void emscripten_glDepthMask(GLboolean flag);
 void emscripten_glDisable(GLenum cap);
@@ -39,6 +41,7 @@ void emscripten_glFlush(void);
 void emscripten_glFrontFace(GLenum mode);
 void emscripten_glGenBuffers(GLsizei n, GLuint *buffers);
 void emscripten_glGenTextures(GLsizei n, GLuint *textures);
+void emscripten_glGenVertexArrays(GLsizei n, GLuint *arrays);
 void emscripten_glGetIntegerv(GLenum name, GLint *values);
 void emscripten_glGetProgramInfoLog(GLuint program, GLsizei size, GLsizei *length, char *log);
 void emscripten_glGetProgramiv(GLuint program, GLenum name, GLint *value);

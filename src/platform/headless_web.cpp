@@ -46,24 +46,12 @@ void setWindowRect(int, int, int w, int h)
     height = h;
 }
 
-// The frames read back must be what a person sees: no alpha channel to blend with the page, no antialiasing, and
-// the drawing kept after it is shown, as a pbuffer keeps it.
 void openWindow(const char *)
 {
-    EmscriptenWebGLContextAttributes attributes;
-    emscripten_webgl_init_context_attributes(&attributes);
-    attributes.alpha = EM_FALSE;
-    attributes.depth = (displayMode & modeDepth16) ? EM_TRUE : EM_FALSE;
-    attributes.stencil = (displayMode & modeStencil) ? EM_TRUE : EM_FALSE;
-    attributes.antialias = EM_FALSE;
-    attributes.preserveDrawingBuffer = EM_TRUE;
-    attributes.majorVersion = 1;
-    attributes.minorVersion = 0;
     emscripten_set_canvas_element_size(canvasSelector, width, height);
-    context = emscripten_webgl_create_context(canvasSelector, &attributes);
+    context = makeWebglContext(canvasSelector, displayMode);
     if (context <= 0)
         failWindow(tr("cannot create the offscreen OpenGL context"), "WebGL", nullptr);
-    emscripten_webgl_make_context_current(context);
     if (stencilTooShallow(displayMode))
         failWindow(tr("cannot create the offscreen OpenGL context"),
                    formatMessage(tr("fewer than %d stencil bits"), minStencilBits).c_str(), nullptr);

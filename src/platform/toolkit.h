@@ -131,6 +131,9 @@ double steadySeconds();               // window backend: seconds on a steady clo
 int windowShown();                   // window backend: 1 while the window is mapped and not minimised
 void waitForEvents(double seconds);  // window backend: sleeps until an event or at most seconds (negative: no limit), then handles every event
 
+// The browser's two backends make their canvas's context alike (webgl_context.cpp).
+int makeWebglContext(const char *canvas, unsigned mode); // WebGL 2, else 1 (1 alone when the page asks), mode's depth and stencil, made current and told to the subset; 0 when neither
+
 // ---------------------------------------------------------------------------------------------------------------
 // Headless backend only: tests and tools drive the loop by hand
 // ---------------------------------------------------------------------------------------------------------------

@@ -254,15 +254,16 @@ static EM_BOOL onWheel(int, const EmscriptenWheelEvent *event, void *)
     return 1;
 }
 
-// The largest drawing buffer WebGL takes: its viewport and renderbuffer limits (0 until a context is there).
+// The largest drawing buffer WebGL takes: its viewport and renderbuffer limits (0 until a context is there), asked of
+// Emscripten's current context, WebGL 1 or 2.
 static void readBufferLimits()
 {
     largestWidth = EM_ASM_INT({
-        var gl = Module['canvas'].getContext('webgl');
+        var gl = Module['ctx'];
         return Math.min(gl.getParameter(gl.MAX_VIEWPORT_DIMS)[0], gl.getParameter(gl.MAX_RENDERBUFFER_SIZE));
     });
     largestHeight = EM_ASM_INT({
-        var gl = Module['canvas'].getContext('webgl');
+        var gl = Module['ctx'];
         return Math.min(gl.getParameter(gl.MAX_VIEWPORT_DIMS)[1], gl.getParameter(gl.MAX_RENDERBUFFER_SIZE));
     });
 }
@@ -436,17 +437,7 @@ static void connectCallbacks()
 
 static void makeContext()
 {
-    EmscriptenWebGLContextAttributes attributes;
-    emscripten_webgl_init_context_attributes(&attributes);
-    attributes.alpha = 0;
-    attributes.depth = (displayMode & modeDepth16) != 0;
-    attributes.stencil = (displayMode & modeStencil) != 0;
-    attributes.antialias = 0;
-    // The page's tests and F12 read the frame after it is shown; the desktop's back buffer keeps it likewise.
-    attributes.preserveDrawingBuffer = 1;
-    attributes.majorVersion = 1;
-    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(canvasTarget, &attributes);
-    if (context <= 0 || emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS)
+    if (makeWebglContext(canvasTarget, displayMode) <= 0)
         failWindow(tr("cannot create the OpenGL window"), "WebGL", nullptr);
 }
 

@@ -25,6 +25,26 @@ CHROMIUM_FLAGS = [
     "--disable-renderer-backgrounding", "--disable-background-timer-throttling",
 ]
 
+# Chromium refusing WebGL 2 to every page, as a browser without it does: Vorlane falls back to WebGL 1.
+REFUSE_WEBGL2 = ["--disable-webgl2"]
+
+
+def take_webgl_option(arguments):
+    """A runner's arguments without "--webgl 1", and the WebGL version its pages must draw on: 1 when given (Chromium
+    then refuses WebGL 2, flags: REFUSE_WEBGL2), else 2. The runner says so first."""
+    if "--webgl" not in arguments:
+        return list(arguments), 2
+    at = arguments.index("--webgl")
+    if arguments[at + 1:at + 2] != ["1"]:
+        raise SystemExit("--webgl takes 1 (WebGL 2 is the default)")
+    print("On WebGL 1: Chromium refuses WebGL 2 to the pages", flush=True)
+    return list(arguments[:at]) + list(arguments[at + 2:]), 1
+
+
+def webgl_flags(version):
+    """The browser flags that give the pages WebGL of that version."""
+    return REFUSE_WEBGL2 if version == 1 else []
+
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map, **{".wasm": "application/wasm"})
@@ -163,6 +183,12 @@ class Browser:
 
     def __exit__(self, *args):
         self.close()
+
+
+def webgl_version(browser):
+    """The version of the WebGL context the page's program drew on (Emscripten's current one): 2, 1, or 0 for none."""
+    return browser.evaluate("!window.Module || !Module.ctx ? 0 : typeof WebGL2RenderingContext !== 'undefined' && "
+                            "Module.ctx instanceof WebGL2RenderingContext ? 2 : 1")
 
 
 def free_port():

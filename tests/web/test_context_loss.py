@@ -1,8 +1,8 @@
 """Vorlane's page through a lost WebGL context (WEBGL_lose_context) in headless Chromium: while lost the page draws
 nothing and says the graphics are being restored; once restored the frame equals the one before and the console
 transcript goes on as the keys say (render_frames' for the same keys); a context never given back leaves the page's
-message and no exception.
-Usage: test_context_loss.py SITE DESKTOP_BUILD   (SITE: build-web/site; DESKTOP_BUILD: holds render_frames)
+message and no exception. On WebGL 2; with --webgl 1 Chromium refuses WebGL 2 and the page runs on WebGL 1.
+Usage: test_context_loss.py SITE DESKTOP_BUILD [--webgl 1]   (SITE: build-web/site; DESKTOP_BUILD: holds render_frames)
 Runs with Debian's python3 (python3-websocket). The last line counts the checks passed and failed."""
 import os
 import re
@@ -11,6 +11,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, '..', 'window'))
+import chromium  # noqa: E402
 from test_page import TAB, check, desktop_run, run_suite  # noqa: E402
 
 BEING_RESTORED = 'the graphics were reset; they are being restored'
@@ -27,7 +28,7 @@ def restore_seconds():
 
 def lose_context(page):
     """Loses the canvas's context as a GPU reset would; waits for the page's notice."""
-    page.evaluate("window.loser = canvas.getContext('webgl').getExtension('WEBGL_lose_context'); loser.loseContext()")
+    page.evaluate("window.loser = Module.ctx.getExtension('WEBGL_lose_context'); loser.loseContext()")
     page.wait_for("document.getElementById('status').textContent.indexOf(%r) >= 0" % BEING_RESTORED, 10)
 
 
@@ -134,10 +135,15 @@ def all_tests():
 
 
 def main():
-    if len(sys.argv) != 3:
+    arguments, webgl = chromium.take_webgl_option(sys.argv[1:])
+    if len(arguments) != 2:
         print(__doc__.split('\n')[4], file=sys.stderr)
         return 2
-    return run_suite(all_tests(), sys.argv[1], sys.argv[2], None, 'Context tests')
+    tests = all_tests()
+    if webgl == 1:
+        # A context never given back makes no WebGL call after the loss: once, on WebGL 2, is enough.
+        tests.remove(test_never_restored)
+    return run_suite(tests, arguments[0], arguments[1], None, 'Context tests', webgl)
 
 if __name__ == '__main__':
     sys.exit(main())

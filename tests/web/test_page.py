@@ -2,7 +2,10 @@
 key sequences equals render_frames' for the same keys, the pictures match within the subset's tolerance, F12
 downloads the frame without the overlay, Escape stops the program and the page says so, a hidden page pauses the
 tour, an idle page draws nothing, a browser without WebGL gets the page's message, and the unpacked zip works.
-Usage: test_page.py SITE DESKTOP_BUILD [ZIP]   (SITE: build-web/site; DESKTOP_BUILD: holds render_frames, textures/)
+Every page loaded must draw on WebGL 2 (Chromium has it), or on WebGL 1 with --webgl 1: Chromium then refuses WebGL 2
+and the checks whose pictures or WebGL calls could differ between the versions run again (WEBGL1_CHECKS).
+Usage: test_page.py SITE DESKTOP_BUILD [ZIP] [--webgl 1]   (SITE: build-web/site; DESKTOP_BUILD: holds render_frames,
+textures/)
 Runs with Debian's python3 (python3-websocket). The last line counts the checks passed and failed."""
 import base64
 import hashlib
@@ -77,17 +80,13 @@ def desktop_run(desktop, steps, image=None, size=(SIDE, SIDE), overlay=False):
     return result.stdout.decode('utf-8').split('\n')[:-1]
 
 
-def picture_difference(png_path, width, height, rgb, top_rows=None):
+def picture_difference(png_path, width, height, rgb):
     """As the subset's conformance test counts them: (pixels with a channel beyond DESKTOP_CHANNEL_TOLERANCE, 8 x 8
-    blocks whose mean moves a channel beyond BLOCK_TOLERANCE, blocks) of the canvas (top row first) against a PNG;
-    top_rows: only that many rows from the top."""
+    blocks whose mean moves a channel beyond BLOCK_TOLERANCE, blocks) of the canvas (top row first) against a PNG."""
     png_width, png_height, rows = read_png(png_path)
     check((png_width, png_height) == (width, height),
           'sizes differ: page %dx%d, desktop %dx%d' % (width, height, png_width, png_height))
     expected = b''.join(bytes(row) for row in rows)
-    if top_rows is not None:
-        height = top_rows
-        expected, rgb = expected[:3 * width * height], rgb[:3 * width * height]
     diffs = [a - b for a, b in zip(rgb, expected)]
     off_pixels = sum(1 for i in range(0, len(diffs), 3)
                      if max(abs(diffs[i]), abs(diffs[i + 1]), abs(diffs[i + 2])) > DESKTOP_CHANNEL_TOLERANCE)
@@ -106,14 +105,12 @@ def picture_difference(png_path, width, height, rgb, top_rows=None):
     return off_pixels, off_blocks, blocks
 
 
-def check_picture(page, png_path, what, scratch, view='start', top_rows=None):
-    """The canvas against the desktop's frame, within the allowance the subset's conformance table gives view
-    (top_rows: only that many rows from the top)."""
+def check_picture(page, png_path, what, scratch, view='start'):
+    """The canvas against the desktop's frame, within the allowance the subset's conformance table gives view."""
     width, height, rgb = page.canvas_rgb()
-    off_pixels, off_blocks, blocks = picture_difference(png_path, width, height, rgb, top_rows)
-    compared = width * (top_rows or height)
+    off_pixels, off_blocks, blocks = picture_difference(png_path, width, height, rgb)
     pixel_share, block_share = PAGE_TOLERANCES[view] if view in PAGE_TOLERANCES else TOLERANCES[view]
-    if off_pixels > int(pixel_share * compared) or off_blocks > int(block_share * blocks):
+    if off_pixels > int(pixel_share * width * height) or off_blocks > int(block_share * blocks):
         saved = os.path.join(scratch, what.replace(' ', '-') + '-page.ppm')
         with open(saved, 'wb') as out:
             out.write(b'P6\n%d %d\n255\n' % (width, height) + rgb)
@@ -123,23 +120,28 @@ def check_picture(page, png_path, what, scratch, view='start', top_rows=None):
 
 
 class Run:
-    """One browser and one server for the whole run; each check loads the page afresh."""
+    """One browser and one server for the whole run; each check loads the page afresh. webgl: the WebGL version the
+    pages must draw on, 1 in a browser that refuses WebGL 2."""
 
-    def __init__(self, site, desktop, zip_path):
+    def __init__(self, site, desktop, zip_path, webgl=2):
         self.site = site
         self.desktop = desktop
         self.zip_path = zip_path
+        self.webgl = webgl
         self.scratch = tempfile.mkdtemp(prefix='vorlane-page-test-')
         self.server = chromium.StaticServer(site)
         self.base = self.server.url('')
-        self.browser = page_session.PageBrowser()
+        self.browser = page_session.PageBrowser(chromium.webgl_flags(webgl))
 
-    def load(self, query='', base=None):
-        """The page opened afresh, once its program has drawn its first frame."""
+    def load(self, query='', base=None, webgl=None):
+        """The page opened afresh, once its program has drawn its first frame on WebGL of the run's version (or
+        webgl's)."""
         self.downloads = tempfile.mkdtemp(prefix='downloads-', dir=self.scratch)
         page = self.browser
         page.load((base or self.base) + 'index.html' + query, downloads=self.downloads, viewport=(SIDE, SIDE))
         page.wait_for("typeof Module === 'object' && Module.vorlaneRunning === 1 && Module._pageFrameCount() > 0")
+        drawn_on = chromium.webgl_version(page)
+        check(drawn_on == (webgl or self.webgl), 'the page draws on WebGL %d' % drawn_on)
         return page
 
     def close(self, keep_scratch):
@@ -468,7 +470,7 @@ def test_largest_canvas(run):
     page.call('Emulation.setDeviceMetricsOverride', width=SIDE, height=SIDE, deviceScaleFactor=2, mobile=False)
     page.pump(1)
     width, height, side = page.evaluate("""(function () {
-        var gl = canvas.getContext('webgl');
+        var gl = Module.ctx;
         return [canvas.width, canvas.height,
                 Math.min(gl.getParameter(gl.MAX_VIEWPORT_DIMS)[0], gl.getParameter(gl.MAX_RENDERBUFFER_SIZE))];
     })()""")
@@ -639,6 +641,17 @@ def test_progress_line(run):
     check(hidden_at and all(hidden_at), 'the status line went %r' % changes)
 
 
+def test_webgl_switch(run):
+    """webgl=1 in the address gives the program WebGL 1 where the browser has WebGL 2: the page's own switch, which
+    does not reach the program's options; the picture is the desktop's."""
+    page = run.load('?webgl=1&no-overlay', webgl=1)
+    start_png = os.path.join(run.scratch, 'start-webgl1.png')
+    expected = desktop_run(run.desktop, [], start_png)
+    check(page.log_lines() == expected, 'transcript differs:\npage:    %r\ndesktop: %r' % (page.log_lines(), expected))
+    check(page.lines('error') == [], 'the program said: %r' % page.lines('error'))
+    check_picture(page, start_png, 'start view on WebGL 1', run.scratch)
+
+
 def test_without_webgl(run):
     """Chromium with WebGL off: the page's message, and no exception."""
     page = page_session.PageBrowser(['--disable-webgl', '--disable-3d-apis'])
@@ -684,14 +697,21 @@ def all_tests():
     tests += [modified_key_test(*row) for row in MODIFIED_KEYS]
     tests += [test_mouse, test_help_panel, test_resize, test_key_repeat, test_browser_defaults, test_fullscreen,
               test_tour_first_preset, test_f12_download, test_largest_canvas, test_escape, test_hidden_pauses_tour,
-              test_idle_draws_nothing, test_size_option_and_error, test_languages, test_progress_line, test_without_webgl,
-              test_unpacked_zip]
+              test_idle_draws_nothing, test_size_option_and_error, test_languages, test_progress_line, test_webgl_switch,
+              test_without_webgl, test_unpacked_zip]
     return tests
 
 
-def run_suite(tests, site, desktop, zip_path, label):
-    """Runs tests on a browser of their own (see run_checks); returns the exit status."""
-    return run_checks(Run(site, desktop, zip_path), tests, label)
+# Run again where Chromium refuses WebGL 2, as representatives of the page's pictures: the scene at start and after a
+# walk, the mirror's stencil and every switch, the overlay's text, a resized drawing buffer. The rest draws the same
+# calls (other poses, the read-back for F12) or does not touch WebGL (keys, options, the page's own script).
+WEBGL1_CHECKS = ['test_start', 'keys: walking', 'keys: g h f j k', 'test_help_panel', 'test_resize']
+
+
+def run_suite(tests, site, desktop, zip_path, label, webgl=2):
+    """Runs tests on a browser of their own (see run_checks), its pages on WebGL of that version; returns the exit
+    status."""
+    return run_checks(Run(site, desktop, zip_path, webgl), tests, label)
 
 
 def run_checks(run, tests, suite):
@@ -717,10 +737,15 @@ def run_checks(run, tests, suite):
 
 
 def main():
-    if len(sys.argv) not in (3, 4):
-        print(__doc__.split('\n')[3], file=sys.stderr)
+    arguments, webgl = chromium.take_webgl_option(sys.argv[1:])
+    if len(arguments) not in (2, 3):
+        print(' '.join(__doc__.split('\n')[5:7]), file=sys.stderr)
         return 2
-    return run_suite(all_tests(), sys.argv[1], sys.argv[2], sys.argv[3] if len(sys.argv) == 4 else None, 'page tests')
+    tests = all_tests()
+    if webgl == 1:
+        tests = [test for test in tests if test.__name__ in WEBGL1_CHECKS]
+    return run_suite(tests, arguments[0], arguments[1], arguments[2] if len(arguments) == 3 else None, 'page tests',
+                     webgl)
 
 
 if __name__ == '__main__':

@@ -16,10 +16,6 @@ import chromium  # noqa: E402
 import page_session  # noqa: E402
 from test_page import SIDE, Failure, Run, check, check_picture, desktop_run, overlay_seconds, run_checks  # noqa: E402
 
-# The pictures are compared from the sky down to a little below the horizon: the grass nearest the eye the subset
-# sometimes draws flat (its coarsest level) where Mesa draws it textured, in the same pose, from one run to the next.
-COMPARED_SHARE = 0.6
-
 FIRST_FRAME = "typeof Module === 'object' && Module.vorlaneRunning === 1 && Module._pageFrameCount() > 0"
 PHONE = (390, 844, 3)  # CSS pixels and pixel ratio of the phone emulated
 STICK = (120, 300)     # where the stick's finger comes down: the canvas's left half
@@ -123,7 +119,7 @@ def test_stick(run):
     expected = desktop_run(run.desktop, keys, image)
     check(page.log_lines() == expected, 'transcript differs:\npage:    %r\ndesktop: %r' % (page.log_lines()[-3:],
                                                                                           expected[-3:]))
-    check_picture(page, image, 'stick', run.scratch, top_rows=int(SIDE * COMPARED_SHARE))
+    check_picture(page, image, 'stick', run.scratch)
     check(unzoomed(page), 'the page zoomed or scrolled')
 
 
@@ -145,7 +141,7 @@ def test_turn_and_pinch(run):
     image = os.path.join(run.scratch, 'turn-pinch.png')
     expected = desktop_run(run.desktop, ['Left'] * 3 + ['Right'] + ['Up'] * 2 + ['Down'], image)
     check(page.log_lines() == expected, 'transcript differs: %r' % page.log_lines()[-3:])
-    check_picture(page, image, 'turn and pinch', run.scratch, top_rows=int(SIDE * COMPARED_SHARE))
+    check_picture(page, image, 'turn and pinch', run.scratch)
     check(unzoomed(page), 'the page zoomed or scrolled')
 
 
@@ -237,7 +233,7 @@ def test_phone_portrait(run):
         check(unzoomed(page), 'the pinch zoomed or scrolled the page')
         image = os.path.join(run.scratch, 'phone.png')
         desktop_run(run.desktop, ['Up'], image, size=tuple(size))
-        check_picture(page, image, 'phone portrait', run.scratch, top_rows=int(size[1] * COMPARED_SHARE))
+        check_picture(page, image, 'phone portrait', run.scratch)
     finally:
         page.call('Emulation.clearDeviceMetricsOverride')
 
@@ -289,7 +285,7 @@ def test_lost_release(run):
     page.settle()
     image = os.path.join(run.scratch, 'lost-release.png')
     desktop_run(run.desktop, ['Right', 'Right'], image)
-    check_picture(page, image, 'lost release', run.scratch, top_rows=int(SIDE * COMPARED_SHARE))
+    check_picture(page, image, 'lost release', run.scratch)
 
 
 def hint_letter_height(page, ratio):
