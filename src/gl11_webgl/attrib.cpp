@@ -1,5 +1,5 @@
 // The server attribute stack: glPushAttrib saves the state, glPopAttrib restores the groups the push named.
-#include "gl11.h"
+#include "dispatch.h"
 
 #include <cstring>
 
@@ -73,27 +73,24 @@ static void restoreGroups(GLbitfield mask, const ServerState &from)
 
 void glPushAttrib(GLbitfield mask)
 {
-    if (refusedInsideBeginEnd() || recordCall([=] { glPushAttrib(mask); }))
-        return;
-    if ((int)attribStack.size() >= attribStackDepth)
-        return recordError(GL_STACK_OVERFLOW);
-    attribStack.push_back({mask, state, boundTextureParameters()});
+    dispatch(callPushAttrib, [=] {
+        if ((int)attribStack.size() >= attribStackDepth)
+            return recordError(GL_STACK_OVERFLOW);
+        attribStack.push_back({mask, state, boundTextureParameters()});
+    });
 }
 
 void glPopAttrib(void)
 {
-    if (refusedInsideBeginEnd())
-        return;
-    if (recordCall([] { glPopAttrib(); })) {
-        currentValuesUnknown(); // a pop of GL_CURRENT_BIT gives back values only the run knows
-        return;
-    }
-    if (attribStack.empty())
-        return recordError(GL_STACK_UNDERFLOW);
-    if (attribStack.back().mask & GL_TEXTURE_BIT)
-        restoreTextureParameters(attribStack.back().texture);
-    restoreGroups(attribStack.back().mask, attribStack.back().saved);
-    attribStack.pop_back();
-    rasterDirty = true;
-    bindWebglTexture();
+    // Recorded, a pop of GL_CURRENT_BIT gives back values only the run knows.
+    dispatch(callPopAttrib, [] {
+        if (attribStack.empty())
+            return recordError(GL_STACK_UNDERFLOW);
+        if (attribStack.back().mask & GL_TEXTURE_BIT)
+            restoreTextureParameters(attribStack.back().texture);
+        restoreGroups(attribStack.back().mask, attribStack.back().saved);
+        attribStack.pop_back();
+        rasterDirty = true;
+        bindWebglTexture();
+    });
 }

@@ -4,7 +4,6 @@
 #include <GL/gl.h>
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 // One vertex as the shaders take it: object-space position, normal, RGBA colour, texture coordinate.
@@ -114,7 +113,6 @@ bool withinBudget(uint64_t bytes);       // false, recording GL_OUT_OF_MEMORY, p
 void unsupportedCall(const char *what);  // one line on stderr naming it, the first time only
 bool insideBeginEnd();                   // between glBegin and glEnd: most calls are errors there
 void markBeginEnd(bool inside);          // glBegin and glEnd say where they are
-bool refusedInsideBeginEnd();            // records GL_INVALID_OPERATION and returns true between glBegin and glEnd
 void setCapability(GLenum cap, bool on); // glEnable's work, without list recording
 
 // Matrices (matrix.cpp).
@@ -129,16 +127,8 @@ int matrixStackDepth(GLenum mode); // 1 when only the top is there
 
 // Display lists (lists.cpp).
 bool compiling();                                   // a glNewList is open
-bool recordCall(const std::function<void()> &call); // in an open list: appends the call and returns true
-bool recordAttributeCall(int attributes, const std::function<void()> &call); // the same for a call that sets only current values
-// The same for a call setting a VertexState to stateOn or stateOff (GL_NORMALIZE, GL_CULL_FACE, glFrontFace), or
-// glCullFace to its cullModeValue.
-bool recordVertexStateCall(VertexState which, int mode, const std::function<void()> &call);
 void recordBatch(GLenum mode, const std::vector<Vertex> &vertices, int carried); // list geometry, drawn at glCallList
 enum MatrixCall { matrixMultiply, matrixPush, matrixPop };
-// A modelview call in an open list: appends it and returns true; the list's geometry may take the matrix in itself.
-bool recordMatrixCall(MatrixCall kind, const Matrix &factor, const std::function<void()> &call);
-void listNeedsModelview(); // the open list makes a call that reads or sets matrices as a whole: drawn as recorded
 void resetLists();                                  // every list deleted (tests)
 std::vector<Vertex> listGeometry(GLuint list);      // a list's triangles as compiled, until drawn flat once (tests)
 
@@ -178,6 +168,7 @@ bool bindVertexArray(unsigned buffer, int carried); // WebGL 2: binds the buffer
 void deleteVertexArrays(unsigned buffer);         // the buffer's objects, as the buffer goes
 void forgetVertexArrays();                        // a new context: the old one's objects went with it
 void syncRaster();                  // WebGL's fixed state from state, where it changed (raster.cpp)
+void setBox(GLint box[4], GLint x, GLint y, GLsizei width, GLsizei height); // viewport or scissor; a negative size refused
 void takeWindowSize();              // raster.cpp: the viewport and scissor box GL starts with, once WebGL is there
 void applyCurrentColor(const float color[4]); // the current colour, and the material where GL_COLOR_MATERIAL follows it
 void setDefaultState();             // GL's initial state (state.cpp)

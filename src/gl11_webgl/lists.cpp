@@ -1,6 +1,6 @@
 // Display lists: calls recorded in order, geometry turned into triangles once and kept in buffer objects, so a
 // list drawn again sends WebGL nothing but its state changes and draw calls.
-#include "gl11.h"
+#include "dispatch.h"
 
 #include <cstdint>
 #include <cstring>
@@ -13,19 +13,16 @@ struct DrawRange {
     Bounds bounds;    // around their positions
 };
 
-// What a recorded call does, which decides whether it may run between glBegin and glEnd.
-enum CallKind { otherCall, currentValueCall, nestedListCall };
-
 struct ListCall {
     std::function<void()> run;
-    CallKind kind;
+    bool insidePrimitive; // it may run between glBegin and glEnd: it sets current values, or calls a list
 };
 
 // One step of a list drawn flat: a draw from its flat buffer (count > 0), else a call.
 struct PlanStep {
     int first, count, carried;
     ListCall call;
-    int attributes;       // for a current-value call, those it sets; setsVertexState for a recordVertexStateCall
+    int attributes;       // for a current-value call, those it sets; setsVertexState for a vertex state call
     int known[4];         // for that call, the VertexState modes it leaves
     uint64_t cullFaceModes; // for a draw, the cullFaceMode values its vertices carry (bit k for k)
     bool normalTurned;    // a draw taking the current normal under a matrix that turns normals: it turns it too
@@ -81,7 +78,8 @@ static FlatPlan *openPlan()
     return openList && openList->plan && openList->plan->possible ? openList->plan.get() : nullptr;
 }
 
-void listNeedsModelview()
+// The open list makes a call that reads or sets matrices as a whole: it is drawn as recorded.
+static void listNeedsModelview()
 {
     if (openPlan())
         openList->plan->possible = false;
@@ -147,7 +145,7 @@ static void planDraw(FlatPlan &plan, const std::vector<Vertex> &from, int first,
     uint64_t cullFaceModes = 0;
     for (int i = start; i < (int)to.size(); i++)
         cullFaceModes |= 1ull << (int)to[i].cullFaceMode;
-    PlanStep draw = {start, count, carried, {nullptr, otherCall}, 0, {}, cullFaceModes, false, {},
+    PlanStep draw = {start, count, carried, {nullptr, false}, 0, {}, cullFaceModes, false, {},
                      boundsOf(to, start, count)};
     draw.normalTurned = !(carried & carriesNormal) && !translationOnly(m);
     if (draw.normalTurned)
@@ -169,24 +167,21 @@ static void planDraw(FlatPlan &plan, const std::vector<Vertex> &from, int first,
     plan.setSinceDraw = 0;
 }
 
-bool recordMatrixCall(MatrixCall kind, const Matrix &factor, const std::function<void()> &call)
+static void recordMatrixCall(MatrixCall kind, const Matrix *factor, const ListCall &call)
 {
-    if (!openList)
-        return false;
-    openList->calls.push_back({call, otherCall});
+    openList->calls.push_back(call);
     openList->lastDraw.reset();
     FlatPlan *plan = openPlan();
     if (plan == nullptr)
-        return true;
+        return;
     if (kind == matrixMultiply)
-        plan->relative.back() = multiply(plan->relative.back(), factor);
+        plan->relative.back() = multiply(plan->relative.back(), *factor);
     else if (kind == matrixPush)
         plan->relative.push_back(plan->relative.back());
     else if (plan->relative.size() > 1)
         plan->relative.pop_back();
     else
         plan->possible = false; // a pop of a matrix pushed before the list
-    return true;
 }
 
 // A list called while compiling is taken in whole when it is flat itself; its matrix change goes on after it.
@@ -256,39 +251,57 @@ static void runPlan(const FlatPlan &plan)
 
 bool compiling() { return openList != nullptr; }
 
-bool recordCall(const std::function<void()> &call)
+static void recordPlainCall(const ListCall &call)
 {
-    if (!openList)
-        return false;
-    openList->calls.push_back({call, otherCall});
+    openList->calls.push_back(call);
     openList->lastDraw.reset();
     if (FlatPlan *plan = openPlan())
-        planCall(*plan, {call, otherCall}, 0);
-    return true;
+        planCall(*plan, call, 0);
 }
 
-bool recordVertexStateCall(VertexState which, int mode, const std::function<void()> &call)
+static void recordVertexStateCall(VertexState which, int mode, const ListCall &call)
 {
-    if (!openList)
-        return false;
-    openList->calls.push_back({call, otherCall});
+    openList->calls.push_back(call);
     openList->lastDraw.reset();
     if (FlatPlan *plan = openPlan()) {
         plan->known[which] = mode;
-        planCall(*plan, {call, otherCall}, setsVertexState);
+        planCall(*plan, call, setsVertexState);
     }
-    return true;
 }
 
-bool recordAttributeCall(int attributes, const std::function<void()> &call)
+static void recordAttributeCall(int attributes, const ListCall &call)
 {
-    if (!openList)
-        return false;
-    openList->calls.push_back({call, currentValueCall});
+    openList->calls.push_back(call);
     openList->setSinceDraw |= attributes;
     if (FlatPlan *plan = openPlan())
-        planCall(*plan, {call, currentValueCall}, attributes);
-    return true;
+        planCall(*plan, call, attributes);
+}
+
+// A list called while compiling: the called list may set any current value when it runs.
+static void recordNestedCall(GLuint name, const ListCall &call)
+{
+    openList->calls.push_back(call);
+    openList->lastDraw.reset();
+    planNestedCall(name);
+    currentValuesUnknown();
+}
+
+void recordListCall(Recording recording, const ListNote &note, std::function<void()> run)
+{
+    const ListCall call = {std::move(run), runsInsidePrimitive(recording)};
+    switch (note.asPlain ? plainRecording : recording) {
+    case currentValueRecording: return recordAttributeCall(note.attributes, call);
+    case vertexStateRecording: return recordVertexStateCall(note.which, note.mode, call);
+    case matrixRecording: return recordMatrixCall(note.matrix, note.factor, call);
+    case nestedListRecording: return recordNestedCall(note.list, call);
+    case modelviewRecording:
+        listNeedsModelview();
+        return recordPlainCall(call);
+    case currentUnknownRecording:
+        recordPlainCall(call);
+        return currentValuesUnknown();
+    default: return recordPlainCall(call);
+    }
 }
 
 void recordBatch(GLenum mode, const std::vector<Vertex> &vertices, int carried)
@@ -315,14 +328,14 @@ void recordBatch(GLenum mode, const std::vector<Vertex> &vertices, int carried)
                                    if (!outsideView(range->bounds))
                                        drawListTriangles(*buffer, range->first, range->count, range->carried);
                                },
-                               otherCall});
+                               false});
     openList->lastDraw = range;
     openList->setSinceDraw = 0;
 }
 
 GLuint glGenLists(GLsizei range)
 {
-    if (refusedInsideBeginEnd())
+    if (refusedHere(callGenLists))
         return 0;
     if (range < 0) {
         recordError(GL_INVALID_VALUE);
@@ -338,11 +351,16 @@ GLuint glGenLists(GLsizei range)
     return first;
 }
 
-GLboolean glIsList(GLuint list) { return lists.count(list) ? GL_TRUE : GL_FALSE; }
+GLboolean glIsList(GLuint list)
+{
+    if (refusedHere(callIsList))
+        return GL_FALSE;
+    return lists.count(list) ? GL_TRUE : GL_FALSE;
+}
 
 void glNewList(GLuint list, GLenum mode)
 {
-    if (refusedInsideBeginEnd())
+    if (refusedHere(callNewList))
         return;
     if (list == 0) {
         recordError(GL_INVALID_VALUE);
@@ -391,7 +409,7 @@ static void releaseList(GLuint name)
 
 void glEndList(void)
 {
-    if (refusedInsideBeginEnd())
+    if (refusedHere(callEndList))
         return;
     if (!openList) {
         recordError(GL_INVALID_OPERATION);
@@ -425,7 +443,7 @@ static void runInsidePrimitive(const DisplayList &running)
 {
     bool refused = false;
     for (const ListCall &call : running.calls)
-        if (call.kind == otherCall)
+        if (!call.insidePrimitive)
             refused = true;
         else
             call.run();
@@ -433,16 +451,8 @@ static void runInsidePrimitive(const DisplayList &running)
         recordError(GL_INVALID_OPERATION);
 }
 
-void glCallList(GLuint list)
+static void runList(GLuint list)
 {
-    // Inside a primitive the list runs now even while compiling: its current values go into the vertices built.
-    if (!insideBeginEnd() && compiling()) {
-        openList->calls.push_back({[=] { glCallList(list); }, nestedListCall});
-        openList->lastDraw.reset();
-        planNestedCall(list);
-        currentValuesUnknown(); // the called list may set any of them when it runs
-        return;
-    }
     auto found = lists.find(list);
     // GL: calling an undefined list does nothing; lists nested beyond the limit are not called.
     if (found == lists.end() || callDepth >= maxListNesting)
@@ -459,8 +469,18 @@ void glCallList(GLuint list)
     callDepth--;
 }
 
+void glCallList(GLuint list)
+{
+    // Inside a primitive the list runs now even while compiling: its current values go into the vertices built.
+    ListNote note;
+    note.list = list;
+    dispatch(callCallList, [=] { runList(list); }, note);
+}
+
 void glDeleteLists(GLuint list, GLsizei range)
 {
+    if (refusedHere(callDeleteLists))
+        return;
     if (range < 0) {
         recordError(GL_INVALID_VALUE);
         return;

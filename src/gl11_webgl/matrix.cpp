@@ -1,5 +1,5 @@
 // The modelview, projection and texture matrix stacks and the calls that change their tops.
-#include "gl11.h"
+#include "dispatch.h"
 
 #include <cmath>
 #include <cstring>
@@ -60,73 +60,64 @@ void transformPoint(const Matrix &m, const float in[4], float out[4])
         out[row] = m.m[row] * in[0] + m.m[4 + row] * in[1] + m.m[8 + row] * in[2] + m.m[12 + row] * in[3];
 }
 
-// Every matrix call is recorded into an open list and refused between glBegin and glEnd.
-static bool deferred(const std::function<void()> &call) { return refusedInsideBeginEnd() || recordCall(call); }
-
 static void multiplyTop(const Matrix &m) { top() = multiply(top(), m); }
+
+// A matrix call the flat copy of a list can take into its vertices: a product, a push or a pop of the modelview.
+static ListNote matrixNote(MatrixCall kind, const Matrix *factor)
+{
+    ListNote note;
+    note.matrix = kind;
+    note.factor = factor;
+    return note;
+}
 
 void glMatrixMode(GLenum mode)
 {
-    listNeedsModelview();
-    if (deferred([=] { glMatrixMode(mode); }))
-        return;
-    if (stackFor(mode) == nullptr) {
-        recordError(GL_INVALID_ENUM);
-        return;
-    }
-    state.matrixMode = mode;
+    dispatch(callMatrixMode, [=] {
+        if (stackFor(mode) == nullptr)
+            return recordError(GL_INVALID_ENUM);
+        state.matrixMode = mode;
+    });
 }
 
 void glLoadIdentity(void)
 {
-    listNeedsModelview();
-    if (deferred([] { glLoadIdentity(); }))
-        return;
-    top() = identity;
+    dispatch(callLoadIdentity, [] { top() = identity; });
 }
 
 void glLoadMatrixf(const GLfloat *m)
 {
     Matrix loaded;
     memcpy(loaded.m, m, sizeof loaded.m);
-    listNeedsModelview();
-    if (deferred([=] { glLoadMatrixf(loaded.m); }))
-        return;
-    top() = loaded;
+    dispatch(callLoadMatrixf, [=] { top() = loaded; });
 }
 
 void glMultMatrixf(const GLfloat *m)
 {
     Matrix factor;
     memcpy(factor.m, m, sizeof factor.m);
-    if (refusedInsideBeginEnd() || recordMatrixCall(matrixMultiply, factor, [=] { glMultMatrixf(factor.m); }))
-        return;
-    multiplyTop(factor);
+    dispatch(callMultMatrixf, [=] { multiplyTop(factor); }, matrixNote(matrixMultiply, &factor));
 }
 
 void glPushMatrix(void)
 {
-    if (refusedInsideBeginEnd() || recordMatrixCall(matrixPush, identity, [] { glPushMatrix(); }))
-        return;
-    MatrixStack *stack = stackFor(state.matrixMode);
-    if (stack->depth >= stack->maxDepth) {
-        recordError(GL_STACK_OVERFLOW);
-        return;
-    }
-    stack->entries[stack->depth] = stack->entries[stack->depth - 1];
-    stack->depth++;
+    dispatch(callPushMatrix, [] {
+        MatrixStack *stack = stackFor(state.matrixMode);
+        if (stack->depth >= stack->maxDepth)
+            return recordError(GL_STACK_OVERFLOW);
+        stack->entries[stack->depth] = stack->entries[stack->depth - 1];
+        stack->depth++;
+    }, matrixNote(matrixPush, nullptr));
 }
 
 void glPopMatrix(void)
 {
-    if (refusedInsideBeginEnd() || recordMatrixCall(matrixPop, identity, [] { glPopMatrix(); }))
-        return;
-    MatrixStack *stack = stackFor(state.matrixMode);
-    if (stack->depth <= 1) {
-        recordError(GL_STACK_UNDERFLOW);
-        return;
-    }
-    stack->depth--;
+    dispatch(callPopMatrix, [] {
+        MatrixStack *stack = stackFor(state.matrixMode);
+        if (stack->depth <= 1)
+            return recordError(GL_STACK_UNDERFLOW);
+        stack->depth--;
+    }, matrixNote(matrixPop, nullptr));
 }
 
 void glTranslatef(GLfloat x, GLfloat y, GLfloat z)
@@ -135,9 +126,7 @@ void glTranslatef(GLfloat x, GLfloat y, GLfloat z)
     m.m[12] = x;
     m.m[13] = y;
     m.m[14] = z;
-    if (refusedInsideBeginEnd() || recordMatrixCall(matrixMultiply, m, [=] { glTranslatef(x, y, z); }))
-        return;
-    multiplyTop(m);
+    dispatch(callTranslatef, [=] { multiplyTop(m); }, matrixNote(matrixMultiply, &m));
 }
 
 void glScalef(GLfloat x, GLfloat y, GLfloat z)
@@ -146,9 +135,7 @@ void glScalef(GLfloat x, GLfloat y, GLfloat z)
     m.m[0] = x;
     m.m[5] = y;
     m.m[10] = z;
-    if (refusedInsideBeginEnd() || recordMatrixCall(matrixMultiply, m, [=] { glScalef(x, y, z); }))
-        return;
-    multiplyTop(m);
+    dispatch(callScalef, [=] { multiplyTop(m); }, matrixNote(matrixMultiply, &m));
 }
 
 // As GL defines it: a rotation by angle degrees about the axis (x, y, z), normalised; a zero axis leaves the matrix.
@@ -178,61 +165,43 @@ static Matrix rotation(GLfloat angle, GLfloat x, GLfloat y, GLfloat z)
 void glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z)
 {
     Matrix m = rotation(angle, x, y, z);
-    if (refusedInsideBeginEnd() || recordMatrixCall(matrixMultiply, m, [=] { glRotatef(angle, x, y, z); }))
-        return;
-    multiplyTop(m);
+    dispatch(callRotatef, [=] { multiplyTop(m); }, matrixNote(matrixMultiply, &m));
 }
 
 void glOrtho(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top, GLdouble zNear, GLdouble zFar)
 {
-    listNeedsModelview();
-    if (deferred([=] { glOrtho(left, right, bottom, top, zNear, zFar); }))
-        return;
-    if (left == right || bottom == top || zNear == zFar) {
-        recordError(GL_INVALID_VALUE);
-        return;
-    }
-    Matrix m = identity;
-    m.m[0] = (float)(2 / (right - left));
-    m.m[5] = (float)(2 / (top - bottom));
-    m.m[10] = (float)(-2 / (zFar - zNear));
-    m.m[12] = (float)(-(right + left) / (right - left));
-    m.m[13] = (float)(-(top + bottom) / (top - bottom));
-    m.m[14] = (float)(-(zFar + zNear) / (zFar - zNear));
-    multiplyTop(m);
+    dispatch(callOrtho, [=] {
+        if (left == right || bottom == top || zNear == zFar)
+            return recordError(GL_INVALID_VALUE);
+        Matrix m = identity;
+        m.m[0] = (float)(2 / (right - left));
+        m.m[5] = (float)(2 / (top - bottom));
+        m.m[10] = (float)(-2 / (zFar - zNear));
+        m.m[12] = (float)(-(right + left) / (right - left));
+        m.m[13] = (float)(-(top + bottom) / (top - bottom));
+        m.m[14] = (float)(-(zFar + zNear) / (zFar - zNear));
+        multiplyTop(m);
+    });
 }
 
 void glFrustum(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top, GLdouble zNear, GLdouble zFar)
 {
-    listNeedsModelview();
-    if (deferred([=] { glFrustum(left, right, bottom, top, zNear, zFar); }))
-        return;
-    if (zNear <= 0 || zFar <= 0 || left == right || bottom == top || zNear == zFar) {
-        recordError(GL_INVALID_VALUE);
-        return;
-    }
-    Matrix m = {{0}};
-    m.m[0] = (float)(2 * zNear / (right - left));
-    m.m[5] = (float)(2 * zNear / (top - bottom));
-    m.m[8] = (float)((right + left) / (right - left));
-    m.m[9] = (float)((top + bottom) / (top - bottom));
-    m.m[10] = (float)(-(zFar + zNear) / (zFar - zNear));
-    m.m[11] = -1;
-    m.m[14] = (float)(-2 * zFar * zNear / (zFar - zNear));
-    multiplyTop(m);
+    dispatch(callFrustum, [=] {
+        if (zNear <= 0 || zFar <= 0 || left == right || bottom == top || zNear == zFar)
+            return recordError(GL_INVALID_VALUE);
+        Matrix m = {{0}};
+        m.m[0] = (float)(2 * zNear / (right - left));
+        m.m[5] = (float)(2 * zNear / (top - bottom));
+        m.m[8] = (float)((right + left) / (right - left));
+        m.m[9] = (float)((top + bottom) / (top - bottom));
+        m.m[10] = (float)(-(zFar + zNear) / (zFar - zNear));
+        m.m[11] = -1;
+        m.m[14] = (float)(-2 * zFar * zNear / (zFar - zNear));
+        multiplyTop(m);
+    });
 }
 
 void glViewport(GLint x, GLint y, GLsizei width, GLsizei height)
 {
-    if (deferred([=] { glViewport(x, y, width, height); }))
-        return;
-    if (width < 0 || height < 0) {
-        recordError(GL_INVALID_VALUE);
-        return;
-    }
-    state.viewport[0] = x;
-    state.viewport[1] = y;
-    state.viewport[2] = width;
-    state.viewport[3] = height;
-    rasterDirty = true;
+    dispatch(callViewport, [=] { setBox(state.viewport, x, y, width, height); });
 }

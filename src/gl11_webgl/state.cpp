@@ -1,5 +1,5 @@
 // GL's state switches and queries, its error flag, and the line for a call outside the subset.
-#include "gl11.h"
+#include "dispatch.h"
 
 #include <cstdio>
 #include <cstring>
@@ -30,6 +30,8 @@ bool withinBudget(uint64_t bytes)
 
 GLenum glGetError(void)
 {
+    if (refusedHere(callGetError))
+        return GL_NO_ERROR;
     GLenum error = pendingError;
     pendingError = GL_NO_ERROR;
     return error;
@@ -44,14 +46,6 @@ void unsupportedCall(const char *what)
 
 bool insideBeginEnd() { return betweenBeginEnd; }
 void markBeginEnd(bool inside) { betweenBeginEnd = inside; }
-
-bool refusedInsideBeginEnd()
-{
-    if (!betweenBeginEnd)
-        return false;
-    recordError(GL_INVALID_OPERATION);
-    return true;
-}
 
 static void copy4(float *to, float a, float b, float c, float d)
 {
@@ -149,34 +143,21 @@ void setCapability(GLenum cap, bool on)
 }
 
 // In a list, GL_NORMALIZE and GL_CULL_FACE are recorded apart: the list's flat copy carries them in its vertices.
-static bool recordedCapability(GLenum cap, bool on)
+static void switchCapability(GlCall call, GLenum cap, bool on)
 {
-    auto call = [=] { setCapability(cap, on); };
-    int mode = on ? stateOn : stateOff;
-    if (cap == GL_NORMALIZE)
-        return recordVertexStateCall(vertexNormalize, mode, call);
-    if (cap == GL_CULL_FACE)
-        return recordVertexStateCall(vertexCullFace, mode, call);
-    return recordCall(call);
+    ListNote note;
+    note.asPlain = cap != GL_NORMALIZE && cap != GL_CULL_FACE;
+    note.which = cap == GL_NORMALIZE ? vertexNormalize : vertexCullFace;
+    note.mode = on ? stateOn : stateOff;
+    dispatch(call, [=] { setCapability(cap, on); }, note);
 }
 
-void glEnable(GLenum cap)
-{
-    if (refusedInsideBeginEnd() || recordedCapability(cap, true))
-        return;
-    setCapability(cap, true);
-}
-
-void glDisable(GLenum cap)
-{
-    if (refusedInsideBeginEnd() || recordedCapability(cap, false))
-        return;
-    setCapability(cap, false);
-}
+void glEnable(GLenum cap) { switchCapability(callEnable, cap, true); }
+void glDisable(GLenum cap) { switchCapability(callDisable, cap, false); }
 
 GLboolean glIsEnabled(GLenum cap)
 {
-    if (refusedInsideBeginEnd())
+    if (refusedHere(callIsEnabled))
         return GL_FALSE;
     bool *flag = capabilityFlag(cap);
     if (flag == nullptr) {
@@ -227,12 +208,8 @@ static int stateValues(GLenum name, float *out)
     }
 }
 
-
-
-void glGetIntegerv(GLenum name, GLint *values)
+static void getIntegers(GLenum name, GLint *values)
 {
-    if (refusedInsideBeginEnd())
-        return;
     if (name == GL_MAX_TEXTURE_SIZE || name == GL_STENCIL_BITS || name == GL_DEPTH_BITS || name == GL_RED_BITS ||
         name == GL_ALPHA_BITS) {
         values[0] = webglInteger(name);
@@ -248,28 +225,35 @@ void glGetIntegerv(GLenum name, GLint *values)
         values[i] = (GLint)floats[i];
 }
 
+void glGetIntegerv(GLenum name, GLint *values)
+{
+    dispatch(callGetIntegerv, [=] { getIntegers(name, values); });
+}
+
 void glGetFloatv(GLenum name, GLfloat *values)
 {
-    if (refusedInsideBeginEnd())
-        return;
-    if (stateValues(name, values) == 0)
-        recordError(GL_INVALID_ENUM);
+    dispatch(callGetFloatv, [=] {
+        if (stateValues(name, values) == 0)
+            recordError(GL_INVALID_ENUM);
+    });
 }
 
 void glGetBooleanv(GLenum name, GLboolean *values)
 {
-    float floats[16];
-    int count = stateValues(name, floats);
-    if (count == 0) {
-        recordError(GL_INVALID_ENUM);
-        return;
-    }
-    for (int i = 0; i < count; i++)
-        values[i] = floats[i] != 0 ? GL_TRUE : GL_FALSE;
+    dispatch(callGetBooleanv, [=] {
+        float floats[16];
+        int count = stateValues(name, floats);
+        if (count == 0)
+            return recordError(GL_INVALID_ENUM);
+        for (int i = 0; i < count; i++)
+            values[i] = floats[i] != 0 ? GL_TRUE : GL_FALSE;
+    });
 }
 
 const GLubyte *glGetString(GLenum name)
 {
+    if (refusedHere(callGetString))
+        return nullptr;
     switch (name) {
     case GL_VENDOR: return (const GLubyte *)"Vorlane";
     case GL_RENDERER: return (const GLubyte *)"OpenGL 1.1 subset over WebGL";
@@ -282,11 +266,9 @@ const GLubyte *glGetString(GLenum name)
 // Fog, shading and the rest of the switches' parameters are recorded into lists as GL does.
 void glShadeModel(GLenum mode)
 {
-    if (refusedInsideBeginEnd() || recordCall([=] { glShadeModel(mode); }))
-        return;
-    if (mode != GL_FLAT && mode != GL_SMOOTH) {
-        recordError(GL_INVALID_ENUM);
-        return;
-    }
-    state.shadeModel = mode;
+    dispatch(callShadeModel, [=] {
+        if (mode != GL_FLAT && mode != GL_SMOOTH)
+            return recordError(GL_INVALID_ENUM);
+        state.shadeModel = mode;
+    });
 }

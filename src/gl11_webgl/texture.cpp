@@ -1,7 +1,7 @@
 // Texture objects on WebGL textures: images in the base formats GL 1.1 names (RGB, RGBA, alpha, luminance),
 // converted and repacked where WebGL 1 takes less than GL (its internal format must equal the data's format; it
 // has no row length or skips), and the texture environment.
-#include "gl11.h"
+#include "dispatch.h"
 #include "webgl_calls.h"
 
 #include <algorithm>
@@ -24,8 +24,6 @@ static GLuint nextTextureName = 1;
 
 static const GLenum baseFormats[] = {GL_RGB, GL_RGBA, GL_ALPHA, GL_LUMINANCE, GL_LUMINANCE_ALPHA};
 static const int baseChannels[] = {3, 4, 1, 1, 2};
-
-static bool deferred(const std::function<void()> &call) { return refusedInsideBeginEnd() || recordCall(call); }
 
 // The base format of an internal format GL 1.1 accepts, or -1.
 static int baseFormatOf(GLint internalFormat)
@@ -71,6 +69,8 @@ bool textureComplete(GLuint texture)
 
 void glGenTextures(GLsizei n, GLuint *names)
 {
+    if (refusedHere(callGenTextures))
+        return;
     if (n < 0)
         return recordError(GL_INVALID_VALUE);
     for (int i = 0; i < n; i++) {
@@ -84,6 +84,8 @@ void glGenTextures(GLsizei n, GLuint *names)
 // GL: deleting the bound texture binds the default texture (0) in its place.
 void glDeleteTextures(GLsizei n, const GLuint *names)
 {
+    if (refusedHere(callDeleteTextures))
+        return;
     if (n < 0)
         return recordError(GL_INVALID_VALUE);
     for (int i = 0; i < n; i++) {
@@ -107,12 +109,12 @@ void bindWebglTexture()
 
 void glBindTexture(GLenum target, GLuint texture)
 {
-    if (deferred([=] { glBindTexture(target, texture); }))
-        return;
-    if (target != GL_TEXTURE_2D)
-        return recordError(GL_INVALID_ENUM);
-    state.boundTexture = texture;
-    bindWebglTexture();
+    dispatch(callBindTexture, [=] {
+        if (target != GL_TEXTURE_2D)
+            return recordError(GL_INVALID_ENUM);
+        state.boundTexture = texture;
+        bindWebglTexture();
+    });
 }
 
 // One pixel of the caller's data as RGBA, from its format's channels.
@@ -227,7 +229,7 @@ static bool sizeRefused(GLint level, GLsizei width, GLsizei height, GLint border
 void glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height, GLint border,
                   GLenum format, GLenum type, const GLvoid *pixels)
 {
-    if (refusedInsideBeginEnd())
+    if (refusedHere(callTexImage2D))
         return;
     int to = baseFormatOf(internalFormat), from = 0;
     if (target != GL_TEXTURE_2D || to < 0)
@@ -256,7 +258,7 @@ void glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei widt
 void glTexSubImage2D(GLenum target, GLint level, GLint x, GLint y, GLsizei width, GLsizei height, GLenum format,
                      GLenum type, const GLvoid *pixels)
 {
-    if (refusedInsideBeginEnd())
+    if (refusedHere(callTexSubImage2D))
         return;
     int from = 0;
     if (target != GL_TEXTURE_2D)
@@ -334,11 +336,11 @@ static void setTextureParameter(GLenum name, GLint value)
 
 void glTexParameteri(GLenum target, GLenum name, GLint value)
 {
-    if (deferred([=] { glTexParameteri(target, name, value); }))
-        return;
-    if (target != GL_TEXTURE_2D)
-        return recordError(GL_INVALID_ENUM);
-    setTextureParameter(name, value);
+    dispatch(callTexParameteri, [=] {
+        if (target != GL_TEXTURE_2D)
+            return recordError(GL_INVALID_ENUM);
+        setTextureParameter(name, value);
+    });
 }
 
 TextureParameters boundTextureParameters()
@@ -366,15 +368,15 @@ void restoreTextureParameters(const TextureParameters &parameters)
 
 void glTexEnvi(GLenum target, GLenum name, GLint value)
 {
-    if (deferred([=] { glTexEnvi(target, name, value); }))
-        return;
-    if (target != GL_TEXTURE_ENV || name != GL_TEXTURE_ENV_MODE)
-        return recordError(GL_INVALID_ENUM);
-    if (value != GL_MODULATE && value != GL_REPLACE) {
-        unsupportedCall("texture environments other than GL_MODULATE and GL_REPLACE");
-        return;
-    }
-    state.texEnvMode = (GLenum)value;
+    dispatch(callTexEnvi, [=] {
+        if (target != GL_TEXTURE_ENV || name != GL_TEXTURE_ENV_MODE)
+            return recordError(GL_INVALID_ENUM);
+        if (value != GL_MODULATE && value != GL_REPLACE) {
+            unsupportedCall("texture environments other than GL_MODULATE and GL_REPLACE");
+            return;
+        }
+        state.texEnvMode = (GLenum)value;
+    });
 }
 
 void glTexEnvf(GLenum target, GLenum name, GLfloat value) { glTexEnvi(target, name, (GLint)value); }
@@ -385,7 +387,7 @@ void glTexEnvf(GLenum target, GLenum name, GLfloat value) { glTexEnvi(target, na
 void glCopyTexSubImage2D(GLenum target, GLint level, GLint xoffset, GLint yoffset, GLint x, GLint y, GLsizei width,
                          GLsizei height)
 {
-    if (refusedInsideBeginEnd())
+    if (refusedHere(callCopyTexSubImage2D))
         return;
     if (target != GL_TEXTURE_2D)
         return recordError(GL_INVALID_ENUM);

@@ -1,5 +1,5 @@
 // Immediate mode and client arrays: the current vertex attributes, glBegin to glEnd, glDrawArrays.
-#include "gl11.h"
+#include "dispatch.h"
 
 #include <cstdint>
 #include <cstring>
@@ -11,10 +11,10 @@ static int carriedInList = 0;        // attributes the open list has set so far 
 
 void currentValuesUnknown() { carriedInList = 0; }
 
-// The current values: applied now, or recorded into an open list, where they also serve the list's vertices. A
-// recorded value is set through here again when the list runs, so a list called between glBegin and glEnd adds
-// it to the primitive being built (while compiling too).
-void setCurrent(int attribute, const float *values)
+// One current value set; in an open list or between glBegin and glEnd the attribute is also one the vertices built
+// there carry. A recorded value is set through here again when the list runs, so a list called between glBegin
+// and glEnd adds it to the primitive being built (while compiling too).
+static void takeCurrent(int attribute, const float *values)
 {
     if (compiling() || insideBeginEnd()) {
         carriedInList |= compiling() ? attribute : 0;
@@ -22,16 +22,22 @@ void setCurrent(int attribute, const float *values)
     }
     float *target = attribute == carriesColor ? state.color : attribute == carriesNormal ? state.normal : state.texCoord;
     int count = attribute == carriesColor ? 4 : attribute == carriesNormal ? 3 : 2;
-    if (compiling() && !insideBeginEnd()) {
-        float copy[4];
-        memcpy(copy, values, count * sizeof(float));
-        recordAttributeCall(attribute, [=] { setCurrent(attribute, copy); });
-    }
     // While compiling, the list's own idea of the current values lives in state only until glEndList restores it.
     if (attribute == carriesColor && !compiling())
         applyCurrentColor(values);
     else
         memcpy(target, values, count * sizeof(float));
+}
+
+// The current values: applied now, and recorded into an open list, where they also serve the list's vertices.
+void setCurrent(int attribute, const float *values)
+{
+    float copy[4];
+    memcpy(copy, values, (attribute == carriesColor ? 4 : attribute == carriesNormal ? 3 : 2) * sizeof(float));
+    ListNote note;
+    note.attributes = attribute;
+    GlCall call = attribute == carriesColor ? callColor4f : attribute == carriesNormal ? callNormal3f : callTexCoord2f;
+    dispatch(call, [=] { takeCurrent(attribute, copy); }, note);
 }
 
 void glColor4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a)
@@ -79,8 +85,10 @@ static Vertex currentVertex(float x, float y, float z)
 void glVertex3f(GLfloat x, GLfloat y, GLfloat z)
 {
     // Outside glBegin a vertex does nothing (GL leaves it undefined).
-    if (insideBeginEnd())
-        begun.push_back(currentVertex(x, y, z));
+    dispatch(callVertex3f, [=] {
+        if (insideBeginEnd())
+            begun.push_back(currentVertex(x, y, z));
+    });
 }
 void glVertex3fv(const GLfloat *v) { glVertex3f(v[0], v[1], v[2]); }
 void glVertex2f(GLfloat x, GLfloat y) { glVertex3f(x, y, 0); }
@@ -88,7 +96,7 @@ void glVertex2i(GLint x, GLint y) { glVertex3f((float)x, (float)y, 0); }
 
 void glBegin(GLenum mode)
 {
-    if (refusedInsideBeginEnd())
+    if (refusedHere(callBegin))
         return;
     if (!primitiveKnown(mode)) {
         recordError(GL_INVALID_ENUM);
@@ -114,10 +122,8 @@ static void finishPrimitive(GLenum mode, const std::vector<Vertex> &vertices, in
 
 void glEnd(void)
 {
-    if (!insideBeginEnd()) {
-        recordError(GL_INVALID_OPERATION);
+    if (refusedHere(callEnd))
         return;
-    }
     markBeginEnd(false);
     finishPrimitive(beginMode, begun, carriedSinceBegin);
     // The current values a list set inside glBegin stay current after it when the list runs.
@@ -125,7 +131,9 @@ void glEnd(void)
         int carried = carriedSinceBegin;
         Vertex last = begun.back();
         carriedInList |= carried;
-        recordAttributeCall(carried, [=] {
+        ListNote note;
+        note.attributes = carried;
+        recordListCall(currentValueRecording, note, [=] {
             if (carried & carriesColor)
                 setCurrent(carriesColor, last.color);
             if (carried & carriesNormal)
@@ -173,8 +181,8 @@ static void setClientArray(GLenum array, bool on)
         unsupportedCall("index and edge-flag arrays");
 }
 
-void glEnableClientState(GLenum array) { setClientArray(array, true); }
-void glDisableClientState(GLenum array) { setClientArray(array, false); }
+void glEnableClientState(GLenum array) { dispatch(callEnableClientState, [=] { setClientArray(array, true); }); }
+void glDisableClientState(GLenum array) { dispatch(callDisableClientState, [=] { setClientArray(array, false); }); }
 
 static void setPointer(ArrayPointer &array, GLint size, GLenum type, GLsizei stride, const GLvoid *pointer)
 {
@@ -195,19 +203,19 @@ static void setPointer(ArrayPointer &array, GLint size, GLenum type, GLsizei str
 
 void glVertexPointer(GLint size, GLenum type, GLsizei stride, const GLvoid *pointer)
 {
-    setPointer(client.vertex, size, type, stride, pointer);
+    dispatch(callVertexPointer, [=] { setPointer(client.vertex, size, type, stride, pointer); });
 }
 void glColorPointer(GLint size, GLenum type, GLsizei stride, const GLvoid *pointer)
 {
-    setPointer(client.color, size, type, stride, pointer);
+    dispatch(callColorPointer, [=] { setPointer(client.color, size, type, stride, pointer); });
 }
 void glTexCoordPointer(GLint size, GLenum type, GLsizei stride, const GLvoid *pointer)
 {
-    setPointer(client.texCoord, size, type, stride, pointer);
+    dispatch(callTexCoordPointer, [=] { setPointer(client.texCoord, size, type, stride, pointer); });
 }
 void glNormalPointer(GLenum type, GLsizei stride, const GLvoid *pointer)
 {
-    setPointer(client.normal, 3, type, stride, pointer);
+    dispatch(callNormalPointer, [=] { setPointer(client.normal, 3, type, stride, pointer); });
 }
 
 static size_t elementStride(const ArrayPointer &array)
@@ -264,7 +272,7 @@ static Vertex arrayVertex(size_t i)
 
 void glDrawArrays(GLenum mode, GLint first, GLsizei count)
 {
-    if (refusedInsideBeginEnd())
+    if (refusedHere(callDrawArrays))
         return;
     if (!primitiveKnown(mode)) {
         recordError(GL_INVALID_ENUM);
@@ -289,6 +297,8 @@ void glDrawArrays(GLenum mode, GLint first, GLsizei count)
 
 void glPixelStorei(GLenum name, GLint value)
 {
+    if (refusedHere(callPixelStorei))
+        return;
     bool alignment = name == GL_UNPACK_ALIGNMENT || name == GL_PACK_ALIGNMENT;
     if ((alignment && value != 1 && value != 2 && value != 4 && value != 8) || value < 0) {
         bool known = alignment || name == GL_UNPACK_ROW_LENGTH || name == GL_UNPACK_SKIP_PIXELS ||
@@ -318,6 +328,8 @@ int packAlignment() { return client.packAlignment; }
 
 void glPushClientAttrib(GLbitfield)
 {
+    if (refusedHere(callPushClientAttrib))
+        return;
     if ((int)clientStack.size() >= attribStackDepth) {
         recordError(GL_STACK_OVERFLOW);
         return;
@@ -327,6 +339,8 @@ void glPushClientAttrib(GLbitfield)
 
 void glPopClientAttrib(void)
 {
+    if (refusedHere(callPopClientAttrib))
+        return;
     if (clientStack.empty()) {
         recordError(GL_STACK_UNDERFLOW);
         return;
