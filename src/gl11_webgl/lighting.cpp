@@ -34,7 +34,7 @@ static int parameterSize(GLenum name)
     }
 }
 
-static void setLight(GLenum light, GLenum name, const float *v)
+static void setLightParameter(GLenum light, GLenum name, const float *v)
 {
     if (light != GL_LIGHT0) {
         unsupportedCall("lights other than GL_LIGHT0");
@@ -57,7 +57,7 @@ void glLightfv(GLenum light, GLenum name, const GLfloat *values)
     memcpy(v, values, (size ? size : 1) * sizeof(float));
     ListNote note;
     note.asPlain = name != GL_POSITION;
-    dispatch(callLightfv, [=] { setLight(light, name, v); }, note);
+    dispatch(callLightfv, [=] { setLightParameter(light, name, v); }, note);
 }
 
 void glLightf(GLenum light, GLenum name, GLfloat value)
@@ -83,7 +83,7 @@ void glLightModelfv(GLenum name, const GLfloat *values)
 }
 
 // The front material: without two-sided lighting the back material is never drawn, so it is not kept.
-static void setMaterial(GLenum face, GLenum name, const float *v)
+static void setMaterialParameter(GLenum face, GLenum name, const float *v)
 {
     if (face == GL_BACK)
         return;
@@ -113,7 +113,7 @@ void glMaterialfv(GLenum face, GLenum name, const GLfloat *values)
     float v[4] = {0, 0, 0, 0};
     memcpy(v, values, size * sizeof(float));
     // GL allows material changes between glBegin and glEnd; the subset takes them for the next primitive.
-    dispatch(callMaterialfv, [=] { setMaterial(face, name, v); });
+    dispatch(callMaterialfv, [=] { setMaterialParameter(face, name, v); });
 }
 
 void glMaterialf(GLenum face, GLenum name, GLfloat value)
