@@ -3,18 +3,10 @@
 
 #include <cstring>
 
-struct SavedAttributes {
-    GLbitfield mask;
-    ServerState saved;
-    TextureParameters texture; // the bound texture's own parameters, which GL_TEXTURE_BIT saves too
-};
-
-static std::vector<SavedAttributes> attribStack;
-
-int attribStackDepthNow() { return (int)attribStack.size(); }
+int attribStackDepthNow() { return (int)context.gl.attribStack.size(); }
 void resetAttribStacks()
 {
-    attribStack.clear();
+    context.gl.attribStack.clear();
     resetClientState();
 }
 
@@ -74,9 +66,9 @@ static void restoreGroups(GLbitfield mask, const ServerState &from)
 void glPushAttrib(GLbitfield mask)
 {
     dispatch(callPushAttrib, [=] {
-        if ((int)attribStack.size() >= attribStackDepth)
+        if ((int)context.gl.attribStack.size() >= attribStackDepth)
             return recordError(GL_STACK_OVERFLOW);
-        attribStack.push_back({mask, state, boundTextureParameters()});
+        context.gl.attribStack.push_back({mask, state, boundTextureParameters()});
     });
 }
 
@@ -84,12 +76,12 @@ void glPopAttrib(void)
 {
     // Recorded, a pop of GL_CURRENT_BIT gives back values only the run knows.
     dispatch(callPopAttrib, [] {
-        if (attribStack.empty())
+        if (context.gl.attribStack.empty())
             return recordError(GL_STACK_UNDERFLOW);
-        if (attribStack.back().mask & GL_TEXTURE_BIT)
-            restoreTextureParameters(attribStack.back().texture);
-        restoreGroups(attribStack.back().mask, attribStack.back().saved);
-        attribStack.pop_back();
+        if (context.gl.attribStack.back().mask & GL_TEXTURE_BIT)
+            restoreTextureParameters(context.gl.attribStack.back().texture);
+        restoreGroups(context.gl.attribStack.back().mask, context.gl.attribStack.back().saved);
+        context.gl.attribStack.pop_back();
         rasterDirty = true;
         bindWebglTexture();
     });

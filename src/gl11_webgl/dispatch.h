@@ -2,7 +2,7 @@
 // recorded into an open list, or run.
 #pragma once
 
-#include "gl11.h"
+#include "context.h"
 
 #include <functional>
 

@@ -1,4 +1,4 @@
-// The subset's own state as GL 1.1 keeps it, and what its files share: errors, lists, the draw path to WebGL.
+// What the subset's files share: vertices, matrices, errors, lists, the draw path to WebGL (its state: context.h).
 #pragma once
 
 #include <GL/gl.h>
@@ -28,6 +28,7 @@ enum { cullBack = 1, cullFront = 2, cullFrontAndBack = 3 }; // glCullFace's mode
 struct Matrix {
     float m[16];
 };
+const Matrix identityMatrix = {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
 
 // GL 1.1's minimum depths are 32, 2 and 2; these are Mesa's, so a program that runs there runs here.
 const int modelviewStackDepth = 32;
@@ -42,64 +43,6 @@ const uint64_t callAllocationLimit = 512ull << 20;
 // Which vertex attributes a batch of list geometry carries itself; the rest are the current values at draw time.
 enum { carriesNormal = 1, carriesColor = 2, carriesTexCoord = 4 };
 
-struct Light {
-    float ambient[4];
-    float diffuse[4];
-    float specular[4];
-    float position[4]; // eye space, as GL stores it when set
-};
-
-struct Material {
-    float ambient[4];
-    float diffuse[4];
-    float specular[4];
-    float emission[4];
-    float shininess;
-};
-
-// The state glPushAttrib can save, kept together so a push is a copy and a pop restores chosen groups.
-struct ServerState {
-    // current
-    float color[4];
-    float normal[3];
-    float texCoord[2];
-    // enables
-    bool lighting, light0, colorMaterial, normalize, texture2d, fog, cullFace, depthTest, stencilTest, blend,
-        scissorTest, alphaTest, otherCaps;
-    // lighting
-    Light light;
-    Material material;
-    float sceneAmbient[4];
-    GLenum colorMaterialMode;
-    GLenum colorMaterialFace;
-    GLenum shadeModel;
-    // fog
-    GLenum fogMode;
-    float fogStart, fogEnd, fogDensity;
-    float fogColor[4];
-    // texture
-    GLuint boundTexture;
-    GLenum texEnvMode;
-    // raster, passed through to WebGL
-    GLenum depthFunc;
-    bool depthMask;
-    GLenum stencilFunc;
-    GLint stencilRef;
-    GLuint stencilValueMask, stencilWriteMask;
-    GLenum stencilFail, stencilDepthFail, stencilPass;
-    GLenum blendSource, blendDestination;
-    bool colorMask[4];
-    GLint scissor[4];
-    GLint viewport[4];
-    GLenum cullMode, frontFace;
-    float clearColor[4];
-    GLint clearStencil;
-    float clearDepth;
-    // transform
-    GLenum matrixMode;
-};
-
-extern ServerState state;        // the current server state
 extern bool rasterDirty;          // the raster part of state differs from what WebGL was last given
 extern long long webglBytesSent;  // bytes of vertices and pixels handed to WebGL since start
 extern long webglDrawCalls;       // draw calls made on WebGL since start

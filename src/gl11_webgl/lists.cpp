@@ -54,16 +54,6 @@ struct DisplayList {
     int setSinceDraw = 0; // attributes set since the last draw
 };
 
-static std::map<GLuint, std::shared_ptr<DisplayList>> lists;
-static GLuint nextName = 1;
-static std::shared_ptr<DisplayList> openList; // the list being compiled, if any
-static GLuint openName = 0;
-static float savedColor[4], savedNormal[3], savedTexCoord[2]; // the current values, kept aside while compiling
-static int callDepth = 0;
-static std::map<GLuint, unsigned> definitions; // how many times each name was defined or deleted
-
-static const Matrix identityMatrix = {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
-
 static bool isIdentity(const Matrix &m) { return memcmp(m.m, identityMatrix.m, sizeof m.m) == 0; }
 
 static bool translationOnly(const Matrix &m)
@@ -75,14 +65,15 @@ static bool translationOnly(const Matrix &m)
 
 static FlatPlan *openPlan()
 {
-    return openList && openList->plan && openList->plan->possible ? openList->plan.get() : nullptr;
+    const std::shared_ptr<DisplayList> &open = context.gl.openList;
+    return open && open->plan && open->plan->possible ? open->plan.get() : nullptr;
 }
 
 // The open list makes a call that reads or sets matrices as a whole: it is drawn as recorded.
 static void listNeedsModelview()
 {
     if (openPlan())
-        openList->plan->possible = false;
+        context.gl.openList->plan->possible = false;
 }
 
 // A call a later batch may be drawn before: it sets only what the batches carry in their vertices.
@@ -169,8 +160,8 @@ static void planDraw(FlatPlan &plan, const std::vector<Vertex> &from, int first,
 
 static void recordMatrixCall(MatrixCall kind, const Matrix *factor, const ListCall &call)
 {
-    openList->calls.push_back(call);
-    openList->lastDraw.reset();
+    context.gl.openList->calls.push_back(call);
+    context.gl.openList->lastDraw.reset();
     FlatPlan *plan = openPlan();
     if (plan == nullptr)
         return;
@@ -190,8 +181,8 @@ static void planNestedCall(GLuint name)
     FlatPlan *plan = openPlan();
     if (plan == nullptr)
         return;
-    auto found = lists.find(name);
-    if (found == lists.end() || !found->second->plan) {
+    auto found = context.gl.lists.find(name);
+    if (found == context.gl.lists.end() || !found->second->plan) {
         plan->possible = false;
         return;
     }
@@ -209,14 +200,14 @@ static void planNestedCall(GLuint name)
     }
     plan->relative.back() = multiply(plan->relative.back(), inner.relative[0]);
     plan->inlined.insert(plan->inlined.end(), inner.inlined.begin(), inner.inlined.end());
-    plan->inlined.push_back({name, definitions[name]});
+    plan->inlined.push_back({name, context.gl.definitions[name]});
 }
 
 // The lists taken into a flat plan are still as they were then: else the list runs its calls as recorded.
 static bool planFresh(const FlatPlan &plan)
 {
     for (const auto &entry : plan.inlined)
-        if (definitions[entry.first] != entry.second)
+        if (context.gl.definitions[entry.first] != entry.second)
             return false;
     return true;
 }
@@ -249,20 +240,20 @@ static void runPlan(const FlatPlan &plan)
         glMultMatrixf(plan.relative[0].m);
 }
 
-bool compiling() { return openList != nullptr; }
+bool compiling() { return context.gl.openList != nullptr; }
 
 static void recordPlainCall(const ListCall &call)
 {
-    openList->calls.push_back(call);
-    openList->lastDraw.reset();
+    context.gl.openList->calls.push_back(call);
+    context.gl.openList->lastDraw.reset();
     if (FlatPlan *plan = openPlan())
         planCall(*plan, call, 0);
 }
 
 static void recordVertexStateCall(VertexState which, int mode, const ListCall &call)
 {
-    openList->calls.push_back(call);
-    openList->lastDraw.reset();
+    context.gl.openList->calls.push_back(call);
+    context.gl.openList->lastDraw.reset();
     if (FlatPlan *plan = openPlan()) {
         plan->known[which] = mode;
         planCall(*plan, call, setsVertexState);
@@ -271,8 +262,8 @@ static void recordVertexStateCall(VertexState which, int mode, const ListCall &c
 
 static void recordAttributeCall(int attributes, const ListCall &call)
 {
-    openList->calls.push_back(call);
-    openList->setSinceDraw |= attributes;
+    context.gl.openList->calls.push_back(call);
+    context.gl.openList->setSinceDraw |= attributes;
     if (FlatPlan *plan = openPlan())
         planCall(*plan, call, attributes);
 }
@@ -280,8 +271,8 @@ static void recordAttributeCall(int attributes, const ListCall &call)
 // A list called while compiling: the called list may set any current value when it runs.
 static void recordNestedCall(GLuint name, const ListCall &call)
 {
-    openList->calls.push_back(call);
-    openList->lastDraw.reset();
+    context.gl.openList->calls.push_back(call);
+    context.gl.openList->lastDraw.reset();
     planNestedCall(name);
     currentValuesUnknown();
 }
@@ -306,7 +297,7 @@ void recordListCall(Recording recording, const ListNote &note, std::function<voi
 
 void recordBatch(GLenum mode, const std::vector<Vertex> &vertices, int carried)
 {
-    std::vector<Vertex> &triangles = openList->triangles;
+    std::vector<Vertex> &triangles = context.gl.openList->triangles;
     int first = (int)triangles.size();
     toTriangles(mode, vertices, false, triangles);
     int count = (int)triangles.size() - first;
@@ -314,23 +305,23 @@ void recordBatch(GLenum mode, const std::vector<Vertex> &vertices, int carried)
         return;
     if (FlatPlan *plan = openPlan())
         planDraw(*plan, triangles, first, count, carried, plan->relative.back());
-    std::shared_ptr<DrawRange> last = openList->lastDraw;
+    std::shared_ptr<DrawRange> last = context.gl.openList->lastDraw;
     Bounds bounds = boundsOf(triangles, first, count);
-    if (last && last->carried == carried && (openList->setSinceDraw & ~carried) == 0 &&
+    if (last && last->carried == carried && (context.gl.openList->setSinceDraw & ~carried) == 0 &&
         last->first + last->count == first) {
         last->count += count;
         growBounds(last->bounds, bounds);
         return;
     }
     auto range = std::make_shared<DrawRange>(DrawRange{first, count, carried, bounds});
-    std::shared_ptr<ListBuffer> buffer = openList->buffer;
-    openList->calls.push_back({[=] {
+    std::shared_ptr<ListBuffer> buffer = context.gl.openList->buffer;
+    context.gl.openList->calls.push_back({[=] {
                                    if (!outsideView(range->bounds))
                                        drawListTriangles(*buffer, range->first, range->count, range->carried);
                                },
                                false});
-    openList->lastDraw = range;
-    openList->setSinceDraw = 0;
+    context.gl.openList->lastDraw = range;
+    context.gl.openList->setSinceDraw = 0;
 }
 
 GLuint glGenLists(GLsizei range)
@@ -342,12 +333,12 @@ GLuint glGenLists(GLsizei range)
         return 0;
     }
     // GL returns 0 when no range of that many unused names is left; names are not reused.
-    if (range == 0 || (uint64_t)nextName + (uint64_t)range > UINT32_MAX)
+    if (range == 0 || (uint64_t)context.gl.nextListName + (uint64_t)range > UINT32_MAX)
         return 0;
-    GLuint first = nextName;
-    nextName += range;
-    for (GLuint name = first; name < nextName; name++)
-        lists[name] = std::make_shared<DisplayList>();
+    GLuint first = context.gl.nextListName;
+    context.gl.nextListName += range;
+    for (GLuint name = first; name < context.gl.nextListName; name++)
+        context.gl.lists[name] = std::make_shared<DisplayList>();
     return first;
 }
 
@@ -355,11 +346,12 @@ GLboolean glIsList(GLuint list)
 {
     if (refusedHere(callIsList))
         return GL_FALSE;
-    return lists.count(list) ? GL_TRUE : GL_FALSE;
+    return context.gl.lists.count(list) ? GL_TRUE : GL_FALSE;
 }
 
 void glNewList(GLuint list, GLenum mode)
 {
+    GlState &gl = context.gl;
     if (refusedHere(callNewList))
         return;
     if (list == 0) {
@@ -370,22 +362,22 @@ void glNewList(GLuint list, GLenum mode)
         recordError(GL_INVALID_ENUM);
         return;
     }
-    if (openList) {
+    if (gl.openList) {
         recordError(GL_INVALID_OPERATION);
         return;
     }
     if (mode == GL_COMPILE_AND_EXECUTE)
         unsupportedCall("glNewList with GL_COMPILE_AND_EXECUTE (compiled only)");
-    openList = std::make_shared<DisplayList>();
-    openList->buffer = std::make_shared<ListBuffer>();
-    openList->plan = std::make_shared<FlatPlan>();
-    openList->plan->relative.push_back(identityMatrix);
-    openName = list;
-    if (list >= nextName)
-        nextName = list == UINT32_MAX ? list : list + 1;
-    memcpy(savedColor, state.color, sizeof savedColor);
-    memcpy(savedNormal, state.normal, sizeof savedNormal);
-    memcpy(savedTexCoord, state.texCoord, sizeof savedTexCoord);
+    gl.openList = std::make_shared<DisplayList>();
+    gl.openList->buffer = std::make_shared<ListBuffer>();
+    gl.openList->plan = std::make_shared<FlatPlan>();
+    gl.openList->plan->relative.push_back(identityMatrix);
+    gl.openName = list;
+    if (list >= gl.nextListName)
+        gl.nextListName = list == UINT32_MAX ? list : list + 1;
+    memcpy(gl.savedColor, state.color, sizeof gl.savedColor);
+    memcpy(gl.savedNormal, state.normal, sizeof gl.savedNormal);
+    memcpy(gl.savedTexCoord, state.texCoord, sizeof gl.savedTexCoord);
     currentValuesUnknown();
 }
 
@@ -398,9 +390,9 @@ static void releaseBuffer(ListBuffer &buffer)
 
 static void releaseList(GLuint name)
 {
-    definitions[name]++;
-    auto found = lists.find(name);
-    if (found == lists.end() || !found->second->buffer)
+    context.gl.definitions[name]++;
+    auto found = context.gl.lists.find(name);
+    if (found == context.gl.lists.end() || !found->second->buffer)
         return;
     releaseBuffer(*found->second->buffer);
     if (found->second->plan)
@@ -409,32 +401,33 @@ static void releaseList(GLuint name)
 
 void glEndList(void)
 {
+    GlState &gl = context.gl;
     if (refusedHere(callEndList))
         return;
-    if (!openList) {
+    if (!gl.openList) {
         recordError(GL_INVALID_OPERATION);
         return;
     }
     // The list's geometry goes to WebGL now, once; the flat-shaded copy waits until something draws it flat. The
     // triangles stay here too, for a new context.
-    if (!openList->triangles.empty()) {
-        openList->buffer->smooth = uploadBuffer(openList->triangles);
-        openList->buffer->triangles.swap(openList->triangles);
+    if (!gl.openList->triangles.empty()) {
+        gl.openList->buffer->smooth = uploadBuffer(gl.openList->triangles);
+        gl.openList->buffer->triangles.swap(gl.openList->triangles);
     }
-    std::vector<Vertex>().swap(openList->triangles);
+    std::vector<Vertex>().swap(gl.openList->triangles);
     FlatPlan *plan = openPlan();
     if (plan != nullptr && plan->relative.size() == 1) {
         if (!plan->buffer->triangles.empty())
             plan->buffer->smooth = uploadBuffer(plan->buffer->triangles);
     } else {
-        openList->plan.reset();
+        gl.openList->plan.reset();
     }
-    releaseList(openName);
-    lists[openName] = openList;
-    openList.reset();
-    memcpy(state.color, savedColor, sizeof savedColor);
-    memcpy(state.normal, savedNormal, sizeof savedNormal);
-    memcpy(state.texCoord, savedTexCoord, sizeof savedTexCoord);
+    releaseList(gl.openName);
+    gl.lists[gl.openName] = gl.openList;
+    gl.openList.reset();
+    memcpy(state.color, gl.savedColor, sizeof gl.savedColor);
+    memcpy(state.normal, gl.savedNormal, sizeof gl.savedNormal);
+    memcpy(state.texCoord, gl.savedTexCoord, sizeof gl.savedTexCoord);
 }
 
 // Between glBegin and glEnd a list may set current values (and call lists that do); anything else in it is an
@@ -453,12 +446,12 @@ static void runInsidePrimitive(const DisplayList &running)
 
 static void runList(GLuint list)
 {
-    auto found = lists.find(list);
+    auto found = context.gl.lists.find(list);
     // GL: calling an undefined list does nothing; lists nested beyond the limit are not called.
-    if (found == lists.end() || callDepth >= maxListNesting)
+    if (found == context.gl.lists.end() || context.gl.callDepth >= maxListNesting)
         return;
     std::shared_ptr<DisplayList> running = found->second; // kept alive if the list redefines itself meanwhile
-    callDepth++;
+    context.gl.callDepth++;
     if (insideBeginEnd())
         runInsidePrimitive(*running);
     else if (running->plan && state.matrixMode == GL_MODELVIEW && planFresh(*running->plan))
@@ -466,7 +459,7 @@ static void runList(GLuint list)
     else
         for (const ListCall &call : running->calls)
             call.run();
-    callDepth--;
+    context.gl.callDepth--;
 }
 
 void glCallList(GLuint list)
@@ -487,28 +480,28 @@ void glDeleteLists(GLuint list, GLsizei range)
     }
     // Only the lists that exist are visited: the range may be as wide as the names.
     uint64_t end = (uint64_t)list + (uint64_t)range;
-    auto at = lists.lower_bound(list);
-    while (at != lists.end() && at->first < end) {
+    auto at = context.gl.lists.lower_bound(list);
+    while (at != context.gl.lists.end() && at->first < end) {
         releaseList(at->first);
-        at = lists.erase(at);
+        at = context.gl.lists.erase(at);
     }
 }
 
 void resetLists()
 {
-    for (auto &entry : lists)
+    for (auto &entry : context.gl.lists)
         releaseList(entry.first);
-    lists.clear();
-    definitions.clear();
-    openList.reset();
-    nextName = 1;
-    callDepth = 0;
+    context.gl.lists.clear();
+    context.gl.definitions.clear();
+    context.gl.openList.reset();
+    context.gl.nextListName = 1;
+    context.gl.callDepth = 0;
 }
 
 std::vector<Vertex> listGeometry(GLuint list)
 {
-    auto found = lists.find(list);
-    if (found == lists.end() || !found->second->buffer)
+    auto found = context.gl.lists.find(list);
+    if (found == context.gl.lists.end() || !found->second->buffer)
         return {};
     return found->second->buffer->triangles;
 }
@@ -516,7 +509,7 @@ std::vector<Vertex> listGeometry(GLuint list)
 // The old context's buffers are gone with it: only the names are forgotten, nothing is deleted.
 void remakeListBuffers()
 {
-    for (auto &entry : lists) {
+    for (auto &entry : context.gl.lists) {
         ListBuffer *buffer = entry.second->buffer.get();
         if (buffer == nullptr)
             continue;

@@ -4,40 +4,29 @@
 #include <cmath>
 #include <cstring>
 
-static const Matrix identity = {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
-
-struct MatrixStack {
-    Matrix entries[modelviewStackDepth];
-    int depth;     // entries in use, 1 or more
-    int maxDepth;
-};
-
-static MatrixStack modelview = {{identity}, 1, modelviewStackDepth};
-static MatrixStack projection = {{identity}, 1, projectionStackDepth};
-static MatrixStack texture = {{identity}, 1, textureStackDepth};
-
 static MatrixStack *stackFor(GLenum mode)
 {
     switch (mode) {
-    case GL_MODELVIEW: return &modelview;
-    case GL_PROJECTION: return &projection;
-    case GL_TEXTURE: return &texture;
+    case GL_MODELVIEW: return &context.gl.modelview;
+    case GL_PROJECTION: return &context.gl.projection;
+    case GL_TEXTURE: return &context.gl.texture;
     default: return nullptr;
     }
 }
 
 static Matrix &top() { return stackFor(state.matrixMode)->entries[stackFor(state.matrixMode)->depth - 1]; }
 
-const Matrix &modelviewMatrix() { return modelview.entries[modelview.depth - 1]; }
-const Matrix &projectionMatrix() { return projection.entries[projection.depth - 1]; }
-const Matrix &textureMatrix() { return texture.entries[texture.depth - 1]; }
+static const Matrix &topOf(const MatrixStack &stack) { return stack.entries[stack.depth - 1]; }
+const Matrix &modelviewMatrix() { return topOf(context.gl.modelview); }
+const Matrix &projectionMatrix() { return topOf(context.gl.projection); }
+const Matrix &textureMatrix() { return topOf(context.gl.texture); }
 int matrixStackDepth(GLenum mode) { return stackFor(mode)->depth; }
 
 void resetMatrixStacks()
 {
-    for (MatrixStack *stack : {&modelview, &projection, &texture}) {
+    for (MatrixStack *stack : {&context.gl.modelview, &context.gl.projection, &context.gl.texture}) {
         stack->depth = 1;
-        stack->entries[0] = identity;
+        stack->entries[0] = identityMatrix;
     }
 }
 
@@ -82,7 +71,7 @@ void glMatrixMode(GLenum mode)
 
 void glLoadIdentity(void)
 {
-    dispatch(callLoadIdentity, [] { top() = identity; });
+    dispatch(callLoadIdentity, [] { top() = identityMatrix; });
 }
 
 void glLoadMatrixf(const GLfloat *m)
@@ -122,7 +111,7 @@ void glPopMatrix(void)
 
 void glTranslatef(GLfloat x, GLfloat y, GLfloat z)
 {
-    Matrix m = identity;
+    Matrix m = identityMatrix;
     m.m[12] = x;
     m.m[13] = y;
     m.m[14] = z;
@@ -131,7 +120,7 @@ void glTranslatef(GLfloat x, GLfloat y, GLfloat z)
 
 void glScalef(GLfloat x, GLfloat y, GLfloat z)
 {
-    Matrix m = identity;
+    Matrix m = identityMatrix;
     m.m[0] = x;
     m.m[5] = y;
     m.m[10] = z;
@@ -143,13 +132,13 @@ static Matrix rotation(GLfloat angle, GLfloat x, GLfloat y, GLfloat z)
 {
     float length = sqrtf(x * x + y * y + z * z);
     if (length == 0)
-        return identity;
+        return identityMatrix;
     x /= length;
     y /= length;
     z /= length;
     float radians = angle * (float)M_PI / 180.0f;
     float c = cosf(radians), s = sinf(radians), t = 1 - c;
-    Matrix m = identity;
+    Matrix m = identityMatrix;
     m.m[0] = x * x * t + c;
     m.m[1] = y * x * t + z * s;
     m.m[2] = x * z * t - y * s;
@@ -173,7 +162,7 @@ void glOrtho(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top, GLdou
     dispatch(callOrtho, [=] {
         if (left == right || bottom == top || zNear == zFar)
             return recordError(GL_INVALID_VALUE);
-        Matrix m = identity;
+        Matrix m = identityMatrix;
         m.m[0] = (float)(2 / (right - left));
         m.m[5] = (float)(2 / (top - bottom));
         m.m[10] = (float)(-2 / (zFar - zNear));

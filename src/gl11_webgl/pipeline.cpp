@@ -1,6 +1,6 @@
 // The draw path to WebGL: the shader program each draw's state needs, its uniforms from the GL state (sent only
 // when they change), and the vertex buffers of immediate geometry and of display lists.
-#include "gl11.h"
+#include "context.h"
 #include "shaders.h"
 #include "webgl_calls.h"
 

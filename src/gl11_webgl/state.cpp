@@ -6,18 +6,14 @@
 #include <set>
 #include <string>
 
-ServerState state;
 bool rasterDirty = true;
-[[maybe_unused]] static bool defaultsSet = (setDefaultState(), true);
 long long webglBytesSent = 0;
 long webglDrawCalls = 0;
-static GLenum pendingError = GL_NO_ERROR;
-static bool betweenBeginEnd = false;
 
 void recordError(GLenum error)
 {
-    if (pendingError == GL_NO_ERROR)
-        pendingError = error;
+    if (context.gl.pendingError == GL_NO_ERROR)
+        context.gl.pendingError = error;
 }
 
 bool withinBudget(uint64_t bytes)
@@ -32,8 +28,8 @@ GLenum glGetError(void)
 {
     if (refusedHere(callGetError))
         return GL_NO_ERROR;
-    GLenum error = pendingError;
-    pendingError = GL_NO_ERROR;
+    GLenum error = context.gl.pendingError;
+    context.gl.pendingError = GL_NO_ERROR;
     return error;
 }
 
@@ -44,8 +40,8 @@ void unsupportedCall(const char *what)
         fprintf(stderr, "OpenGL 1.1 subset over WebGL: %s is not supported; ignored\n", what);
 }
 
-bool insideBeginEnd() { return betweenBeginEnd; }
-void markBeginEnd(bool inside) { betweenBeginEnd = inside; }
+bool insideBeginEnd() { return context.gl.betweenBeginEnd; }
+void markBeginEnd(bool inside) { context.gl.betweenBeginEnd = inside; }
 
 static void copy4(float *to, float a, float b, float c, float d)
 {

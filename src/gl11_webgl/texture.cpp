@@ -7,20 +7,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <map>
-
-struct TextureObject {
-    GLuint webgl = 0;
-    int baseFormat = 0;      // 0 RGB, 1 RGBA, 2 alpha, 3 luminance, 4 luminance-alpha
-    bool storedRgb = false;  // an RGBA texture WebGL holds as RGB, so the alpha-less canvas can be copied into it
-    int width = 0, height = 0;
-    GLint wrap[2] = {GL_REPEAT, GL_REPEAT}; // as asked for: s, t
-    GLint filter[2] = {GL_NEAREST_MIPMAP_LINEAR, GL_LINEAR}; // minification, magnification: GL's initial values
-    std::vector<std::vector<unsigned char>> levels; // each level's pixels as given, tight in the base format
-};
-
-static std::map<GLuint, TextureObject> textures;
-static GLuint nextTextureName = 1;
 
 static const GLenum baseFormats[] = {GL_RGB, GL_RGBA, GL_ALPHA, GL_LUMINANCE, GL_LUMINANCE_ALPHA};
 static const int baseChannels[] = {3, 4, 1, 1, 2};
@@ -40,7 +26,7 @@ static int baseFormatOf(GLint internalFormat)
 
 static TextureObject &objectFor(GLuint name)
 {
-    TextureObject &object = textures[name];
+    TextureObject &object = context.gl.textures[name];
     if (object.webgl == 0)
         emscripten_glGenTextures(1, &object.webgl);
     return object;
@@ -48,15 +34,15 @@ static TextureObject &objectFor(GLuint name)
 
 int textureBaseFormat(GLuint texture)
 {
-    auto found = textures.find(texture);
-    return found == textures.end() ? 0 : found->second.baseFormat;
+    auto found = context.gl.textures.find(texture);
+    return found == context.gl.textures.end() ? 0 : found->second.baseFormat;
 }
 
 // GL textures only with a complete texture: an image at level 0 and, under a mipmap filter, every level below it.
 bool textureComplete(GLuint texture)
 {
-    auto found = textures.find(texture);
-    if (found == textures.end() || found->second.width == 0 || found->second.height == 0)
+    auto found = context.gl.textures.find(texture);
+    if (found == context.gl.textures.end() || found->second.width == 0 || found->second.height == 0)
         return false;
     const TextureObject &object = found->second;
     if (object.filter[0] == GL_NEAREST || object.filter[0] == GL_LINEAR)
@@ -74,9 +60,9 @@ void glGenTextures(GLsizei n, GLuint *names)
     if (n < 0)
         return recordError(GL_INVALID_VALUE);
     for (int i = 0; i < n; i++) {
-        while (textures.count(nextTextureName))
-            nextTextureName++;
-        names[i] = nextTextureName++;
+        while (context.gl.textures.count(context.gl.nextTextureName))
+            context.gl.nextTextureName++;
+        names[i] = context.gl.nextTextureName++;
         objectFor(names[i]);
     }
 }
@@ -89,11 +75,11 @@ void glDeleteTextures(GLsizei n, const GLuint *names)
     if (n < 0)
         return recordError(GL_INVALID_VALUE);
     for (int i = 0; i < n; i++) {
-        auto found = textures.find(names[i]);
-        if (found == textures.end() || names[i] == 0)
+        auto found = context.gl.textures.find(names[i]);
+        if (found == context.gl.textures.end() || names[i] == 0)
             continue;
         emscripten_glDeleteTextures(1, &found->second.webgl);
-        textures.erase(found);
+        context.gl.textures.erase(found);
         if (state.boundTexture == names[i]) {
             state.boundTexture = 0;
             bindWebglTexture();
@@ -346,8 +332,8 @@ void glTexParameteri(GLenum target, GLenum name, GLint value)
 TextureParameters boundTextureParameters()
 {
     TextureParameters parameters = {state.boundTexture, {GL_REPEAT, GL_REPEAT}, {GL_NEAREST_MIPMAP_LINEAR, GL_LINEAR}};
-    auto found = textures.find(state.boundTexture);
-    if (found != textures.end()) {
+    auto found = context.gl.textures.find(state.boundTexture);
+    if (found != context.gl.textures.end()) {
         memcpy(parameters.wrap, found->second.wrap, sizeof parameters.wrap);
         memcpy(parameters.filter, found->second.filter, sizeof parameters.filter);
     }
@@ -356,8 +342,8 @@ TextureParameters boundTextureParameters()
 
 void restoreTextureParameters(const TextureParameters &parameters)
 {
-    auto found = textures.find(parameters.texture);
-    if (found == textures.end())
+    auto found = context.gl.textures.find(parameters.texture);
+    if (found == context.gl.textures.end())
         return;
     memcpy(found->second.wrap, parameters.wrap, sizeof parameters.wrap);
     memcpy(found->second.filter, parameters.filter, sizeof parameters.filter);
@@ -411,7 +397,7 @@ void glCopyTexSubImage2D(GLenum target, GLint level, GLint xoffset, GLint yoffse
 // Each texture object gets a new WebGL texture with its parameters and kept levels; the bound one is bound again.
 void remakeTextures()
 {
-    for (auto &entry : textures) {
+    for (auto &entry : context.gl.textures) {
         TextureObject &object = entry.second;
         object.webgl = 0;
         emscripten_glGenTextures(1, &object.webgl);
@@ -426,8 +412,8 @@ void remakeTextures()
 
 void resetTextures()
 {
-    for (auto &entry : textures)
+    for (auto &entry : context.gl.textures)
         emscripten_glDeleteTextures(1, &entry.second.webgl);
-    textures.clear();
-    nextTextureName = 1;
+    context.gl.textures.clear();
+    context.gl.nextTextureName = 1;
 }
