@@ -82,7 +82,7 @@ void glPopAttrib(void)
             restoreTextureParameters(context.gl.attribStack.back().texture);
         restoreGroups(context.gl.attribStack.back().mask, context.gl.attribStack.back().saved);
         context.gl.attribStack.pop_back();
-        rasterDirty = true;
+        context.webgl.rasterDirty = true;
         bindWebglTexture();
     });
 }

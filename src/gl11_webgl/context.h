@@ -136,8 +136,73 @@ struct GlState {
     std::vector<ClientState> clientStack;
 };
 
+// The shaders' uniforms (pipeline.cpp names them).
+enum Uniform {
+    uModelview, uProjection, uTextureMatrix, uNormalMatrix, uNormalize, uLightPosition, uLightAmbient, uLightDiffuse,
+    uLightSpecular, uSceneAmbient, uMaterialAmbient, uMaterialDiffuse, uMaterialSpecular, uMaterialEmission,
+    uShininess, uConstantTexCoord, uSampler, uFogColor, uFogStart, uFogEnd, uFogDensity, uShaderCull, uCullOn,
+    uFrontFaceCw, uEyePoint, uTexelTaken, uniformCount
+};
+
+// One compiled combination, with what each of its uniforms was last given.
+struct Program {
+    GLuint id = 0;
+    GLint locations[uniformCount];
+    float sent[uniformCount][16];
+    bool sentOnce[uniformCount] = {};
+};
+
+// Culling done by the shader for one draw whose vertices are culled differently; mode 0 leaves it to WebGL.
+struct ShaderCull {
+    int mode;     // glCullFace for vertices that take it as it is: cullBack, cullFront, cullFrontAndBack
+    bool cullOn;  // GL_CULL_FACE for vertices that take it as drawn
+    bool frontCw; // glFrontFace is GL_CW, for vertices that take it as drawn
+};
+
+// What WebGL was last given: each value is sent again only when the state differs from it, as the enables and
+// parameters change far more often between draws (texture and lighting switches mark the state changed) than
+// the raster values themselves.
+struct RasterSent {
+    bool known = false;
+    bool caps[5];
+    GLenum depthFunc;
+    bool depthMask;
+    GLenum stencilFunc;
+    GLint stencilRef;
+    GLuint stencilValueMask, stencilWriteMask;
+    GLenum stencilOps[3];
+    GLenum blend[2];
+    bool colorMask[4];
+    GLint scissor[4], viewport[4];
+    GLenum cullMode, frontFace;
+    float clearColor[4];
+    GLint clearStencil;
+    float clearDepth;
+};
+
+// WebGL's objects and what was sent to them. A lost context takes them all: a restore starts this part afresh,
+// and each object is made again at its next use.
+struct WebglObjects {
+    // pipeline.cpp
+    std::map<unsigned, Program> programs; // by key
+    Program *current = nullptr;           // the program in use
+    GLuint streamBuffer = 0;              // immediate geometry's buffer; 0 until the first draw
+    ShaderCull shaderCull = {0, false, false};
+    GLuint pointedBuffer = 0;             // the buffer the attribute pointers were last set on
+    int pointedCarried = -1;              // the attributes carried then
+    float constants[4][4];                // each attribute's constant value as WebGL holds it
+    bool constantKnown[4] = {};
+    // raster.cpp
+    RasterSent sent;
+    bool rasterDirty = true; // the raster part of state differs from what WebGL was last given
+    // vertex_arrays.cpp: keyed by the buffer and the attributes carried (carriesNormal...); each holds the pointers
+    // pointAttributes sets
+    std::map<std::pair<unsigned, int>, GLuint> vertexArrays;
+};
+
 struct Context {
     GlState gl;
+    WebglObjects webgl;
 };
 
 extern Context context;     // the subset's one context (context.cpp)

@@ -43,7 +43,6 @@ const uint64_t callAllocationLimit = 512ull << 20;
 // Which vertex attributes a batch of list geometry carries itself; the rest are the current values at draw time.
 enum { carriesNormal = 1, carriesColor = 2, carriesTexCoord = 4 };
 
-extern bool rasterDirty;          // the raster part of state differs from what WebGL was last given
 extern long long webglBytesSent;  // bytes of vertices and pixels handed to WebGL since start
 extern long webglDrawCalls;       // draw calls made on WebGL since start
 extern int webglProgramsMade;     // shader programs compiled since start, one for each combination of state drawn
@@ -109,7 +108,6 @@ void pointAttributes(unsigned buffer, int carried); // the attributes on the buf
 void webglContextMade(int majorVersion);          // the backend made a WebGL context of that version current
 bool bindVertexArray(unsigned buffer, int carried); // WebGL 2: binds the buffer's object for those attributes, made at first use; false on WebGL 1
 void deleteVertexArrays(unsigned buffer);         // the buffer's objects, as the buffer goes
-void forgetVertexArrays();                        // a new context: the old one's objects went with it
 void syncRaster();                  // WebGL's fixed state from state, where it changed (raster.cpp)
 void setBox(GLint box[4], GLint x, GLint y, GLsizei width, GLsizei height); // viewport or scissor; a negative size refused
 void takeWindowSize();              // raster.cpp: the viewport and scissor box GL starts with, once WebGL is there
@@ -130,8 +128,6 @@ void resetTextures();               // every texture object deleted (tests)
 // A new WebGL context (context.cpp and the files it names): every WebGL object the subset made is made again.
 void restoreWebglObjects();         // after webglcontextrestored: program, buffers, textures and state sent anew
 bool webglContextLost();            // the current context is lost: WebGL calls do nothing until it is restored
-void forgetWebglProgram();          // pipeline.cpp: the program and what it was sent are gone
-void forgetSentRaster();            // raster.cpp: WebGL holds its initial fixed state again
 void remakeListBuffers();           // lists.cpp: each list's buffer uploaded again
 void remakeTextures();              // texture.cpp: each texture made again from its kept levels
 struct TextureParameters {

@@ -29,31 +29,9 @@ void takeWindowSize()
             memcpy(target, box, sizeof box);
 }
 
-// What WebGL was last given: each value is sent again only when the state differs from it, as the enables and
-// parameters change far more often between draws (texture and lighting switches mark the state changed) than
-// the raster values themselves.
-struct RasterSent {
-    bool known = false;
-    bool caps[5];
-    GLenum depthFunc;
-    bool depthMask;
-    GLenum stencilFunc;
-    GLint stencilRef;
-    GLuint stencilValueMask, stencilWriteMask;
-    GLenum stencilOps[3];
-    GLenum blend[2];
-    bool colorMask[4];
-    GLint scissor[4], viewport[4];
-    GLenum cullMode, frontFace;
-    float clearColor[4];
-    GLint clearStencil;
-    float clearDepth;
-};
-static RasterSent sent;
-
 template <typename T> static bool differs(T &held, const T &wanted)
 {
-    if (sent.known && memcmp(&held, &wanted, sizeof held) == 0)
+    if (context.webgl.sent.known && memcmp(&held, &wanted, sizeof held) == 0)
         return false;
     memcpy(&held, &wanted, sizeof held);
     return true;
@@ -64,16 +42,17 @@ static void syncCapabilities()
     const GLenum caps[5] = {GL_DEPTH_TEST, GL_STENCIL_TEST, GL_BLEND, GL_SCISSOR_TEST, GL_CULL_FACE};
     const bool wanted[5] = {state.depthTest, state.stencilTest, state.blend, state.scissorTest, state.cullFace};
     for (int i = 0; i < 5; i++)
-        if (differs(sent.caps[i], wanted[i]))
+        if (differs(context.webgl.sent.caps[i], wanted[i]))
             setWebglCapability(caps[i], wanted[i]);
 }
 
 void syncRaster()
 {
+    RasterSent &sent = context.webgl.sent;
     takeWindowSize();
-    if (!rasterDirty)
+    if (!context.webgl.rasterDirty)
         return;
-    rasterDirty = false;
+    context.webgl.rasterDirty = false;
     syncCapabilities();
     if (differs(sent.depthFunc, state.depthFunc))
         emscripten_glDepthFunc(state.depthFunc);
@@ -110,12 +89,6 @@ void syncRaster()
     sent.known = true;
 }
 
-void forgetSentRaster()
-{
-    sent.known = false;
-    rasterDirty = true;
-}
-
 static bool comparison(GLenum func) { return func >= GL_NEVER && func <= GL_ALWAYS; }
 
 void glDepthFunc(GLenum func)
@@ -124,7 +97,7 @@ void glDepthFunc(GLenum func)
         if (!comparison(func))
             return recordError(GL_INVALID_ENUM);
         state.depthFunc = func;
-        rasterDirty = true;
+        context.webgl.rasterDirty = true;
     });
 }
 
@@ -132,7 +105,7 @@ void glDepthMask(GLboolean flag)
 {
     dispatch(callDepthMask, [=] {
         state.depthMask = flag != 0;
-        rasterDirty = true;
+        context.webgl.rasterDirty = true;
     });
 }
 
@@ -144,7 +117,7 @@ void glStencilFunc(GLenum func, GLint ref, GLuint mask)
         state.stencilFunc = func;
         state.stencilRef = ref;
         state.stencilValueMask = mask;
-        rasterDirty = true;
+        context.webgl.rasterDirty = true;
     });
 }
 
@@ -154,7 +127,7 @@ void glStencilOp(GLenum fail, GLenum zfail, GLenum zpass)
         state.stencilFail = fail;
         state.stencilDepthFail = zfail;
         state.stencilPass = zpass;
-        rasterDirty = true;
+        context.webgl.rasterDirty = true;
     });
 }
 
@@ -162,7 +135,7 @@ void glStencilMask(GLuint mask)
 {
     dispatch(callStencilMask, [=] {
         state.stencilWriteMask = mask;
-        rasterDirty = true;
+        context.webgl.rasterDirty = true;
     });
 }
 
@@ -171,7 +144,7 @@ void glBlendFunc(GLenum sfactor, GLenum dfactor)
     dispatch(callBlendFunc, [=] {
         state.blendSource = sfactor;
         state.blendDestination = dfactor;
-        rasterDirty = true;
+        context.webgl.rasterDirty = true;
     });
 }
 
@@ -182,7 +155,7 @@ void glColorMask(GLboolean r, GLboolean g, GLboolean b, GLboolean a)
         state.colorMask[1] = g != 0;
         state.colorMask[2] = b != 0;
         state.colorMask[3] = a != 0;
-        rasterDirty = true;
+        context.webgl.rasterDirty = true;
     });
 }
 
@@ -194,7 +167,7 @@ void setBox(GLint box[4], GLint x, GLint y, GLsizei width, GLsizei height)
     box[1] = y;
     box[2] = width;
     box[3] = height;
-    rasterDirty = true;
+    context.webgl.rasterDirty = true;
 }
 
 void glScissor(GLint x, GLint y, GLsizei width, GLsizei height)
@@ -214,7 +187,7 @@ void glCullFace(GLenum mode)
         if (mode != GL_FRONT && mode != GL_BACK && mode != GL_FRONT_AND_BACK)
             return recordError(GL_INVALID_ENUM);
         state.cullMode = mode;
-        rasterDirty = true;
+        context.webgl.rasterDirty = true;
     }, note);
 }
 
@@ -229,7 +202,7 @@ void glFrontFace(GLenum mode)
         if (mode != GL_CW && mode != GL_CCW)
             return recordError(GL_INVALID_ENUM);
         state.frontFace = mode;
-        rasterDirty = true;
+        context.webgl.rasterDirty = true;
     }, note);
 }
 
@@ -247,7 +220,7 @@ void glClearColor(GLclampf r, GLclampf g, GLclampf b, GLclampf a)
     dispatch(callClearColor, [=] {
         const float color[4] = {r, g, b, a};
         memcpy(state.clearColor, color, sizeof color);
-        rasterDirty = true;
+        context.webgl.rasterDirty = true;
     });
 }
 
@@ -255,7 +228,7 @@ void glClearStencil(GLint s)
 {
     dispatch(callClearStencil, [=] {
         state.clearStencil = s;
-        rasterDirty = true;
+        context.webgl.rasterDirty = true;
     });
 }
 
@@ -263,7 +236,7 @@ void glClearDepth(GLclampd depth)
 {
     dispatch(callClearDepth, [=] {
         state.clearDepth = (float)depth;
-        rasterDirty = true;
+        context.webgl.rasterDirty = true;
     });
 }
 

@@ -6,7 +6,6 @@
 #include <set>
 #include <string>
 
-bool rasterDirty = true;
 long long webglBytesSent = 0;
 long webglDrawCalls = 0;
 
@@ -84,7 +83,7 @@ void setDefaultState()
     state.frontFace = GL_CCW;
     state.clearDepth = 1;
     state.matrixMode = GL_MODELVIEW;
-    rasterDirty = true;
+    context.webgl.rasterDirty = true;
 }
 
 // The flag behind each capability the subset knows; null for one it does not.
@@ -132,7 +131,7 @@ void setCapability(GLenum cap, bool on)
     }
     bool turnedOnNow = on && !*flag;
     *flag = on;
-    rasterDirty = true;
+    context.webgl.rasterDirty = true;
     // GL: from the moment colour material is enabled the material follows the current colour.
     if (cap == GL_COLOR_MATERIAL && turnedOnNow)
         applyCurrentColor(state.color);
