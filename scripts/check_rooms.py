@@ -5,7 +5,9 @@ A room is a folder of src/. Fails, naming the file, the line and what it takes, 
 - a file includes a header of a room that is not below its own (up the order, or a room not listed here);
 - a source file declares a global extern itself, or declares a function that another room's header declares:
   the way to call a room without including it;
-- the headers of two rooms declare one function name (a header that declares another room's function by hand).
+- the headers of two rooms declare one function name (a header that declares another room's function by hand);
+- two rooms define a function of one name at file scope, static or not, or hold files of one name: a reader, or
+  a search, would take one for the other.
 The rooms are listed here from the ground up; docs/code-map.md says why they stand in this order.
 Usage: check_rooms.py [SOURCE_DIR]   (default: the checkout this script is in)
 """
@@ -28,6 +30,7 @@ ROOMS = [
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 COMMENT = re.compile(r'//[^\n]*|/\*.*?\*/', re.S)
+RAW_TEXT = re.compile(r'\bR"([^(\s]*)\((.*?)\)\1"', re.S)  # R"(...)": shader sources and the like
 TEXT = re.compile(r'"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'')
 # A function declared without a body: return type, name, parameters, semicolon. Calls have no type before the name.
 DECLARATION = re.compile(r'(?:^|[;{}])\s*(?:extern\s+)?(?:(?:const|unsigned|signed|static|inline|struct)\s+)*'
@@ -38,6 +41,13 @@ KEYWORDS = {"return", "else", "if", "while", "for", "switch", "do", "case", "thr
 TYPES = {"void", "int", "char", "float", "double", "bool", "long", "short"}
 # extern "C" gives a definition C linkage; any other extern in a source file declares another file's name.
 LOCAL_EXTERN = re.compile(r'(?:^|[;{}])\s*extern\s+(?!")', re.M)
+# A function defined: return type, name, parameters, then its body.
+DEFINITION = re.compile(r'(?:^|[;{}])\s*(?:template\s*<[^;{}]*>\s*)?'
+                        r'(?:(?:const|constexpr|unsigned|signed|static|inline|struct|extern\s*" ")\s+)*'
+                        r'([A-Za-z_][\w:<>]*)[\s*&]+([A-Za-z_]\w*)\s*\([^;{}]*\)\s*(?:const\s*)?\{', re.M)
+# Braces that open no scope of their own: extern "C" and namespace blocks.
+OPEN_BLOCK = re.compile(r'(?:extern\s*" "|namespace(?:\s+\w+)?)\s*$')
+PREPROCESSOR = re.compile(r'^\s*#.*(?:\\\n.*)*', re.M)
 
 
 def room_of(path, src):
@@ -57,6 +67,7 @@ def line_at(text, offset):
 
 def blanked(text):
     """Comments and the insides of literals blanked (their quotes kept), newlines kept: offsets still give lines."""
+    text = RAW_TEXT.sub(lambda m: re.sub(r'[^\n"]', ' ', m.group(0)), text)
     text = COMMENT.sub(lambda m: re.sub(r'[^\n]', ' ', m.group(0)), text)
     return TEXT.sub(lambda m: m.group(0)[0] + ' ' * (len(m.group(0)) - 2) + m.group(0)[-1], text)
 
@@ -66,6 +77,46 @@ def declarations(code):
     for match in DECLARATION.finditer(code):
         if match.group(1) not in KEYWORDS and match.group(2) not in KEYWORDS | TYPES:
             yield match.start(2), match.group(2)
+
+
+def file_scope(code):
+    """For each offset of code, whether it stands outside every function, class and initializer."""
+    outside = bytearray(len(code) + 1)
+    depth, blocks = 0, []
+    for i, c in enumerate(code):
+        outside[i] = depth == 0
+        if c == "{":
+            block = OPEN_BLOCK.search(code, max(0, i - 40), i) is not None
+            blocks.append(block)
+            depth += 0 if block else 1
+        elif c == "}" and blocks:
+            depth -= 0 if blocks.pop() else 1
+    outside[len(code)] = depth == 0
+    return outside
+
+
+def definitions(code):
+    """(offset, name) of each function defined at file scope."""
+    code = PREPROCESSOR.sub(lambda m: re.sub(r'[^\n]', ' ', m.group(0)), code)
+    outside = file_scope(code)
+    for match in DEFINITION.finditer(code):
+        if outside[match.start(2)] and match.group(1) not in KEYWORDS and match.group(2) not in KEYWORDS | TYPES:
+            yield match.start(2), match.group(2)
+
+
+def twice_named(src, texts):
+    """Faults for a function name defined, or a file name held, in more than one room."""
+    defined, held = {}, {}
+    for path, text in sorted(texts.items()):
+        room, where = room_of(path, src), os.path.relpath(path, src)
+        held.setdefault(os.path.basename(path), {}).setdefault(room, where)
+        code = blanked(text)
+        for offset, name in definitions(code):
+            defined.setdefault(name, {}).setdefault(room, f"{where}:{line_at(code, offset)}")
+    for kind, names in (("function", defined), ("file", held)):
+        for name, rooms in sorted(names.items()):
+            if len(rooms) > 1:
+                yield f"{name}: a {kind} name of {len(rooms)} rooms: {', '.join(sorted(rooms.values()))}"
 
 
 def header_functions(src, texts):
@@ -127,6 +178,7 @@ def main():
         if room_of(path, src) in rank:
             faults += include_faults(path, text, src, rank)
             faults += declaration_faults(path, text, src, declared)
+    faults += twice_named(src, texts)
     for fault in faults:
         print(fault)
     print(f"rooms: {len(texts)} files, {len(faults)} faults")

@@ -12,7 +12,7 @@
 static const int maxTemporaryTries = 100; // names .stem-PID-N.part tried before giving up
 static const char nativeSeparator = (char)std::filesystem::path::preferred_separator; // '/', or '\\' on Windows
 
-static int isSeparator(char c) { return c == '/' || c == nativeSeparator; }
+static int isFolderSeparator(char c) { return c == '/' || c == nativeSeparator; }
 
 // The ends of the path's folders, parents first; the root (a drive on Windows) is never one of them.
 static std::vector<size_t> folderEnds(const std::string &folder)
@@ -20,7 +20,7 @@ static std::vector<size_t> folderEnds(const std::string &folder)
     std::vector<size_t> ends;
     size_t root = std::filesystem::u8path(folder).root_path().u8string().size();
     for (size_t end = std::max<size_t>(root, 1); end <= folder.size(); end++) {
-        if ((end == folder.size() || isSeparator(folder[end])) && !isSeparator(folder[end - 1]))
+        if ((end == folder.size() || isFolderSeparator(folder[end])) && !isFolderSeparator(folder[end - 1]))
             ends.push_back(end);
     }
     return ends;
@@ -33,7 +33,7 @@ static int pathTooLong(const std::string &folder, const std::vector<size_t> &end
     size_t start = 0;
     for (size_t end : ends) {
         failed = folder.substr(0, end);
-        while (start < end && isSeparator(folder[start]))
+        while (start < end && isFolderSeparator(folder[start]))
             start++;
         if (end - start > longestName())
             return ENAMETOOLONG;
@@ -117,7 +117,7 @@ CaptureOutcome storeCapture(const std::string &folder, const std::string &stem, 
     int error = makeMissingFolders(folder, failed, created);
     if (error != 0)
         return {captureFolderFailed, error, failed};
-    std::string base = folder.empty() || isSeparator(folder.back()) ? folder : folder + nativeSeparator;
+    std::string base = folder.empty() || isFolderSeparator(folder.back()) ? folder : folder + nativeSeparator;
     std::string temporary;
     error = writeTemporary(base, stem, bytes, temporary);
     // The folder is there, its file system takes no file in it. A relative path is not told: the working folder

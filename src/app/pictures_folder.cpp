@@ -92,7 +92,7 @@ static std::string fileText(const std::string &path)
     return text;
 }
 
-static std::string environment(const char *name)
+static std::string environmentVariable(const char *name)
 {
     const char *value = getenv(name);
     return value != nullptr ? value : "";
@@ -103,11 +103,11 @@ std::string defaultScreenshotFolder()
     std::string known = picturesFolder();
     if (!known.empty())
         return known + "/" + captureSubfolder;
-    std::string home = withoutTrailingSlashes(environment("HOME"));
+    std::string home = withoutTrailingSlashes(environmentVariable("HOME"));
     if (home.empty())
         return "";
     // XDG ignores a relative XDG_CONFIG_HOME, and so do the desktops that follow it.
-    std::string config = environment("XDG_CONFIG_HOME");
+    std::string config = environmentVariable("XDG_CONFIG_HOME");
     if (config.empty() || config[0] != '/')
         config = home + "/.config";
     std::string pictures = picturesFolderFromUserDirs(fileText(config + "/user-dirs.dirs"), home);

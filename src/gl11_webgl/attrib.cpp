@@ -1,20 +1,12 @@
 // The server attribute stack: glPushAttrib saves the state, glPopAttrib restores the groups the push named.
-#include "gl11.h"
+#include "dispatch.h"
 
 #include <cstring>
 
-struct SavedAttributes {
-    GLbitfield mask;
-    ServerState saved;
-    TextureParameters texture; // the bound texture's own parameters, which GL_TEXTURE_BIT saves too
-};
-
-static std::vector<SavedAttributes> attribStack;
-
-int attribStackDepthNow() { return (int)attribStack.size(); }
+int attribStackDepthNow() { return (int)context.gl.attribStack.size(); }
 void resetAttribStacks()
 {
-    attribStack.clear();
+    context.gl.attribStack.clear();
     resetClientState();
 }
 
@@ -73,27 +65,24 @@ static void restoreGroups(GLbitfield mask, const ServerState &from)
 
 void glPushAttrib(GLbitfield mask)
 {
-    if (refusedInsideBeginEnd() || recordCall([=] { glPushAttrib(mask); }))
-        return;
-    if ((int)attribStack.size() >= attribStackDepth)
-        return recordError(GL_STACK_OVERFLOW);
-    attribStack.push_back({mask, state, boundTextureParameters()});
+    dispatch(callPushAttrib, [=] {
+        if ((int)context.gl.attribStack.size() >= attribStackDepth)
+            return recordError(GL_STACK_OVERFLOW);
+        context.gl.attribStack.push_back({mask, state, boundTextureParameters()});
+    });
 }
 
 void glPopAttrib(void)
 {
-    if (refusedInsideBeginEnd())
-        return;
-    if (recordCall([] { glPopAttrib(); })) {
-        currentValuesUnknown(); // a pop of GL_CURRENT_BIT gives back values only the run knows
-        return;
-    }
-    if (attribStack.empty())
-        return recordError(GL_STACK_UNDERFLOW);
-    if (attribStack.back().mask & GL_TEXTURE_BIT)
-        restoreTextureParameters(attribStack.back().texture);
-    restoreGroups(attribStack.back().mask, attribStack.back().saved);
-    attribStack.pop_back();
-    rasterDirty = true;
-    bindWebglTexture();
+    // Recorded, a pop of GL_CURRENT_BIT gives back values only the run knows.
+    dispatch(callPopAttrib, [] {
+        if (context.gl.attribStack.empty())
+            return recordError(GL_STACK_UNDERFLOW);
+        if (context.gl.attribStack.back().mask & GL_TEXTURE_BIT)
+            restoreTextureParameters(context.gl.attribStack.back().texture);
+        restoreGroups(context.gl.attribStack.back().mask, context.gl.attribStack.back().saved);
+        context.gl.attribStack.pop_back();
+        context.webgl.rasterDirty = true;
+        bindWebglTexture();
+    });
 }

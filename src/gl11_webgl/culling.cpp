@@ -1,6 +1,6 @@
 // What a draw cannot show, found before WebGL is asked: boxes wholly out of view, and which way a triangle of a flat
 // list winds in the window, for draws whose triangles cull differently.
-#include "gl11.h"
+#include "context.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,9 @@
-// The subset's own state as GL 1.1 keeps it, and what its files share: errors, lists, the draw path to WebGL.
+// What the subset's files share: vertices, matrices, errors, lists, the draw path to WebGL (its state: context.h).
 #pragma once
 
 #include <GL/gl.h>
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 // One vertex as the shaders take it: object-space position, normal, RGBA colour, texture coordinate.
@@ -29,6 +28,7 @@ enum { cullBack = 1, cullFront = 2, cullFrontAndBack = 3 }; // glCullFace's mode
 struct Matrix {
     float m[16];
 };
+const Matrix identityMatrix = {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
 
 // GL 1.1's minimum depths are 32, 2 and 2; these are Mesa's, so a program that runs there runs here.
 const int modelviewStackDepth = 32;
@@ -43,65 +43,6 @@ const uint64_t callAllocationLimit = 512ull << 20;
 // Which vertex attributes a batch of list geometry carries itself; the rest are the current values at draw time.
 enum { carriesNormal = 1, carriesColor = 2, carriesTexCoord = 4 };
 
-struct Light {
-    float ambient[4];
-    float diffuse[4];
-    float specular[4];
-    float position[4]; // eye space, as GL stores it when set
-};
-
-struct Material {
-    float ambient[4];
-    float diffuse[4];
-    float specular[4];
-    float emission[4];
-    float shininess;
-};
-
-// The state glPushAttrib can save, kept together so a push is a copy and a pop restores chosen groups.
-struct ServerState {
-    // current
-    float color[4];
-    float normal[3];
-    float texCoord[2];
-    // enables
-    bool lighting, light0, colorMaterial, normalize, texture2d, fog, cullFace, depthTest, stencilTest, blend,
-        scissorTest, alphaTest, otherCaps;
-    // lighting
-    Light light;
-    Material material;
-    float sceneAmbient[4];
-    GLenum colorMaterialMode;
-    GLenum colorMaterialFace;
-    GLenum shadeModel;
-    // fog
-    GLenum fogMode;
-    float fogStart, fogEnd, fogDensity;
-    float fogColor[4];
-    // texture
-    GLuint boundTexture;
-    GLenum texEnvMode;
-    // raster, passed through to WebGL
-    GLenum depthFunc;
-    bool depthMask;
-    GLenum stencilFunc;
-    GLint stencilRef;
-    GLuint stencilValueMask, stencilWriteMask;
-    GLenum stencilFail, stencilDepthFail, stencilPass;
-    GLenum blendSource, blendDestination;
-    bool colorMask[4];
-    GLint scissor[4];
-    GLint viewport[4];
-    GLenum cullMode, frontFace;
-    float clearColor[4];
-    GLint clearStencil;
-    float clearDepth;
-    // transform
-    GLenum matrixMode;
-};
-
-extern ServerState state;        // the current server state
-extern bool rasterDirty;          // the raster part of state differs from what WebGL was last given
 extern long long webglBytesSent;  // bytes of vertices and pixels handed to WebGL since start
 extern long webglDrawCalls;       // draw calls made on WebGL since start
 extern int webglProgramsMade;     // shader programs compiled since start, one for each combination of state drawn
@@ -114,7 +55,6 @@ bool withinBudget(uint64_t bytes);       // false, recording GL_OUT_OF_MEMORY, p
 void unsupportedCall(const char *what);  // one line on stderr naming it, the first time only
 bool insideBeginEnd();                   // between glBegin and glEnd: most calls are errors there
 void markBeginEnd(bool inside);          // glBegin and glEnd say where they are
-bool refusedInsideBeginEnd();            // records GL_INVALID_OPERATION and returns true between glBegin and glEnd
 void setCapability(GLenum cap, bool on); // glEnable's work, without list recording
 
 // Matrices (matrix.cpp).
@@ -129,16 +69,8 @@ int matrixStackDepth(GLenum mode); // 1 when only the top is there
 
 // Display lists (lists.cpp).
 bool compiling();                                   // a glNewList is open
-bool recordCall(const std::function<void()> &call); // in an open list: appends the call and returns true
-bool recordAttributeCall(int attributes, const std::function<void()> &call); // the same for a call that sets only current values
-// The same for a call setting a VertexState to stateOn or stateOff (GL_NORMALIZE, GL_CULL_FACE, glFrontFace), or
-// glCullFace to its cullModeValue.
-bool recordVertexStateCall(VertexState which, int mode, const std::function<void()> &call);
 void recordBatch(GLenum mode, const std::vector<Vertex> &vertices, int carried); // list geometry, drawn at glCallList
 enum MatrixCall { matrixMultiply, matrixPush, matrixPop };
-// A modelview call in an open list: appends it and returns true; the list's geometry may take the matrix in itself.
-bool recordMatrixCall(MatrixCall kind, const Matrix &factor, const std::function<void()> &call);
-void listNeedsModelview(); // the open list makes a call that reads or sets matrices as a whole: drawn as recorded
 void resetLists();                                  // every list deleted (tests)
 std::vector<Vertex> listGeometry(GLuint list);      // a list's triangles as compiled, until drawn flat once (tests)
 
@@ -176,8 +108,8 @@ void pointAttributes(unsigned buffer, int carried); // the attributes on the buf
 void webglContextMade(int majorVersion);          // the backend made a WebGL context of that version current
 bool bindVertexArray(unsigned buffer, int carried); // WebGL 2: binds the buffer's object for those attributes, made at first use; false on WebGL 1
 void deleteVertexArrays(unsigned buffer);         // the buffer's objects, as the buffer goes
-void forgetVertexArrays();                        // a new context: the old one's objects went with it
 void syncRaster();                  // WebGL's fixed state from state, where it changed (raster.cpp)
+void setBox(GLint box[4], GLint x, GLint y, GLsizei width, GLsizei height); // viewport or scissor; a negative size refused
 void takeWindowSize();              // raster.cpp: the viewport and scissor box GL starts with, once WebGL is there
 void applyCurrentColor(const float color[4]); // the current colour, and the material where GL_COLOR_MATERIAL follows it
 void setDefaultState();             // GL's initial state (state.cpp)
@@ -196,8 +128,6 @@ void resetTextures();               // every texture object deleted (tests)
 // A new WebGL context (context.cpp and the files it names): every WebGL object the subset made is made again.
 void restoreWebglObjects();         // after webglcontextrestored: program, buffers, textures and state sent anew
 bool webglContextLost();            // the current context is lost: WebGL calls do nothing until it is restored
-void forgetWebglProgram();          // pipeline.cpp: the program and what it was sent are gone
-void forgetSentRaster();            // raster.cpp: WebGL holds its initial fixed state again
 void remakeListBuffers();           // lists.cpp: each list's buffer uploaded again
 void remakeTextures();              // texture.cpp: each texture made again from its kept levels
 struct TextureParameters {

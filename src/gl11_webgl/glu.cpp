@@ -31,7 +31,7 @@ void gluPerspective(GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFa
     multiplyDouble(m);
 }
 
-static void normalize(double v[3])
+static void normalizeVector(double v[3])
 {
     double length = sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
     if (length == 0)
@@ -52,10 +52,10 @@ void gluLookAt(GLdouble eyeX, GLdouble eyeY, GLdouble eyeZ, GLdouble centerX, GL
 {
     double forward[3] = {centerX - eyeX, centerY - eyeY, centerZ - eyeZ};
     double up[3] = {upX, upY, upZ};
-    normalize(forward);
+    normalizeVector(forward);
     double side[3];
     cross(forward, up, side);
-    normalize(side);
+    normalizeVector(side);
     cross(side, forward, up);
     double m[16] = {side[0], up[0], -forward[0], 0, side[1], up[1], -forward[1], 0,
                     side[2], up[2], -forward[2], 0, 0, 0, 0, 1};

@@ -1,9 +1,7 @@
 // GL_LIGHT0, the material, colour material, the light model and fog: the values the shaders read.
-#include "gl11.h"
+#include "dispatch.h"
 
 #include <cstring>
-
-static bool deferred(const std::function<void()> &call) { return refusedInsideBeginEnd() || recordCall(call); }
 
 // The front material is the one drawn (there is no two-sided lighting); colour material on GL_BACK leaves it be.
 void applyCurrentColor(const float color[4])
@@ -36,7 +34,7 @@ static int parameterSize(GLenum name)
     }
 }
 
-static void setLight(GLenum light, GLenum name, const float *v)
+static void setLightParameter(GLenum light, GLenum name, const float *v)
 {
     if (light != GL_LIGHT0) {
         unsupportedCall("lights other than GL_LIGHT0");
@@ -57,11 +55,9 @@ void glLightfv(GLenum light, GLenum name, const GLfloat *values)
     float v[4] = {0, 0, 0, 0};
     int size = parameterSize(name);
     memcpy(v, values, (size ? size : 1) * sizeof(float));
-    if (name == GL_POSITION)
-        listNeedsModelview();
-    if (deferred([=] { setLight(light, name, v); }))
-        return;
-    setLight(light, name, v);
+    ListNote note;
+    note.asPlain = name != GL_POSITION;
+    dispatch(callLightfv, [=] { setLightParameter(light, name, v); }, note);
 }
 
 void glLightf(GLenum light, GLenum name, GLfloat value)
@@ -78,16 +74,16 @@ void glLightModelfv(GLenum name, const GLfloat *values)
     float v[4] = {values[0], 0, 0, 0};
     if (name == GL_LIGHT_MODEL_AMBIENT)
         memcpy(v, values, sizeof v);
-    if (deferred([=] { glLightModelfv(name, v); }))
-        return;
-    if (name == GL_LIGHT_MODEL_AMBIENT)
-        memcpy(state.sceneAmbient, v, sizeof v);
-    else if (v[0] != 0)
-        unsupportedCall("a local viewer or two-sided lighting");
+    dispatch(callLightModelfv, [=] {
+        if (name == GL_LIGHT_MODEL_AMBIENT)
+            memcpy(state.sceneAmbient, v, sizeof v);
+        else if (v[0] != 0)
+            unsupportedCall("a local viewer or two-sided lighting");
+    });
 }
 
 // The front material: without two-sided lighting the back material is never drawn, so it is not kept.
-static void setMaterial(GLenum face, GLenum name, const float *v)
+static void setMaterialParameter(GLenum face, GLenum name, const float *v)
 {
     if (face == GL_BACK)
         return;
@@ -117,9 +113,7 @@ void glMaterialfv(GLenum face, GLenum name, const GLfloat *values)
     float v[4] = {0, 0, 0, 0};
     memcpy(v, values, size * sizeof(float));
     // GL allows material changes between glBegin and glEnd; the subset takes them for the next primitive.
-    if (recordCall([=] { setMaterial(face, name, v); }))
-        return;
-    setMaterial(face, name, v);
+    dispatch(callMaterialfv, [=] { setMaterialParameter(face, name, v); });
 }
 
 void glMaterialf(GLenum face, GLenum name, GLfloat value)
@@ -132,14 +126,14 @@ void glMateriali(GLenum face, GLenum name, GLint value) { glMaterialf(face, name
 
 void glColorMaterial(GLenum face, GLenum mode)
 {
-    if (deferred([=] { glColorMaterial(face, mode); }))
-        return;
-    if ((mode != GL_AMBIENT && mode != GL_DIFFUSE && mode != GL_AMBIENT_AND_DIFFUSE && mode != GL_SPECULAR &&
-         mode != GL_EMISSION) ||
-        (face != GL_FRONT && face != GL_BACK && face != GL_FRONT_AND_BACK))
-        return recordError(GL_INVALID_ENUM);
-    state.colorMaterialMode = mode;
-    state.colorMaterialFace = face;
+    dispatch(callColorMaterial, [=] {
+        if ((mode != GL_AMBIENT && mode != GL_DIFFUSE && mode != GL_AMBIENT_AND_DIFFUSE && mode != GL_SPECULAR &&
+             mode != GL_EMISSION) ||
+            (face != GL_FRONT && face != GL_BACK && face != GL_FRONT_AND_BACK))
+            return recordError(GL_INVALID_ENUM);
+        state.colorMaterialMode = mode;
+        state.colorMaterialFace = face;
+    });
 }
 
 static void setFog(GLenum name, const float *v)
@@ -164,9 +158,7 @@ void glFogfv(GLenum name, const GLfloat *values)
     float v[4] = {values[0], 0, 0, 0};
     if (name == GL_FOG_COLOR)
         memcpy(v, values, sizeof v);
-    if (deferred([=] { setFog(name, v); }))
-        return;
-    setFog(name, v);
+    dispatch(callFogfv, [=] { setFog(name, v); });
 }
 
 void glFogf(GLenum name, GLfloat value) { glFogfv(name, &value); }

@@ -1,6 +1,6 @@
 // Display lists: calls recorded in order, geometry turned into triangles once and kept in buffer objects, so a
 // list drawn again sends WebGL nothing but its state changes and draw calls.
-#include "gl11.h"
+#include "dispatch.h"
 
 #include <cstdint>
 #include <cstring>
@@ -13,19 +13,16 @@ struct DrawRange {
     Bounds bounds;    // around their positions
 };
 
-// What a recorded call does, which decides whether it may run between glBegin and glEnd.
-enum CallKind { otherCall, currentValueCall, nestedListCall };
-
 struct ListCall {
     std::function<void()> run;
-    CallKind kind;
+    bool insidePrimitive; // it may run between glBegin and glEnd: it sets current values, or calls a list
 };
 
 // One step of a list drawn flat: a draw from its flat buffer (count > 0), else a call.
 struct PlanStep {
     int first, count, carried;
     ListCall call;
-    int attributes;       // for a current-value call, those it sets; setsVertexState for a recordVertexStateCall
+    int attributes;       // for a current-value call, those it sets; setsVertexState for a vertex state call
     int known[4];         // for that call, the VertexState modes it leaves
     uint64_t cullFaceModes; // for a draw, the cullFaceMode values its vertices carry (bit k for k)
     bool normalTurned;    // a draw taking the current normal under a matrix that turns normals: it turns it too
@@ -57,16 +54,6 @@ struct DisplayList {
     int setSinceDraw = 0; // attributes set since the last draw
 };
 
-static std::map<GLuint, std::shared_ptr<DisplayList>> lists;
-static GLuint nextName = 1;
-static std::shared_ptr<DisplayList> openList; // the list being compiled, if any
-static GLuint openName = 0;
-static float savedColor[4], savedNormal[3], savedTexCoord[2]; // the current values, kept aside while compiling
-static int callDepth = 0;
-static std::map<GLuint, unsigned> definitions; // how many times each name was defined or deleted
-
-static const Matrix identityMatrix = {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
-
 static bool isIdentity(const Matrix &m) { return memcmp(m.m, identityMatrix.m, sizeof m.m) == 0; }
 
 static bool translationOnly(const Matrix &m)
@@ -78,13 +65,15 @@ static bool translationOnly(const Matrix &m)
 
 static FlatPlan *openPlan()
 {
-    return openList && openList->plan && openList->plan->possible ? openList->plan.get() : nullptr;
+    const std::shared_ptr<DisplayList> &open = context.gl.openList;
+    return open && open->plan && open->plan->possible ? open->plan.get() : nullptr;
 }
 
-void listNeedsModelview()
+// The open list makes a call that reads or sets matrices as a whole: it is drawn as recorded.
+static void listNeedsModelview()
 {
     if (openPlan())
-        openList->plan->possible = false;
+        context.gl.openList->plan->possible = false;
 }
 
 // A call a later batch may be drawn before: it sets only what the batches carry in their vertices.
@@ -147,7 +136,7 @@ static void planDraw(FlatPlan &plan, const std::vector<Vertex> &from, int first,
     uint64_t cullFaceModes = 0;
     for (int i = start; i < (int)to.size(); i++)
         cullFaceModes |= 1ull << (int)to[i].cullFaceMode;
-    PlanStep draw = {start, count, carried, {nullptr, otherCall}, 0, {}, cullFaceModes, false, {},
+    PlanStep draw = {start, count, carried, {nullptr, false}, 0, {}, cullFaceModes, false, {},
                      boundsOf(to, start, count)};
     draw.normalTurned = !(carried & carriesNormal) && !translationOnly(m);
     if (draw.normalTurned)
@@ -169,24 +158,21 @@ static void planDraw(FlatPlan &plan, const std::vector<Vertex> &from, int first,
     plan.setSinceDraw = 0;
 }
 
-bool recordMatrixCall(MatrixCall kind, const Matrix &factor, const std::function<void()> &call)
+static void recordMatrixCall(MatrixCall kind, const Matrix *factor, const ListCall &call)
 {
-    if (!openList)
-        return false;
-    openList->calls.push_back({call, otherCall});
-    openList->lastDraw.reset();
+    context.gl.openList->calls.push_back(call);
+    context.gl.openList->lastDraw.reset();
     FlatPlan *plan = openPlan();
     if (plan == nullptr)
-        return true;
+        return;
     if (kind == matrixMultiply)
-        plan->relative.back() = multiply(plan->relative.back(), factor);
+        plan->relative.back() = multiply(plan->relative.back(), *factor);
     else if (kind == matrixPush)
         plan->relative.push_back(plan->relative.back());
     else if (plan->relative.size() > 1)
         plan->relative.pop_back();
     else
         plan->possible = false; // a pop of a matrix pushed before the list
-    return true;
 }
 
 // A list called while compiling is taken in whole when it is flat itself; its matrix change goes on after it.
@@ -195,8 +181,8 @@ static void planNestedCall(GLuint name)
     FlatPlan *plan = openPlan();
     if (plan == nullptr)
         return;
-    auto found = lists.find(name);
-    if (found == lists.end() || !found->second->plan) {
+    auto found = context.gl.lists.find(name);
+    if (found == context.gl.lists.end() || !found->second->plan) {
         plan->possible = false;
         return;
     }
@@ -214,14 +200,14 @@ static void planNestedCall(GLuint name)
     }
     plan->relative.back() = multiply(plan->relative.back(), inner.relative[0]);
     plan->inlined.insert(plan->inlined.end(), inner.inlined.begin(), inner.inlined.end());
-    plan->inlined.push_back({name, definitions[name]});
+    plan->inlined.push_back({name, context.gl.definitions[name]});
 }
 
 // The lists taken into a flat plan are still as they were then: else the list runs its calls as recorded.
 static bool planFresh(const FlatPlan &plan)
 {
     for (const auto &entry : plan.inlined)
-        if (definitions[entry.first] != entry.second)
+        if (context.gl.definitions[entry.first] != entry.second)
             return false;
     return true;
 }
@@ -254,46 +240,64 @@ static void runPlan(const FlatPlan &plan)
         glMultMatrixf(plan.relative[0].m);
 }
 
-bool compiling() { return openList != nullptr; }
+bool compiling() { return context.gl.openList != nullptr; }
 
-bool recordCall(const std::function<void()> &call)
+static void recordPlainCall(const ListCall &call)
 {
-    if (!openList)
-        return false;
-    openList->calls.push_back({call, otherCall});
-    openList->lastDraw.reset();
+    context.gl.openList->calls.push_back(call);
+    context.gl.openList->lastDraw.reset();
     if (FlatPlan *plan = openPlan())
-        planCall(*plan, {call, otherCall}, 0);
-    return true;
+        planCall(*plan, call, 0);
 }
 
-bool recordVertexStateCall(VertexState which, int mode, const std::function<void()> &call)
+static void recordVertexStateCall(VertexState which, int mode, const ListCall &call)
 {
-    if (!openList)
-        return false;
-    openList->calls.push_back({call, otherCall});
-    openList->lastDraw.reset();
+    context.gl.openList->calls.push_back(call);
+    context.gl.openList->lastDraw.reset();
     if (FlatPlan *plan = openPlan()) {
         plan->known[which] = mode;
-        planCall(*plan, {call, otherCall}, setsVertexState);
+        planCall(*plan, call, setsVertexState);
     }
-    return true;
 }
 
-bool recordAttributeCall(int attributes, const std::function<void()> &call)
+static void recordAttributeCall(int attributes, const ListCall &call)
 {
-    if (!openList)
-        return false;
-    openList->calls.push_back({call, currentValueCall});
-    openList->setSinceDraw |= attributes;
+    context.gl.openList->calls.push_back(call);
+    context.gl.openList->setSinceDraw |= attributes;
     if (FlatPlan *plan = openPlan())
-        planCall(*plan, {call, currentValueCall}, attributes);
-    return true;
+        planCall(*plan, call, attributes);
+}
+
+// A list called while compiling: the called list may set any current value when it runs.
+static void recordNestedCall(GLuint name, const ListCall &call)
+{
+    context.gl.openList->calls.push_back(call);
+    context.gl.openList->lastDraw.reset();
+    planNestedCall(name);
+    currentValuesUnknown();
+}
+
+void recordListCall(Recording recording, const ListNote &note, std::function<void()> run)
+{
+    const ListCall call = {std::move(run), runsInsidePrimitive(recording)};
+    switch (note.asPlain ? plainRecording : recording) {
+    case currentValueRecording: return recordAttributeCall(note.attributes, call);
+    case vertexStateRecording: return recordVertexStateCall(note.which, note.mode, call);
+    case matrixRecording: return recordMatrixCall(note.matrix, note.factor, call);
+    case nestedListRecording: return recordNestedCall(note.list, call);
+    case modelviewRecording:
+        listNeedsModelview();
+        return recordPlainCall(call);
+    case currentUnknownRecording:
+        recordPlainCall(call);
+        return currentValuesUnknown();
+    default: return recordPlainCall(call);
+    }
 }
 
 void recordBatch(GLenum mode, const std::vector<Vertex> &vertices, int carried)
 {
-    std::vector<Vertex> &triangles = openList->triangles;
+    std::vector<Vertex> &triangles = context.gl.openList->triangles;
     int first = (int)triangles.size();
     toTriangles(mode, vertices, false, triangles);
     int count = (int)triangles.size() - first;
@@ -301,48 +305,54 @@ void recordBatch(GLenum mode, const std::vector<Vertex> &vertices, int carried)
         return;
     if (FlatPlan *plan = openPlan())
         planDraw(*plan, triangles, first, count, carried, plan->relative.back());
-    std::shared_ptr<DrawRange> last = openList->lastDraw;
+    std::shared_ptr<DrawRange> last = context.gl.openList->lastDraw;
     Bounds bounds = boundsOf(triangles, first, count);
-    if (last && last->carried == carried && (openList->setSinceDraw & ~carried) == 0 &&
+    if (last && last->carried == carried && (context.gl.openList->setSinceDraw & ~carried) == 0 &&
         last->first + last->count == first) {
         last->count += count;
         growBounds(last->bounds, bounds);
         return;
     }
     auto range = std::make_shared<DrawRange>(DrawRange{first, count, carried, bounds});
-    std::shared_ptr<ListBuffer> buffer = openList->buffer;
-    openList->calls.push_back({[=] {
+    std::shared_ptr<ListBuffer> buffer = context.gl.openList->buffer;
+    context.gl.openList->calls.push_back({[=] {
                                    if (!outsideView(range->bounds))
                                        drawListTriangles(*buffer, range->first, range->count, range->carried);
                                },
-                               otherCall});
-    openList->lastDraw = range;
-    openList->setSinceDraw = 0;
+                               false});
+    context.gl.openList->lastDraw = range;
+    context.gl.openList->setSinceDraw = 0;
 }
 
 GLuint glGenLists(GLsizei range)
 {
-    if (refusedInsideBeginEnd())
+    if (refusedHere(callGenLists))
         return 0;
     if (range < 0) {
         recordError(GL_INVALID_VALUE);
         return 0;
     }
     // GL returns 0 when no range of that many unused names is left; names are not reused.
-    if (range == 0 || (uint64_t)nextName + (uint64_t)range > UINT32_MAX)
+    if (range == 0 || (uint64_t)context.gl.nextListName + (uint64_t)range > UINT32_MAX)
         return 0;
-    GLuint first = nextName;
-    nextName += range;
-    for (GLuint name = first; name < nextName; name++)
-        lists[name] = std::make_shared<DisplayList>();
+    GLuint first = context.gl.nextListName;
+    context.gl.nextListName += range;
+    for (GLuint name = first; name < context.gl.nextListName; name++)
+        context.gl.lists[name] = std::make_shared<DisplayList>();
     return first;
 }
 
-GLboolean glIsList(GLuint list) { return lists.count(list) ? GL_TRUE : GL_FALSE; }
+GLboolean glIsList(GLuint list)
+{
+    if (refusedHere(callIsList))
+        return GL_FALSE;
+    return context.gl.lists.count(list) ? GL_TRUE : GL_FALSE;
+}
 
 void glNewList(GLuint list, GLenum mode)
 {
-    if (refusedInsideBeginEnd())
+    GlState &gl = context.gl;
+    if (refusedHere(callNewList))
         return;
     if (list == 0) {
         recordError(GL_INVALID_VALUE);
@@ -352,22 +362,22 @@ void glNewList(GLuint list, GLenum mode)
         recordError(GL_INVALID_ENUM);
         return;
     }
-    if (openList) {
+    if (gl.openList) {
         recordError(GL_INVALID_OPERATION);
         return;
     }
     if (mode == GL_COMPILE_AND_EXECUTE)
         unsupportedCall("glNewList with GL_COMPILE_AND_EXECUTE (compiled only)");
-    openList = std::make_shared<DisplayList>();
-    openList->buffer = std::make_shared<ListBuffer>();
-    openList->plan = std::make_shared<FlatPlan>();
-    openList->plan->relative.push_back(identityMatrix);
-    openName = list;
-    if (list >= nextName)
-        nextName = list == UINT32_MAX ? list : list + 1;
-    memcpy(savedColor, state.color, sizeof savedColor);
-    memcpy(savedNormal, state.normal, sizeof savedNormal);
-    memcpy(savedTexCoord, state.texCoord, sizeof savedTexCoord);
+    gl.openList = std::make_shared<DisplayList>();
+    gl.openList->buffer = std::make_shared<ListBuffer>();
+    gl.openList->plan = std::make_shared<FlatPlan>();
+    gl.openList->plan->relative.push_back(identityMatrix);
+    gl.openName = list;
+    if (list >= gl.nextListName)
+        gl.nextListName = list == UINT32_MAX ? list : list + 1;
+    memcpy(gl.savedColor, state.color, sizeof gl.savedColor);
+    memcpy(gl.savedNormal, state.normal, sizeof gl.savedNormal);
+    memcpy(gl.savedTexCoord, state.texCoord, sizeof gl.savedTexCoord);
     currentValuesUnknown();
 }
 
@@ -380,9 +390,9 @@ static void releaseBuffer(ListBuffer &buffer)
 
 static void releaseList(GLuint name)
 {
-    definitions[name]++;
-    auto found = lists.find(name);
-    if (found == lists.end() || !found->second->buffer)
+    context.gl.definitions[name]++;
+    auto found = context.gl.lists.find(name);
+    if (found == context.gl.lists.end() || !found->second->buffer)
         return;
     releaseBuffer(*found->second->buffer);
     if (found->second->plan)
@@ -391,32 +401,33 @@ static void releaseList(GLuint name)
 
 void glEndList(void)
 {
-    if (refusedInsideBeginEnd())
+    GlState &gl = context.gl;
+    if (refusedHere(callEndList))
         return;
-    if (!openList) {
+    if (!gl.openList) {
         recordError(GL_INVALID_OPERATION);
         return;
     }
     // The list's geometry goes to WebGL now, once; the flat-shaded copy waits until something draws it flat. The
     // triangles stay here too, for a new context.
-    if (!openList->triangles.empty()) {
-        openList->buffer->smooth = uploadBuffer(openList->triangles);
-        openList->buffer->triangles.swap(openList->triangles);
+    if (!gl.openList->triangles.empty()) {
+        gl.openList->buffer->smooth = uploadBuffer(gl.openList->triangles);
+        gl.openList->buffer->triangles.swap(gl.openList->triangles);
     }
-    std::vector<Vertex>().swap(openList->triangles);
+    std::vector<Vertex>().swap(gl.openList->triangles);
     FlatPlan *plan = openPlan();
     if (plan != nullptr && plan->relative.size() == 1) {
         if (!plan->buffer->triangles.empty())
             plan->buffer->smooth = uploadBuffer(plan->buffer->triangles);
     } else {
-        openList->plan.reset();
+        gl.openList->plan.reset();
     }
-    releaseList(openName);
-    lists[openName] = openList;
-    openList.reset();
-    memcpy(state.color, savedColor, sizeof savedColor);
-    memcpy(state.normal, savedNormal, sizeof savedNormal);
-    memcpy(state.texCoord, savedTexCoord, sizeof savedTexCoord);
+    releaseList(gl.openName);
+    gl.lists[gl.openName] = gl.openList;
+    gl.openList.reset();
+    memcpy(state.color, gl.savedColor, sizeof gl.savedColor);
+    memcpy(state.normal, gl.savedNormal, sizeof gl.savedNormal);
+    memcpy(state.texCoord, gl.savedTexCoord, sizeof gl.savedTexCoord);
 }
 
 // Between glBegin and glEnd a list may set current values (and call lists that do); anything else in it is an
@@ -425,7 +436,7 @@ static void runInsidePrimitive(const DisplayList &running)
 {
     bool refused = false;
     for (const ListCall &call : running.calls)
-        if (call.kind == otherCall)
+        if (!call.insidePrimitive)
             refused = true;
         else
             call.run();
@@ -433,22 +444,14 @@ static void runInsidePrimitive(const DisplayList &running)
         recordError(GL_INVALID_OPERATION);
 }
 
-void glCallList(GLuint list)
+static void runList(GLuint list)
 {
-    // Inside a primitive the list runs now even while compiling: its current values go into the vertices built.
-    if (!insideBeginEnd() && compiling()) {
-        openList->calls.push_back({[=] { glCallList(list); }, nestedListCall});
-        openList->lastDraw.reset();
-        planNestedCall(list);
-        currentValuesUnknown(); // the called list may set any of them when it runs
-        return;
-    }
-    auto found = lists.find(list);
+    auto found = context.gl.lists.find(list);
     // GL: calling an undefined list does nothing; lists nested beyond the limit are not called.
-    if (found == lists.end() || callDepth >= maxListNesting)
+    if (found == context.gl.lists.end() || context.gl.callDepth >= maxListNesting)
         return;
     std::shared_ptr<DisplayList> running = found->second; // kept alive if the list redefines itself meanwhile
-    callDepth++;
+    context.gl.callDepth++;
     if (insideBeginEnd())
         runInsidePrimitive(*running);
     else if (running->plan && state.matrixMode == GL_MODELVIEW && planFresh(*running->plan))
@@ -456,39 +459,49 @@ void glCallList(GLuint list)
     else
         for (const ListCall &call : running->calls)
             call.run();
-    callDepth--;
+    context.gl.callDepth--;
+}
+
+void glCallList(GLuint list)
+{
+    // Inside a primitive the list runs now even while compiling: its current values go into the vertices built.
+    ListNote note;
+    note.list = list;
+    dispatch(callCallList, [=] { runList(list); }, note);
 }
 
 void glDeleteLists(GLuint list, GLsizei range)
 {
+    if (refusedHere(callDeleteLists))
+        return;
     if (range < 0) {
         recordError(GL_INVALID_VALUE);
         return;
     }
     // Only the lists that exist are visited: the range may be as wide as the names.
     uint64_t end = (uint64_t)list + (uint64_t)range;
-    auto at = lists.lower_bound(list);
-    while (at != lists.end() && at->first < end) {
+    auto at = context.gl.lists.lower_bound(list);
+    while (at != context.gl.lists.end() && at->first < end) {
         releaseList(at->first);
-        at = lists.erase(at);
+        at = context.gl.lists.erase(at);
     }
 }
 
 void resetLists()
 {
-    for (auto &entry : lists)
+    for (auto &entry : context.gl.lists)
         releaseList(entry.first);
-    lists.clear();
-    definitions.clear();
-    openList.reset();
-    nextName = 1;
-    callDepth = 0;
+    context.gl.lists.clear();
+    context.gl.definitions.clear();
+    context.gl.openList.reset();
+    context.gl.nextListName = 1;
+    context.gl.callDepth = 0;
 }
 
 std::vector<Vertex> listGeometry(GLuint list)
 {
-    auto found = lists.find(list);
-    if (found == lists.end() || !found->second->buffer)
+    auto found = context.gl.lists.find(list);
+    if (found == context.gl.lists.end() || !found->second->buffer)
         return {};
     return found->second->buffer->triangles;
 }
@@ -496,7 +509,7 @@ std::vector<Vertex> listGeometry(GLuint list)
 // The old context's buffers are gone with it: only the names are forgotten, nothing is deleted.
 void remakeListBuffers()
 {
-    for (auto &entry : lists) {
+    for (auto &entry : context.gl.lists) {
         ListBuffer *buffer = entry.second->buffer.get();
         if (buffer == nullptr)
             continue;

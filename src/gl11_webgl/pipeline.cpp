@@ -1,6 +1,6 @@
 // The draw path to WebGL: the shader program each draw's state needs, its uniforms from the GL state (sent only
 // when they change), and the vertex buffers of immediate geometry and of display lists.
-#include "gl11.h"
+#include "context.h"
 #include "shaders.h"
 #include "webgl_calls.h"
 
@@ -9,19 +9,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 
 enum {
     positionAttribute, normalAttribute, colorAttribute, texCoordAttribute, normalizeModeAttribute,
     cullFaceModeAttribute, facePlaneAttribute
 };
 
-enum Uniform {
-    uModelview, uProjection, uTextureMatrix, uNormalMatrix, uNormalize, uLightPosition, uLightAmbient, uLightDiffuse,
-    uLightSpecular, uSceneAmbient, uMaterialAmbient, uMaterialDiffuse, uMaterialSpecular, uMaterialEmission,
-    uShininess, uConstantTexCoord, uSampler, uFogColor, uFogStart, uFogEnd, uFogDensity, uShaderCull, uCullOn,
-    uFrontFaceCw, uEyePoint, uTexelTaken, uniformCount
-};
 static const char *const uniformNames[uniformCount] = {
     "modelview", "projection", "textureMatrix", "normalMatrix", "normalizeOn", "lightPosition", "lightAmbient",
     "lightDiffuse", "lightSpecular", "sceneAmbient", "materialAmbient", "materialDiffuse", "materialSpecular",
@@ -40,18 +33,6 @@ enum ProgramKeyBit : unsigned {
     keyTexCoordVarying = 1u << 7,
     keyFogShift = 8, // 2 bits: 0 none, 1 linear, 2 GL_EXP, 3 GL_EXP2
 };
-
-// One compiled combination, with what each of its uniforms was last given.
-struct Program {
-    GLuint id = 0;
-    GLint locations[uniformCount];
-    float sent[uniformCount][16];
-    bool sentOnce[uniformCount] = {};
-};
-
-static std::map<unsigned, Program> programs; // by key; emptied with the context
-static Program *current = nullptr;           // the program in use
-static GLuint streamBuffer = 0;
 
 bool mediumPrecisionOn = false;
 int webglProgramsMade = 0;
@@ -101,7 +82,7 @@ static GLuint compileShader(GLenum type, const char *defines, const char *body)
 // Vertex attribute state belongs to the context, not to a program: set once for each context.
 static void prepareContext()
 {
-    emscripten_glGenBuffers(1, &streamBuffer);
+    emscripten_glGenBuffers(1, &context.webgl.streamBuffer);
     emscripten_glEnableVertexAttribArray(positionAttribute);
     emscripten_glEnableVertexAttribArray(normalizeModeAttribute);
     emscripten_glEnableVertexAttribArray(cullFaceModeAttribute);
@@ -145,51 +126,52 @@ static void makeProgram(unsigned key, Program &made)
 // The program for key, compiled the first time it is drawn with, and put in use.
 static void useProgram(unsigned key)
 {
-    if (streamBuffer == 0)
+    if (context.webgl.streamBuffer == 0)
         prepareContext();
-    Program &wanted = programs[key];
+    Program &wanted = context.webgl.programs[key];
     if (wanted.id == 0)
         makeProgram(key, wanted);
-    if (current != &wanted)
+    if (context.webgl.current != &wanted)
         emscripten_glUseProgram(wanted.id);
-    current = &wanted;
+    context.webgl.current = &wanted;
 }
 
 // Each setter sends its uniform only when the value differs from what WebGL holds.
 static bool changed(Uniform u, const float *values, int count)
 {
-    if (current->locations[u] < 0)
+    Program &program = *context.webgl.current;
+    if (program.locations[u] < 0)
         return false;
-    if (current->sentOnce[u] && memcmp(current->sent[u], values, count * sizeof(float)) == 0)
+    if (program.sentOnce[u] && memcmp(program.sent[u], values, count * sizeof(float)) == 0)
         return false;
-    memcpy(current->sent[u], values, count * sizeof(float));
-    current->sentOnce[u] = true;
+    memcpy(program.sent[u], values, count * sizeof(float));
+    program.sentOnce[u] = true;
     return true;
 }
 
 static void sendMatrix4(Uniform u, const float *m)
 {
     if (changed(u, m, 16))
-        emscripten_glUniformMatrix4fv(current->locations[u], 1, GL_FALSE, m);
+        emscripten_glUniformMatrix4fv(context.webgl.current->locations[u], 1, GL_FALSE, m);
 }
 
 static void sendVector(Uniform u, const float *v)
 {
     if (changed(u, v, 4))
-        emscripten_glUniform4fv(current->locations[u], 1, v);
+        emscripten_glUniform4fv(context.webgl.current->locations[u], 1, v);
 }
 
 static void sendFloat(Uniform u, float value)
 {
     if (changed(u, &value, 1))
-        emscripten_glUniform1f(current->locations[u], value);
+        emscripten_glUniform1f(context.webgl.current->locations[u], value);
 }
 
 static void sendInteger(Uniform u, int value)
 {
     float asFloat = (float)value;
     if (changed(u, &asFloat, 1))
-        emscripten_glUniform1i(current->locations[u], value);
+        emscripten_glUniform1i(context.webgl.current->locations[u], value);
 }
 
 // The inverse transpose of the modelview's upper 3 x 3, which carries normals to eye space as GL does.
@@ -215,7 +197,7 @@ static void sendConstantTexCoord()
     transformPoint(textureMatrix(), in, t);
     const float st[2] = {t[0] / t[3], t[1] / t[3]};
     if (changed(uConstantTexCoord, st, 2))
-        emscripten_glUniform2fv(current->locations[uConstantTexCoord], 1, st);
+        emscripten_glUniform2fv(context.webgl.current->locations[uConstantTexCoord], 1, st);
 }
 
 // Which material the vertex colour stands for, as the shader numbers them; 0 when none (or only the back's).
@@ -231,14 +213,6 @@ static int colorMaterialUniform()
     default: return 5;
     }
 }
-
-// Culling done by the shader for one draw whose vertices are culled differently; mode 0 leaves it to WebGL.
-struct ShaderCull {
-    int mode;     // glCullFace for vertices that take it as it is: cullBack, cullFront, cullFrontAndBack
-    bool cullOn;  // GL_CULL_FACE for vertices that take it as drawn
-    bool frontCw; // glFrontFace is GL_CW, for vertices that take it as drawn
-};
-static ShaderCull shaderCull = {0, false, false};
 
 // The program a draw needs: whether it lights (and how), textures and fogs.
 static unsigned programKey(int carried)
@@ -260,10 +234,10 @@ static void sendUniforms(int carried)
 {
     useProgram(programKey(carried));
     const Matrix &mv = modelviewMatrix();
-    sendInteger(uShaderCull, shaderCull.mode);
-    if (shaderCull.mode != 0) {
-        sendInteger(uCullOn, shaderCull.cullOn);
-        sendInteger(uFrontFaceCw, shaderCull.frontCw);
+    sendInteger(uShaderCull, context.webgl.shaderCull.mode);
+    if (context.webgl.shaderCull.mode != 0) {
+        sendInteger(uCullOn, context.webgl.shaderCull.cullOn);
+        sendInteger(uFrontFaceCw, context.webgl.shaderCull.frontCw);
         float eye[4];
         centreOfProjection(multiply(projectionMatrix(), mv), eye);
         sendVector(uEyePoint, eye);
@@ -274,7 +248,7 @@ static void sendUniforms(int carried)
         float normals[9];
         normalMatrix(mv, normals);
         if (changed(uNormalMatrix, normals, 9))
-            emscripten_glUniformMatrix3fv(current->locations[uNormalMatrix], 1, GL_FALSE, normals);
+            emscripten_glUniformMatrix3fv(context.webgl.current->locations[uNormalMatrix], 1, GL_FALSE, normals);
         sendInteger(uNormalize, state.normalize);
         sendVector(uSceneAmbient, state.sceneAmbient);
         sendVector(uMaterialAmbient, state.material.ambient);
@@ -308,10 +282,6 @@ static void sendUniforms(int carried)
 
 // The attributes a batch does not carry come from the current values, as constants. WebGL is told only what
 // changed since the last draw: most batches of a list share its buffer and carry the same attributes.
-static GLuint pointedBuffer = 0;        // the buffer the attribute pointers were last set on
-static int pointedCarried = -1;         // the attributes carried then
-static float constants[4][4];           // each attribute's constant value as WebGL holds it
-static bool constantKnown[4];
 
 struct Slot {
     int flag, attribute, size;
@@ -355,19 +325,20 @@ static void bindVertices(GLuint buffer, int carried)
     const float normal[4] = {state.normal[0], state.normal[1], state.normal[2], 0};
     const float texCoord[4] = {state.texCoord[0], state.texCoord[1], 0, 1};
     const float *const current[] = {normal, state.color, texCoord}; // each slot's current value
-    if (buffer != pointedBuffer || carried != pointedCarried) {
+    if (buffer != context.webgl.pointedBuffer || carried != context.webgl.pointedCarried) {
         if (!bindVertexArray(buffer, carried))
             pointAttributes(buffer, carried);
-        pointedBuffer = buffer;
-        pointedCarried = carried;
+        context.webgl.pointedBuffer = buffer;
+        context.webgl.pointedCarried = carried;
     }
     for (int i = 0; i < 3; i++) {
         const Slot &slot = slots[i];
         if ((carried & slot.flag) ||
-            (constantKnown[slot.attribute] && memcmp(constants[slot.attribute], current[i], 16) == 0))
+            (context.webgl.constantKnown[slot.attribute] &&
+             memcmp(context.webgl.constants[slot.attribute], current[i], 16) == 0))
             continue;
-        memcpy(constants[slot.attribute], current[i], 16);
-        constantKnown[slot.attribute] = true;
+        memcpy(context.webgl.constants[slot.attribute], current[i], 16);
+        context.webgl.constantKnown[slot.attribute] = true;
         emscripten_glVertexAttrib4fv(slot.attribute, current[i]);
     }
 }
@@ -384,9 +355,9 @@ void drawTriangles(const std::vector<Vertex> &triangles, int carried)
         return;
     prepareDraw(carried);
     long bytes = (long)(triangles.size() * sizeof(Vertex));
-    bindVertices(streamBuffer, carried);
+    bindVertices(context.webgl.streamBuffer, carried);
     if (webglVersion >= 2)
-        emscripten_glBindBuffer(webglArrayBuffer, streamBuffer); // not a vertex array object's binding
+        emscripten_glBindBuffer(webglArrayBuffer, context.webgl.streamBuffer); // not a vertex array object's binding
     emscripten_glBufferData(webglArrayBuffer, bytes, triangles.data(), webglStreamDraw);
     webglBytesSent += bytes;
     emscripten_glDrawArrays(GL_TRIANGLES, 0, (GLsizei)triangles.size());
@@ -398,7 +369,7 @@ unsigned uploadBuffer(const std::vector<Vertex> &vertices)
     GLuint buffer = 0;
     emscripten_glGenBuffers(1, &buffer);
     emscripten_glBindBuffer(webglArrayBuffer, buffer);
-    pointedBuffer = 0; // the array buffer binding moved: the next draw binds its own
+    context.webgl.pointedBuffer = 0; // the array buffer binding moved: the next draw binds its own
     long bytes = (long)(vertices.size() * sizeof(Vertex));
     emscripten_glBufferData(webglArrayBuffer, bytes, vertices.data(), webglStaticDraw);
     webglBytesSent += bytes;
@@ -411,8 +382,8 @@ void deleteBuffer(unsigned buffer)
         return;
     deleteVertexArrays(buffer);
     emscripten_glDeleteBuffers(1, &buffer);
-    if (buffer == pointedBuffer)
-        pointedBuffer = 0;
+    if (buffer == context.webgl.pointedBuffer)
+        context.webgl.pointedBuffer = 0;
 }
 
 // The flat copy recolours each triangle from its last vertex, which is the provoking vertex of every primitive
@@ -468,8 +439,8 @@ void drawListTrianglesCulled(ListBuffer &buffer, int first, int count, int carri
     const bool cullFace = state.cullFace;
     const GLenum frontFace = state.frontFace, cullMode = state.cullMode;
     if (windings == 4) {
-        shaderCull = {cullMode == GL_BACK ? cullBack : cullMode == GL_FRONT ? cullFront : cullFrontAndBack, cullFace,
-                      frontFace == GL_CW};
+        const int mode = cullMode == GL_BACK ? cullBack : cullMode == GL_FRONT ? cullFront : cullFrontAndBack;
+        context.webgl.shaderCull = {mode, cullFace, frontFace == GL_CW};
         state.cullFace = false;
         state.frontFace = GL_CCW;
     } else if (windings >= 0 && windings != culledWindings(0)) {
@@ -478,23 +449,13 @@ void drawListTrianglesCulled(ListBuffer &buffer, int first, int count, int carri
         state.frontFace = windings == 1 ? GL_CW : GL_CCW;
     }
     bool overridden = state.cullFace != cullFace || state.frontFace != frontFace || state.cullMode != cullMode;
-    rasterDirty |= overridden;
+    context.webgl.rasterDirty |= overridden;
     drawListTriangles(buffer, first, count, carried);
-    shaderCull.mode = 0;
+    context.webgl.shaderCull.mode = 0;
     state.cullFace = cullFace;
     state.frontFace = frontFace;
     state.cullMode = cullMode;
-    rasterDirty |= overridden;
-}
-
-void forgetWebglProgram()
-{
-    programs.clear();
-    current = nullptr;
-    streamBuffer = 0;
-    memset(constantKnown, 0, sizeof constantKnown);
-    pointedBuffer = 0;
-    pointedCarried = -1;
+    context.webgl.rasterDirty |= overridden;
 }
 
 int webglInteger(GLenum name)

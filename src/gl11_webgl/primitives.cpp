@@ -28,7 +28,7 @@ static void emit(std::vector<Vertex> &out, const std::vector<Vertex> &in, int a,
 }
 
 // A quad a b c d as Mesa splits it: a b d, then b c d, both ending on the provoking vertex d.
-static void emitQuad(std::vector<Vertex> &out, const std::vector<Vertex> &in, int a, int b, int c, int d,
+static void emitQuadTriangles(std::vector<Vertex> &out, const std::vector<Vertex> &in, int a, int b, int c, int d,
                      int provoking, bool flat)
 {
     emit(out, in, a, b, d, provoking, flat);
@@ -57,7 +57,7 @@ void toTriangles(GLenum mode, const std::vector<Vertex> &in, bool flat, std::vec
         break;
     case GL_QUADS:
         for (int i = 0; i + 3 < n; i += 4)
-            emitQuad(out, in, i, i + 1, i + 2, i + 3, i + 3, flat);
+            emitQuadTriangles(out, in, i, i + 1, i + 2, i + 3, i + 3, flat);
         break;
     case GL_QUAD_STRIP:
         // Quad j is 2j, 2j+1, 2j+3, 2j+2 in GL's order, its provoking vertex 2j+3: Mesa cuts it along 2j to 2j+3,

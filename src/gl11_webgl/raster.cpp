@@ -1,6 +1,6 @@
 // Depth, stencil, blending, masks, scissor, culling and clears: kept in the state (the attribute stack saves
 // them) and given to WebGL before the next draw or clear; read-back of the colour buffer.
-#include "gl11.h"
+#include "dispatch.h"
 #include "webgl_calls.h"
 
 #include <algorithm>
@@ -29,31 +29,9 @@ void takeWindowSize()
             memcpy(target, box, sizeof box);
 }
 
-// What WebGL was last given: each value is sent again only when the state differs from it, as the enables and
-// parameters change far more often between draws (texture and lighting switches mark the state changed) than
-// the raster values themselves.
-struct RasterSent {
-    bool known = false;
-    bool caps[5];
-    GLenum depthFunc;
-    bool depthMask;
-    GLenum stencilFunc;
-    GLint stencilRef;
-    GLuint stencilValueMask, stencilWriteMask;
-    GLenum stencilOps[3];
-    GLenum blend[2];
-    bool colorMask[4];
-    GLint scissor[4], viewport[4];
-    GLenum cullMode, frontFace;
-    float clearColor[4];
-    GLint clearStencil;
-    float clearDepth;
-};
-static RasterSent sent;
-
 template <typename T> static bool differs(T &held, const T &wanted)
 {
-    if (sent.known && memcmp(&held, &wanted, sizeof held) == 0)
+    if (context.webgl.sent.known && memcmp(&held, &wanted, sizeof held) == 0)
         return false;
     memcpy(&held, &wanted, sizeof held);
     return true;
@@ -64,16 +42,17 @@ static void syncCapabilities()
     const GLenum caps[5] = {GL_DEPTH_TEST, GL_STENCIL_TEST, GL_BLEND, GL_SCISSOR_TEST, GL_CULL_FACE};
     const bool wanted[5] = {state.depthTest, state.stencilTest, state.blend, state.scissorTest, state.cullFace};
     for (int i = 0; i < 5; i++)
-        if (differs(sent.caps[i], wanted[i]))
+        if (differs(context.webgl.sent.caps[i], wanted[i]))
             setWebglCapability(caps[i], wanted[i]);
 }
 
 void syncRaster()
 {
+    RasterSent &sent = context.webgl.sent;
     takeWindowSize();
-    if (!rasterDirty)
+    if (!context.webgl.rasterDirty)
         return;
-    rasterDirty = false;
+    context.webgl.rasterDirty = false;
     syncCapabilities();
     if (differs(sent.depthFunc, state.depthFunc))
         emscripten_glDepthFunc(state.depthFunc);
@@ -110,193 +89,190 @@ void syncRaster()
     sent.known = true;
 }
 
-void forgetSentRaster()
-{
-    sent.known = false;
-    rasterDirty = true;
-}
-
-// Each setter is recorded into an open list and refused between glBegin and glEnd, as GL does.
-static bool deferred(const std::function<void()> &call) { return refusedInsideBeginEnd() || recordCall(call); }
-
 static bool comparison(GLenum func) { return func >= GL_NEVER && func <= GL_ALWAYS; }
 
 void glDepthFunc(GLenum func)
 {
-    if (deferred([=] { glDepthFunc(func); }))
-        return;
-    if (!comparison(func))
-        return recordError(GL_INVALID_ENUM);
-    state.depthFunc = func;
-    rasterDirty = true;
+    dispatch(callDepthFunc, [=] {
+        if (!comparison(func))
+            return recordError(GL_INVALID_ENUM);
+        state.depthFunc = func;
+        context.webgl.rasterDirty = true;
+    });
 }
 
 void glDepthMask(GLboolean flag)
 {
-    if (deferred([=] { glDepthMask(flag); }))
-        return;
-    state.depthMask = flag != 0;
-    rasterDirty = true;
+    dispatch(callDepthMask, [=] {
+        state.depthMask = flag != 0;
+        context.webgl.rasterDirty = true;
+    });
 }
 
 void glStencilFunc(GLenum func, GLint ref, GLuint mask)
 {
-    if (deferred([=] { glStencilFunc(func, ref, mask); }))
-        return;
-    if (!comparison(func))
-        return recordError(GL_INVALID_ENUM);
-    state.stencilFunc = func;
-    state.stencilRef = ref;
-    state.stencilValueMask = mask;
-    rasterDirty = true;
+    dispatch(callStencilFunc, [=] {
+        if (!comparison(func))
+            return recordError(GL_INVALID_ENUM);
+        state.stencilFunc = func;
+        state.stencilRef = ref;
+        state.stencilValueMask = mask;
+        context.webgl.rasterDirty = true;
+    });
 }
 
 void glStencilOp(GLenum fail, GLenum zfail, GLenum zpass)
 {
-    if (deferred([=] { glStencilOp(fail, zfail, zpass); }))
-        return;
-    state.stencilFail = fail;
-    state.stencilDepthFail = zfail;
-    state.stencilPass = zpass;
-    rasterDirty = true;
+    dispatch(callStencilOp, [=] {
+        state.stencilFail = fail;
+        state.stencilDepthFail = zfail;
+        state.stencilPass = zpass;
+        context.webgl.rasterDirty = true;
+    });
 }
 
 void glStencilMask(GLuint mask)
 {
-    if (deferred([=] { glStencilMask(mask); }))
-        return;
-    state.stencilWriteMask = mask;
-    rasterDirty = true;
+    dispatch(callStencilMask, [=] {
+        state.stencilWriteMask = mask;
+        context.webgl.rasterDirty = true;
+    });
 }
 
 void glBlendFunc(GLenum sfactor, GLenum dfactor)
 {
-    if (deferred([=] { glBlendFunc(sfactor, dfactor); }))
-        return;
-    state.blendSource = sfactor;
-    state.blendDestination = dfactor;
-    rasterDirty = true;
+    dispatch(callBlendFunc, [=] {
+        state.blendSource = sfactor;
+        state.blendDestination = dfactor;
+        context.webgl.rasterDirty = true;
+    });
 }
 
 void glColorMask(GLboolean r, GLboolean g, GLboolean b, GLboolean a)
 {
-    if (deferred([=] { glColorMask(r, g, b, a); }))
-        return;
-    state.colorMask[0] = r != 0;
-    state.colorMask[1] = g != 0;
-    state.colorMask[2] = b != 0;
-    state.colorMask[3] = a != 0;
-    rasterDirty = true;
+    dispatch(callColorMask, [=] {
+        state.colorMask[0] = r != 0;
+        state.colorMask[1] = g != 0;
+        state.colorMask[2] = b != 0;
+        state.colorMask[3] = a != 0;
+        context.webgl.rasterDirty = true;
+    });
+}
+
+void setBox(GLint box[4], GLint x, GLint y, GLsizei width, GLsizei height)
+{
+    if (width < 0 || height < 0)
+        return recordError(GL_INVALID_VALUE);
+    box[0] = x;
+    box[1] = y;
+    box[2] = width;
+    box[3] = height;
+    context.webgl.rasterDirty = true;
 }
 
 void glScissor(GLint x, GLint y, GLsizei width, GLsizei height)
 {
-    if (deferred([=] { glScissor(x, y, width, height); }))
-        return;
-    if (width < 0 || height < 0)
-        return recordError(GL_INVALID_VALUE);
-    state.scissor[0] = x;
-    state.scissor[1] = y;
-    state.scissor[2] = width;
-    state.scissor[3] = height;
-    rasterDirty = true;
+    dispatch(callScissor, [=] { setBox(state.scissor, x, y, width, height); });
 }
 
 void glCullFace(GLenum mode)
 {
-    if (refusedInsideBeginEnd())
-        return;
     // A valid one is carried in a flat list's vertices; an invalid one is recorded, to give its error when run.
-    auto call = [=] { glCullFace(mode); };
-    int value = mode == GL_BACK ? cullBack : mode == GL_FRONT ? cullFront : mode == GL_FRONT_AND_BACK ? cullFrontAndBack : 0;
-    if (value != 0 ? recordVertexStateCall(vertexCullMode, value, call) : recordCall(call))
-        return;
-    if (mode != GL_FRONT && mode != GL_BACK && mode != GL_FRONT_AND_BACK)
-        return recordError(GL_INVALID_ENUM);
-    state.cullMode = mode;
-    rasterDirty = true;
+    ListNote note;
+    note.which = vertexCullMode;
+    note.mode = mode == GL_BACK ? cullBack : mode == GL_FRONT ? cullFront : 0;
+    note.mode = mode == GL_FRONT_AND_BACK ? cullFrontAndBack : note.mode;
+    note.asPlain = note.mode == 0;
+    dispatch(callCullFace, [=] {
+        if (mode != GL_FRONT && mode != GL_BACK && mode != GL_FRONT_AND_BACK)
+            return recordError(GL_INVALID_ENUM);
+        state.cullMode = mode;
+        context.webgl.rasterDirty = true;
+    }, note);
 }
 
 void glFrontFace(GLenum mode)
 {
-    if (refusedInsideBeginEnd())
-        return;
     // A valid one is carried in a flat list's vertices; an invalid one is recorded, to give its error when run.
-    auto call = [=] { glFrontFace(mode); };
-    if ((mode == GL_CW || mode == GL_CCW) ? recordVertexStateCall(vertexFrontFace, mode == GL_CCW ? stateOn : stateOff, call)
-                                          : recordCall(call))
-        return;
-    if (mode != GL_CW && mode != GL_CCW)
-        return recordError(GL_INVALID_ENUM);
-    state.frontFace = mode;
-    rasterDirty = true;
+    ListNote note;
+    note.which = vertexFrontFace;
+    note.mode = mode == GL_CCW ? stateOn : stateOff;
+    note.asPlain = mode != GL_CW && mode != GL_CCW;
+    dispatch(callFrontFace, [=] {
+        if (mode != GL_CW && mode != GL_CCW)
+            return recordError(GL_INVALID_ENUM);
+        state.frontFace = mode;
+        context.webgl.rasterDirty = true;
+    }, note);
 }
 
 // Only filled polygons are drawn: the code asks for nothing else.
-void glPolygonMode(GLenum face, GLenum mode)
+void glPolygonMode(GLenum, GLenum mode)
 {
-    if (deferred([=] { glPolygonMode(face, mode); }))
-        return;
-    if (mode != GL_FILL)
-        unsupportedCall("glPolygonMode other than GL_FILL");
+    dispatch(callPolygonMode, [=] {
+        if (mode != GL_FILL)
+            unsupportedCall("glPolygonMode other than GL_FILL");
+    });
 }
 
 void glClearColor(GLclampf r, GLclampf g, GLclampf b, GLclampf a)
 {
-    if (deferred([=] { glClearColor(r, g, b, a); }))
-        return;
-    const float color[4] = {r, g, b, a};
-    memcpy(state.clearColor, color, sizeof color);
-    rasterDirty = true;
+    dispatch(callClearColor, [=] {
+        const float color[4] = {r, g, b, a};
+        memcpy(state.clearColor, color, sizeof color);
+        context.webgl.rasterDirty = true;
+    });
 }
 
 void glClearStencil(GLint s)
 {
-    if (deferred([=] { glClearStencil(s); }))
-        return;
-    state.clearStencil = s;
-    rasterDirty = true;
+    dispatch(callClearStencil, [=] {
+        state.clearStencil = s;
+        context.webgl.rasterDirty = true;
+    });
 }
 
 void glClearDepth(GLclampd depth)
 {
-    if (deferred([=] { glClearDepth(depth); }))
-        return;
-    state.clearDepth = (float)depth;
-    rasterDirty = true;
+    dispatch(callClearDepth, [=] {
+        state.clearDepth = (float)depth;
+        context.webgl.rasterDirty = true;
+    });
 }
 
 void glClear(GLbitfield mask)
 {
-    if (deferred([=] { glClear(mask); }))
-        return;
-    syncRaster();
-    emscripten_glClear(mask & (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT));
+    dispatch(callClear, [=] {
+        syncRaster();
+        emscripten_glClear(mask & (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT));
+    });
 }
 
-void glFlush(void) { emscripten_glFlush(); }
-void glFinish(void) { emscripten_glFinish(); }
+void glFlush(void) { dispatch(callFlush, [] { emscripten_glFlush(); }); }
+void glFinish(void) { dispatch(callFinish, [] { emscripten_glFinish(); }); }
 
 // One colour buffer to draw and read: the canvas's.
 void glReadBuffer(GLenum mode)
 {
-    if (mode != GL_BACK && mode != GL_FRONT && mode != GL_BACK_LEFT && mode != GL_FRONT_LEFT)
-        recordError(GL_INVALID_ENUM);
+    dispatch(callReadBuffer, [=] {
+        if (mode != GL_BACK && mode != GL_FRONT && mode != GL_BACK_LEFT && mode != GL_FRONT_LEFT)
+            recordError(GL_INVALID_ENUM);
+    });
 }
 
 void glDrawBuffer(GLenum mode)
 {
-    if (deferred([=] { glDrawBuffer(mode); }))
-        return;
-    if (mode != GL_BACK && mode != GL_FRONT && mode != GL_BACK_LEFT && mode != GL_FRONT_LEFT)
-        recordError(GL_INVALID_ENUM);
+    dispatch(callDrawBuffer, [=] {
+        if (mode != GL_BACK && mode != GL_FRONT && mode != GL_BACK_LEFT && mode != GL_FRONT_LEFT)
+            recordError(GL_INVALID_ENUM);
+    });
 }
 
 // WebGL reads RGBA bytes only: GL_RGB is served from RGBA reads, rows packed as GL_PACK_ALIGNMENT asks. The reads
 // go in bands of rows, so a large read needs no temporary as large as itself.
 void glReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, GLvoid *pixels)
 {
-    if (refusedInsideBeginEnd())
+    if (refusedHere(callReadPixels))
         return;
     if (width < 0 || height < 0)
         return recordError(GL_INVALID_VALUE);

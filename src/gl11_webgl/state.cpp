@@ -1,23 +1,18 @@
 // GL's state switches and queries, its error flag, and the line for a call outside the subset.
-#include "gl11.h"
+#include "dispatch.h"
 
 #include <cstdio>
 #include <cstring>
 #include <set>
 #include <string>
 
-ServerState state;
-bool rasterDirty = true;
-[[maybe_unused]] static bool defaultsSet = (setDefaultState(), true);
 long long webglBytesSent = 0;
 long webglDrawCalls = 0;
-static GLenum pendingError = GL_NO_ERROR;
-static bool betweenBeginEnd = false;
 
 void recordError(GLenum error)
 {
-    if (pendingError == GL_NO_ERROR)
-        pendingError = error;
+    if (context.gl.pendingError == GL_NO_ERROR)
+        context.gl.pendingError = error;
 }
 
 bool withinBudget(uint64_t bytes)
@@ -30,8 +25,10 @@ bool withinBudget(uint64_t bytes)
 
 GLenum glGetError(void)
 {
-    GLenum error = pendingError;
-    pendingError = GL_NO_ERROR;
+    if (refusedHere(callGetError))
+        return GL_NO_ERROR;
+    GLenum error = context.gl.pendingError;
+    context.gl.pendingError = GL_NO_ERROR;
     return error;
 }
 
@@ -42,16 +39,8 @@ void unsupportedCall(const char *what)
         fprintf(stderr, "OpenGL 1.1 subset over WebGL: %s is not supported; ignored\n", what);
 }
 
-bool insideBeginEnd() { return betweenBeginEnd; }
-void markBeginEnd(bool inside) { betweenBeginEnd = inside; }
-
-bool refusedInsideBeginEnd()
-{
-    if (!betweenBeginEnd)
-        return false;
-    recordError(GL_INVALID_OPERATION);
-    return true;
-}
+bool insideBeginEnd() { return context.gl.betweenBeginEnd; }
+void markBeginEnd(bool inside) { context.gl.betweenBeginEnd = inside; }
 
 static void copy4(float *to, float a, float b, float c, float d)
 {
@@ -94,7 +83,7 @@ void setDefaultState()
     state.frontFace = GL_CCW;
     state.clearDepth = 1;
     state.matrixMode = GL_MODELVIEW;
-    rasterDirty = true;
+    context.webgl.rasterDirty = true;
 }
 
 // The flag behind each capability the subset knows; null for one it does not.
@@ -142,41 +131,28 @@ void setCapability(GLenum cap, bool on)
     }
     bool turnedOnNow = on && !*flag;
     *flag = on;
-    rasterDirty = true;
+    context.webgl.rasterDirty = true;
     // GL: from the moment colour material is enabled the material follows the current colour.
     if (cap == GL_COLOR_MATERIAL && turnedOnNow)
         applyCurrentColor(state.color);
 }
 
 // In a list, GL_NORMALIZE and GL_CULL_FACE are recorded apart: the list's flat copy carries them in its vertices.
-static bool recordedCapability(GLenum cap, bool on)
+static void switchCapability(GlCall call, GLenum cap, bool on)
 {
-    auto call = [=] { setCapability(cap, on); };
-    int mode = on ? stateOn : stateOff;
-    if (cap == GL_NORMALIZE)
-        return recordVertexStateCall(vertexNormalize, mode, call);
-    if (cap == GL_CULL_FACE)
-        return recordVertexStateCall(vertexCullFace, mode, call);
-    return recordCall(call);
+    ListNote note;
+    note.asPlain = cap != GL_NORMALIZE && cap != GL_CULL_FACE;
+    note.which = cap == GL_NORMALIZE ? vertexNormalize : vertexCullFace;
+    note.mode = on ? stateOn : stateOff;
+    dispatch(call, [=] { setCapability(cap, on); }, note);
 }
 
-void glEnable(GLenum cap)
-{
-    if (refusedInsideBeginEnd() || recordedCapability(cap, true))
-        return;
-    setCapability(cap, true);
-}
-
-void glDisable(GLenum cap)
-{
-    if (refusedInsideBeginEnd() || recordedCapability(cap, false))
-        return;
-    setCapability(cap, false);
-}
+void glEnable(GLenum cap) { switchCapability(callEnable, cap, true); }
+void glDisable(GLenum cap) { switchCapability(callDisable, cap, false); }
 
 GLboolean glIsEnabled(GLenum cap)
 {
-    if (refusedInsideBeginEnd())
+    if (refusedHere(callIsEnabled))
         return GL_FALSE;
     bool *flag = capabilityFlag(cap);
     if (flag == nullptr) {
@@ -227,12 +203,8 @@ static int stateValues(GLenum name, float *out)
     }
 }
 
-
-
-void glGetIntegerv(GLenum name, GLint *values)
+static void getIntegers(GLenum name, GLint *values)
 {
-    if (refusedInsideBeginEnd())
-        return;
     if (name == GL_MAX_TEXTURE_SIZE || name == GL_STENCIL_BITS || name == GL_DEPTH_BITS || name == GL_RED_BITS ||
         name == GL_ALPHA_BITS) {
         values[0] = webglInteger(name);
@@ -248,28 +220,35 @@ void glGetIntegerv(GLenum name, GLint *values)
         values[i] = (GLint)floats[i];
 }
 
+void glGetIntegerv(GLenum name, GLint *values)
+{
+    dispatch(callGetIntegerv, [=] { getIntegers(name, values); });
+}
+
 void glGetFloatv(GLenum name, GLfloat *values)
 {
-    if (refusedInsideBeginEnd())
-        return;
-    if (stateValues(name, values) == 0)
-        recordError(GL_INVALID_ENUM);
+    dispatch(callGetFloatv, [=] {
+        if (stateValues(name, values) == 0)
+            recordError(GL_INVALID_ENUM);
+    });
 }
 
 void glGetBooleanv(GLenum name, GLboolean *values)
 {
-    float floats[16];
-    int count = stateValues(name, floats);
-    if (count == 0) {
-        recordError(GL_INVALID_ENUM);
-        return;
-    }
-    for (int i = 0; i < count; i++)
-        values[i] = floats[i] != 0 ? GL_TRUE : GL_FALSE;
+    dispatch(callGetBooleanv, [=] {
+        float floats[16];
+        int count = stateValues(name, floats);
+        if (count == 0)
+            return recordError(GL_INVALID_ENUM);
+        for (int i = 0; i < count; i++)
+            values[i] = floats[i] != 0 ? GL_TRUE : GL_FALSE;
+    });
 }
 
 const GLubyte *glGetString(GLenum name)
 {
+    if (refusedHere(callGetString))
+        return nullptr;
     switch (name) {
     case GL_VENDOR: return (const GLubyte *)"Vorlane";
     case GL_RENDERER: return (const GLubyte *)"OpenGL 1.1 subset over WebGL";
@@ -282,11 +261,9 @@ const GLubyte *glGetString(GLenum name)
 // Fog, shading and the rest of the switches' parameters are recorded into lists as GL does.
 void glShadeModel(GLenum mode)
 {
-    if (refusedInsideBeginEnd() || recordCall([=] { glShadeModel(mode); }))
-        return;
-    if (mode != GL_FLAT && mode != GL_SMOOTH) {
-        recordError(GL_INVALID_ENUM);
-        return;
-    }
-    state.shadeModel = mode;
+    dispatch(callShadeModel, [=] {
+        if (mode != GL_FLAT && mode != GL_SMOOTH)
+            return recordError(GL_INVALID_ENUM);
+        state.shadeModel = mode;
+    });
 }

@@ -1,31 +1,15 @@
 // Texture objects on WebGL textures: images in the base formats GL 1.1 names (RGB, RGBA, alpha, luminance),
 // converted and repacked where WebGL 1 takes less than GL (its internal format must equal the data's format; it
 // has no row length or skips), and the texture environment.
-#include "gl11.h"
+#include "dispatch.h"
 #include "webgl_calls.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <map>
-
-struct TextureObject {
-    GLuint webgl = 0;
-    int baseFormat = 0;      // 0 RGB, 1 RGBA, 2 alpha, 3 luminance, 4 luminance-alpha
-    bool storedRgb = false;  // an RGBA texture WebGL holds as RGB, so the alpha-less canvas can be copied into it
-    int width = 0, height = 0;
-    GLint wrap[2] = {GL_REPEAT, GL_REPEAT}; // as asked for: s, t
-    GLint filter[2] = {GL_NEAREST_MIPMAP_LINEAR, GL_LINEAR}; // minification, magnification: GL's initial values
-    std::vector<std::vector<unsigned char>> levels; // each level's pixels as given, tight in the base format
-};
-
-static std::map<GLuint, TextureObject> textures;
-static GLuint nextTextureName = 1;
 
 static const GLenum baseFormats[] = {GL_RGB, GL_RGBA, GL_ALPHA, GL_LUMINANCE, GL_LUMINANCE_ALPHA};
 static const int baseChannels[] = {3, 4, 1, 1, 2};
-
-static bool deferred(const std::function<void()> &call) { return refusedInsideBeginEnd() || recordCall(call); }
 
 // The base format of an internal format GL 1.1 accepts, or -1.
 static int baseFormatOf(GLint internalFormat)
@@ -42,7 +26,7 @@ static int baseFormatOf(GLint internalFormat)
 
 static TextureObject &objectFor(GLuint name)
 {
-    TextureObject &object = textures[name];
+    TextureObject &object = context.gl.textures[name];
     if (object.webgl == 0)
         emscripten_glGenTextures(1, &object.webgl);
     return object;
@@ -50,15 +34,15 @@ static TextureObject &objectFor(GLuint name)
 
 int textureBaseFormat(GLuint texture)
 {
-    auto found = textures.find(texture);
-    return found == textures.end() ? 0 : found->second.baseFormat;
+    auto found = context.gl.textures.find(texture);
+    return found == context.gl.textures.end() ? 0 : found->second.baseFormat;
 }
 
 // GL textures only with a complete texture: an image at level 0 and, under a mipmap filter, every level below it.
 bool textureComplete(GLuint texture)
 {
-    auto found = textures.find(texture);
-    if (found == textures.end() || found->second.width == 0 || found->second.height == 0)
+    auto found = context.gl.textures.find(texture);
+    if (found == context.gl.textures.end() || found->second.width == 0 || found->second.height == 0)
         return false;
     const TextureObject &object = found->second;
     if (object.filter[0] == GL_NEAREST || object.filter[0] == GL_LINEAR)
@@ -71,12 +55,14 @@ bool textureComplete(GLuint texture)
 
 void glGenTextures(GLsizei n, GLuint *names)
 {
+    if (refusedHere(callGenTextures))
+        return;
     if (n < 0)
         return recordError(GL_INVALID_VALUE);
     for (int i = 0; i < n; i++) {
-        while (textures.count(nextTextureName))
-            nextTextureName++;
-        names[i] = nextTextureName++;
+        while (context.gl.textures.count(context.gl.nextTextureName))
+            context.gl.nextTextureName++;
+        names[i] = context.gl.nextTextureName++;
         objectFor(names[i]);
     }
 }
@@ -84,14 +70,16 @@ void glGenTextures(GLsizei n, GLuint *names)
 // GL: deleting the bound texture binds the default texture (0) in its place.
 void glDeleteTextures(GLsizei n, const GLuint *names)
 {
+    if (refusedHere(callDeleteTextures))
+        return;
     if (n < 0)
         return recordError(GL_INVALID_VALUE);
     for (int i = 0; i < n; i++) {
-        auto found = textures.find(names[i]);
-        if (found == textures.end() || names[i] == 0)
+        auto found = context.gl.textures.find(names[i]);
+        if (found == context.gl.textures.end() || names[i] == 0)
             continue;
         emscripten_glDeleteTextures(1, &found->second.webgl);
-        textures.erase(found);
+        context.gl.textures.erase(found);
         if (state.boundTexture == names[i]) {
             state.boundTexture = 0;
             bindWebglTexture();
@@ -107,12 +95,12 @@ void bindWebglTexture()
 
 void glBindTexture(GLenum target, GLuint texture)
 {
-    if (deferred([=] { glBindTexture(target, texture); }))
-        return;
-    if (target != GL_TEXTURE_2D)
-        return recordError(GL_INVALID_ENUM);
-    state.boundTexture = texture;
-    bindWebglTexture();
+    dispatch(callBindTexture, [=] {
+        if (target != GL_TEXTURE_2D)
+            return recordError(GL_INVALID_ENUM);
+        state.boundTexture = texture;
+        bindWebglTexture();
+    });
 }
 
 // One pixel of the caller's data as RGBA, from its format's channels.
@@ -227,7 +215,7 @@ static bool sizeRefused(GLint level, GLsizei width, GLsizei height, GLint border
 void glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height, GLint border,
                   GLenum format, GLenum type, const GLvoid *pixels)
 {
-    if (refusedInsideBeginEnd())
+    if (refusedHere(callTexImage2D))
         return;
     int to = baseFormatOf(internalFormat), from = 0;
     if (target != GL_TEXTURE_2D || to < 0)
@@ -256,7 +244,7 @@ void glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei widt
 void glTexSubImage2D(GLenum target, GLint level, GLint x, GLint y, GLsizei width, GLsizei height, GLenum format,
                      GLenum type, const GLvoid *pixels)
 {
-    if (refusedInsideBeginEnd())
+    if (refusedHere(callTexSubImage2D))
         return;
     int from = 0;
     if (target != GL_TEXTURE_2D)
@@ -334,18 +322,18 @@ static void setTextureParameter(GLenum name, GLint value)
 
 void glTexParameteri(GLenum target, GLenum name, GLint value)
 {
-    if (deferred([=] { glTexParameteri(target, name, value); }))
-        return;
-    if (target != GL_TEXTURE_2D)
-        return recordError(GL_INVALID_ENUM);
-    setTextureParameter(name, value);
+    dispatch(callTexParameteri, [=] {
+        if (target != GL_TEXTURE_2D)
+            return recordError(GL_INVALID_ENUM);
+        setTextureParameter(name, value);
+    });
 }
 
 TextureParameters boundTextureParameters()
 {
     TextureParameters parameters = {state.boundTexture, {GL_REPEAT, GL_REPEAT}, {GL_NEAREST_MIPMAP_LINEAR, GL_LINEAR}};
-    auto found = textures.find(state.boundTexture);
-    if (found != textures.end()) {
+    auto found = context.gl.textures.find(state.boundTexture);
+    if (found != context.gl.textures.end()) {
         memcpy(parameters.wrap, found->second.wrap, sizeof parameters.wrap);
         memcpy(parameters.filter, found->second.filter, sizeof parameters.filter);
     }
@@ -354,8 +342,8 @@ TextureParameters boundTextureParameters()
 
 void restoreTextureParameters(const TextureParameters &parameters)
 {
-    auto found = textures.find(parameters.texture);
-    if (found == textures.end())
+    auto found = context.gl.textures.find(parameters.texture);
+    if (found == context.gl.textures.end())
         return;
     memcpy(found->second.wrap, parameters.wrap, sizeof parameters.wrap);
     memcpy(found->second.filter, parameters.filter, sizeof parameters.filter);
@@ -366,15 +354,15 @@ void restoreTextureParameters(const TextureParameters &parameters)
 
 void glTexEnvi(GLenum target, GLenum name, GLint value)
 {
-    if (deferred([=] { glTexEnvi(target, name, value); }))
-        return;
-    if (target != GL_TEXTURE_ENV || name != GL_TEXTURE_ENV_MODE)
-        return recordError(GL_INVALID_ENUM);
-    if (value != GL_MODULATE && value != GL_REPLACE) {
-        unsupportedCall("texture environments other than GL_MODULATE and GL_REPLACE");
-        return;
-    }
-    state.texEnvMode = (GLenum)value;
+    dispatch(callTexEnvi, [=] {
+        if (target != GL_TEXTURE_ENV || name != GL_TEXTURE_ENV_MODE)
+            return recordError(GL_INVALID_ENUM);
+        if (value != GL_MODULATE && value != GL_REPLACE) {
+            unsupportedCall("texture environments other than GL_MODULATE and GL_REPLACE");
+            return;
+        }
+        state.texEnvMode = (GLenum)value;
+    });
 }
 
 void glTexEnvf(GLenum target, GLenum name, GLfloat value) { glTexEnvi(target, name, (GLint)value); }
@@ -385,7 +373,7 @@ void glTexEnvf(GLenum target, GLenum name, GLfloat value) { glTexEnvi(target, na
 void glCopyTexSubImage2D(GLenum target, GLint level, GLint xoffset, GLint yoffset, GLint x, GLint y, GLsizei width,
                          GLsizei height)
 {
-    if (refusedInsideBeginEnd())
+    if (refusedHere(callCopyTexSubImage2D))
         return;
     if (target != GL_TEXTURE_2D)
         return recordError(GL_INVALID_ENUM);
@@ -409,7 +397,7 @@ void glCopyTexSubImage2D(GLenum target, GLint level, GLint xoffset, GLint yoffse
 // Each texture object gets a new WebGL texture with its parameters and kept levels; the bound one is bound again.
 void remakeTextures()
 {
-    for (auto &entry : textures) {
+    for (auto &entry : context.gl.textures) {
         TextureObject &object = entry.second;
         object.webgl = 0;
         emscripten_glGenTextures(1, &object.webgl);
@@ -424,8 +412,8 @@ void remakeTextures()
 
 void resetTextures()
 {
-    for (auto &entry : textures)
+    for (auto &entry : context.gl.textures)
         emscripten_glDeleteTextures(1, &entry.second.webgl);
-    textures.clear();
-    nextTextureName = 1;
+    context.gl.textures.clear();
+    context.gl.nextTextureName = 1;
 }

@@ -1,20 +1,16 @@
 // The WebGL version the context has, learned once when the backend makes it, and on WebGL 2 a vertex array object
 // for each buffer and set of attributes drawn from it, so a draw binds one object instead of pointing attributes.
-#include "gl11.h"
+#include "context.h"
 #include "webgl_calls.h"
 
-#include <map>
 #include <utility>
 
 int webglVersion = 1;
 
-// Keyed by the buffer and the attributes carried (carriesNormal...); each holds the pointers pointAttributes sets.
-static std::map<std::pair<unsigned, int>, GLuint> vertexArrays;
-
 void webglContextMade(int majorVersion)
 {
     webglVersion = majorVersion;
-    vertexArrays.clear();
+    context.webgl.vertexArrays.clear();
 }
 
 // WebGL 1 draws as it always did, pointing the attributes when the buffer or the attributes change: the same
@@ -24,8 +20,8 @@ bool bindVertexArray(unsigned buffer, int carried)
     if (webglVersion < 2)
         return false;
     const std::pair<unsigned, int> key(buffer, carried);
-    auto found = vertexArrays.find(key);
-    if (found != vertexArrays.end()) {
+    auto found = context.webgl.vertexArrays.find(key);
+    if (found != context.webgl.vertexArrays.end()) {
         emscripten_glBindVertexArray(found->second);
         return true;
     }
@@ -33,18 +29,15 @@ bool bindVertexArray(unsigned buffer, int carried)
     emscripten_glGenVertexArrays(1, &array);
     emscripten_glBindVertexArray(array);
     pointAttributes(buffer, carried);
-    vertexArrays[key] = array;
+    context.webgl.vertexArrays[key] = array;
     return true;
 }
 
 void deleteVertexArrays(unsigned buffer)
 {
-    auto at = vertexArrays.lower_bound(std::make_pair(buffer, 0));
-    while (at != vertexArrays.end() && at->first.first == buffer) {
+    auto at = context.webgl.vertexArrays.lower_bound(std::make_pair(buffer, 0));
+    while (at != context.webgl.vertexArrays.end() && at->first.first == buffer) {
         emscripten_glDeleteVertexArrays(1, &at->second);
-        at = vertexArrays.erase(at);
+        at = context.webgl.vertexArrays.erase(at);
     }
 }
-
-// Only the names are forgotten: the objects were lost with the old context.
-void forgetVertexArrays() { vertexArrays.clear(); }

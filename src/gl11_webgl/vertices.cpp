@@ -1,37 +1,38 @@
 // Immediate mode and client arrays: the current vertex attributes, glBegin to glEnd, glDrawArrays.
-#include "gl11.h"
+#include "dispatch.h"
 
 #include <cstdint>
 #include <cstring>
 
-static GLenum beginMode = 0;
-static std::vector<Vertex> begun;    // the vertices since glBegin
-static int carriedSinceBegin = 0;    // attributes set inside this glBegin, or earlier in the open list
-static int carriedInList = 0;        // attributes the open list has set so far (outside glBegin too)
+void currentValuesUnknown() { context.gl.carriedInList = 0; }
 
-void currentValuesUnknown() { carriedInList = 0; }
-
-// The current values: applied now, or recorded into an open list, where they also serve the list's vertices. A
-// recorded value is set through here again when the list runs, so a list called between glBegin and glEnd adds
-// it to the primitive being built (while compiling too).
-void setCurrent(int attribute, const float *values)
+// One current value set; in an open list or between glBegin and glEnd the attribute is also one the vertices built
+// there carry. A recorded value is set through here again when the list runs, so a list called between glBegin
+// and glEnd adds it to the primitive being built (while compiling too).
+static void takeCurrent(int attribute, const float *values)
 {
     if (compiling() || insideBeginEnd()) {
-        carriedInList |= compiling() ? attribute : 0;
-        carriedSinceBegin |= attribute;
+        context.gl.carriedInList |= compiling() ? attribute : 0;
+        context.gl.carriedSinceBegin |= attribute;
     }
     float *target = attribute == carriesColor ? state.color : attribute == carriesNormal ? state.normal : state.texCoord;
     int count = attribute == carriesColor ? 4 : attribute == carriesNormal ? 3 : 2;
-    if (compiling() && !insideBeginEnd()) {
-        float copy[4];
-        memcpy(copy, values, count * sizeof(float));
-        recordAttributeCall(attribute, [=] { setCurrent(attribute, copy); });
-    }
     // While compiling, the list's own idea of the current values lives in state only until glEndList restores it.
     if (attribute == carriesColor && !compiling())
         applyCurrentColor(values);
     else
         memcpy(target, values, count * sizeof(float));
+}
+
+// The current values: applied now, and recorded into an open list, where they also serve the list's vertices.
+void setCurrent(int attribute, const float *values)
+{
+    float copy[4];
+    memcpy(copy, values, (attribute == carriesColor ? 4 : attribute == carriesNormal ? 3 : 2) * sizeof(float));
+    ListNote note;
+    note.attributes = attribute;
+    GlCall call = attribute == carriesColor ? callColor4f : attribute == carriesNormal ? callNormal3f : callTexCoord2f;
+    dispatch(call, [=] { takeCurrent(attribute, copy); }, note);
 }
 
 void glColor4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a)
@@ -79,8 +80,10 @@ static Vertex currentVertex(float x, float y, float z)
 void glVertex3f(GLfloat x, GLfloat y, GLfloat z)
 {
     // Outside glBegin a vertex does nothing (GL leaves it undefined).
-    if (insideBeginEnd())
-        begun.push_back(currentVertex(x, y, z));
+    dispatch(callVertex3f, [=] {
+        if (insideBeginEnd())
+            context.gl.begun.push_back(currentVertex(x, y, z));
+    });
 }
 void glVertex3fv(const GLfloat *v) { glVertex3f(v[0], v[1], v[2]); }
 void glVertex2f(GLfloat x, GLfloat y) { glVertex3f(x, y, 0); }
@@ -88,15 +91,16 @@ void glVertex2i(GLint x, GLint y) { glVertex3f((float)x, (float)y, 0); }
 
 void glBegin(GLenum mode)
 {
-    if (refusedInsideBeginEnd())
+    if (refusedHere(callBegin))
         return;
     if (!primitiveKnown(mode)) {
         recordError(GL_INVALID_ENUM);
         return;
     }
-    beginMode = mode;
-    begun.clear();
-    carriedSinceBegin = compiling() ? carriedInList : carriesColor | carriesNormal | carriesTexCoord;
+    context.gl.beginMode = mode;
+    context.gl.begun.clear();
+    const int everyAttribute = carriesColor | carriesNormal | carriesTexCoord;
+    context.gl.carriedSinceBegin = compiling() ? context.gl.carriedInList : everyAttribute;
     markBeginEnd(true);
 }
 
@@ -114,18 +118,18 @@ static void finishPrimitive(GLenum mode, const std::vector<Vertex> &vertices, in
 
 void glEnd(void)
 {
-    if (!insideBeginEnd()) {
-        recordError(GL_INVALID_OPERATION);
+    if (refusedHere(callEnd))
         return;
-    }
     markBeginEnd(false);
-    finishPrimitive(beginMode, begun, carriedSinceBegin);
+    finishPrimitive(context.gl.beginMode, context.gl.begun, context.gl.carriedSinceBegin);
     // The current values a list set inside glBegin stay current after it when the list runs.
-    if (compiling() && !begun.empty()) {
-        int carried = carriedSinceBegin;
-        Vertex last = begun.back();
-        carriedInList |= carried;
-        recordAttributeCall(carried, [=] {
+    if (compiling() && !context.gl.begun.empty()) {
+        int carried = context.gl.carriedSinceBegin;
+        Vertex last = context.gl.begun.back();
+        context.gl.carriedInList |= carried;
+        ListNote note;
+        note.attributes = carried;
+        recordListCall(currentValueRecording, note, [=] {
             if (carried & carriesColor)
                 setCurrent(carriesColor, last.color);
             if (carried & carriesNormal)
@@ -137,27 +141,14 @@ void glEnd(void)
 }
 
 // Client arrays: what glDrawArrays reads, and the client attribute stack's share of state.
-struct ArrayPointer {
-    GLint size = 4;
-    GLenum type = GL_FLOAT;
-    GLsizei stride = 0;
-    const void *pointer = nullptr;
-    bool on = false;
-};
-struct ClientState {
-    ArrayPointer vertex, color, texCoord, normal;
-    GLint unpackAlignment = 4, unpackRowLength = 0, unpackSkipPixels = 0, unpackSkipRows = 0, packAlignment = 4;
-};
-static ClientState client;
-static std::vector<ClientState> clientStack;
 
 static ArrayPointer *arrayFor(GLenum array)
 {
     switch (array) {
-    case GL_VERTEX_ARRAY: return &client.vertex;
-    case GL_COLOR_ARRAY: return &client.color;
-    case GL_TEXTURE_COORD_ARRAY: return &client.texCoord;
-    case GL_NORMAL_ARRAY: return &client.normal;
+    case GL_VERTEX_ARRAY: return &context.gl.client.vertex;
+    case GL_COLOR_ARRAY: return &context.gl.client.color;
+    case GL_TEXTURE_COORD_ARRAY: return &context.gl.client.texCoord;
+    case GL_NORMAL_ARRAY: return &context.gl.client.normal;
     default: return nullptr;
     }
 }
@@ -173,8 +164,8 @@ static void setClientArray(GLenum array, bool on)
         unsupportedCall("index and edge-flag arrays");
 }
 
-void glEnableClientState(GLenum array) { setClientArray(array, true); }
-void glDisableClientState(GLenum array) { setClientArray(array, false); }
+void glEnableClientState(GLenum array) { dispatch(callEnableClientState, [=] { setClientArray(array, true); }); }
+void glDisableClientState(GLenum array) { dispatch(callDisableClientState, [=] { setClientArray(array, false); }); }
 
 static void setPointer(ArrayPointer &array, GLint size, GLenum type, GLsizei stride, const GLvoid *pointer)
 {
@@ -195,19 +186,19 @@ static void setPointer(ArrayPointer &array, GLint size, GLenum type, GLsizei str
 
 void glVertexPointer(GLint size, GLenum type, GLsizei stride, const GLvoid *pointer)
 {
-    setPointer(client.vertex, size, type, stride, pointer);
+    dispatch(callVertexPointer, [=] { setPointer(context.gl.client.vertex, size, type, stride, pointer); });
 }
 void glColorPointer(GLint size, GLenum type, GLsizei stride, const GLvoid *pointer)
 {
-    setPointer(client.color, size, type, stride, pointer);
+    dispatch(callColorPointer, [=] { setPointer(context.gl.client.color, size, type, stride, pointer); });
 }
 void glTexCoordPointer(GLint size, GLenum type, GLsizei stride, const GLvoid *pointer)
 {
-    setPointer(client.texCoord, size, type, stride, pointer);
+    dispatch(callTexCoordPointer, [=] { setPointer(context.gl.client.texCoord, size, type, stride, pointer); });
 }
 void glNormalPointer(GLenum type, GLsizei stride, const GLvoid *pointer)
 {
-    setPointer(client.normal, 3, type, stride, pointer);
+    dispatch(callNormalPointer, [=] { setPointer(context.gl.client.normal, 3, type, stride, pointer); });
 }
 
 static size_t elementStride(const ArrayPointer &array)
@@ -230,6 +221,7 @@ static void readElement(const ArrayPointer &array, size_t i, float *out)
 // Whether elements first to first + count - 1 of every enabled array lie within the address space.
 static bool arraysFit(GLint first, GLsizei count)
 {
+    const ClientState &client = context.gl.client;
     for (const ArrayPointer *array : {&client.vertex, &client.color, &client.texCoord, &client.normal}) {
         uint64_t end = (uint64_t)(uintptr_t)array->pointer + ((uint64_t)first + count) * elementStride(*array);
         if (array->on && end > UINTPTR_MAX)
@@ -243,28 +235,28 @@ static bool arraysFit(GLint first, GLsizei count)
 static Vertex arrayVertex(size_t i)
 {
     float position[4] = {0, 0, 0, 1};
-    readElement(client.vertex, i, position);
+    readElement(context.gl.client.vertex, i, position);
     float w = position[3] != 0 ? position[3] : 1;
     Vertex v = currentVertex(position[0] / w, position[1] / w, position[2] / w);
-    if (client.color.on) {
+    if (context.gl.client.color.on) {
         v.color[3] = 1;
-        readElement(client.color, i, v.color);
+        readElement(context.gl.client.color, i, v.color);
     }
-    if (client.texCoord.on) {
+    if (context.gl.client.texCoord.on) {
         float texCoord[4] = {0, 0, 0, 1};
-        readElement(client.texCoord, i, texCoord);
+        readElement(context.gl.client.texCoord, i, texCoord);
         float q = texCoord[3] != 0 ? texCoord[3] : 1;
         v.texCoord[0] = texCoord[0] / q;
         v.texCoord[1] = texCoord[1] / q;
     }
-    if (client.normal.on)
-        readElement(client.normal, i, v.normal);
+    if (context.gl.client.normal.on)
+        readElement(context.gl.client.normal, i, v.normal);
     return v;
 }
 
 void glDrawArrays(GLenum mode, GLint first, GLsizei count)
 {
-    if (refusedInsideBeginEnd())
+    if (refusedHere(callDrawArrays))
         return;
     if (!primitiveKnown(mode)) {
         recordError(GL_INVALID_ENUM);
@@ -277,7 +269,7 @@ void glDrawArrays(GLenum mode, GLint first, GLsizei count)
     }
     if (!withinBudget((uint64_t)count * sizeof(Vertex) * 4)) // the vertices and their triangles
         return;
-    if (!client.vertex.on)
+    if (!context.gl.client.vertex.on)
         return;
     std::vector<Vertex> vertices;
     vertices.reserve(count);
@@ -289,6 +281,8 @@ void glDrawArrays(GLenum mode, GLint first, GLsizei count)
 
 void glPixelStorei(GLenum name, GLint value)
 {
+    if (refusedHere(callPixelStorei))
+        return;
     bool alignment = name == GL_UNPACK_ALIGNMENT || name == GL_PACK_ALIGNMENT;
     if ((alignment && value != 1 && value != 2 && value != 4 && value != 8) || value < 0) {
         bool known = alignment || name == GL_UNPACK_ROW_LENGTH || name == GL_UNPACK_SKIP_PIXELS ||
@@ -297,46 +291,50 @@ void glPixelStorei(GLenum name, GLint value)
         return;
     }
     switch (name) {
-    case GL_UNPACK_ALIGNMENT: client.unpackAlignment = value; break;
-    case GL_PACK_ALIGNMENT: client.packAlignment = value; break;
-    case GL_UNPACK_ROW_LENGTH: client.unpackRowLength = value; break;
-    case GL_UNPACK_SKIP_PIXELS: client.unpackSkipPixels = value; break;
-    case GL_UNPACK_SKIP_ROWS: client.unpackSkipRows = value; break;
+    case GL_UNPACK_ALIGNMENT: context.gl.client.unpackAlignment = value; break;
+    case GL_PACK_ALIGNMENT: context.gl.client.packAlignment = value; break;
+    case GL_UNPACK_ROW_LENGTH: context.gl.client.unpackRowLength = value; break;
+    case GL_UNPACK_SKIP_PIXELS: context.gl.client.unpackSkipPixels = value; break;
+    case GL_UNPACK_SKIP_ROWS: context.gl.client.unpackSkipRows = value; break;
     default: recordError(GL_INVALID_ENUM); break;
     }
 }
 
 void unpackLayout(int *alignment, int *rowLength, int *skipPixels, int *skipRows)
 {
-    *alignment = client.unpackAlignment;
-    *rowLength = client.unpackRowLength;
-    *skipPixels = client.unpackSkipPixels;
-    *skipRows = client.unpackSkipRows;
+    *alignment = context.gl.client.unpackAlignment;
+    *rowLength = context.gl.client.unpackRowLength;
+    *skipPixels = context.gl.client.unpackSkipPixels;
+    *skipRows = context.gl.client.unpackSkipRows;
 }
 
-int packAlignment() { return client.packAlignment; }
+int packAlignment() { return context.gl.client.packAlignment; }
 
 void glPushClientAttrib(GLbitfield)
 {
-    if ((int)clientStack.size() >= attribStackDepth) {
+    if (refusedHere(callPushClientAttrib))
+        return;
+    if ((int)context.gl.clientStack.size() >= attribStackDepth) {
         recordError(GL_STACK_OVERFLOW);
         return;
     }
-    clientStack.push_back(client);
+    context.gl.clientStack.push_back(context.gl.client);
 }
 
 void glPopClientAttrib(void)
 {
-    if (clientStack.empty()) {
+    if (refusedHere(callPopClientAttrib))
+        return;
+    if (context.gl.clientStack.empty()) {
         recordError(GL_STACK_UNDERFLOW);
         return;
     }
-    client = clientStack.back();
-    clientStack.pop_back();
+    context.gl.client = context.gl.clientStack.back();
+    context.gl.clientStack.pop_back();
 }
 
 void resetClientState()
 {
-    client = ClientState();
-    clientStack.clear();
+    context.gl.client = ClientState();
+    context.gl.clientStack.clear();
 }

@@ -374,7 +374,7 @@ static int pageVisible()
 }
 
 // The page's status line: a notice while the graphics are away, hidden with an empty one.
-static void showNotice(const char *text)
+static void showStatusLine(const char *text)
 {
     EM_ASM({ if (Module['vorlaneNotice']) Module['vorlaneNotice'](UTF8ToString($0)); }, text);
 }
@@ -389,7 +389,7 @@ static void onRestoreOverdue(void *)
     }
     const char *text = tr("the graphics were not restored; reload the page to start again");
     printMessage(text);
-    showNotice(text);
+    showStatusLine(text);
 }
 
 // A lost context (a GPU reset, a tab put away) is given back by the browser because the handler returns true.
@@ -399,7 +399,7 @@ static EM_BOOL onContextLost(int, const void *, void *)
     contextLostOn = 1;
     const char *text = tr("the graphics were reset; they are being restored");
     printMessage(text);
-    showNotice(text);
+    showStatusLine(text);
     restoreTimer = emscripten_set_timeout(onRestoreOverdue, contextRestoreSeconds * 1000, nullptr);
     return 1;
 }
@@ -412,7 +412,7 @@ static EM_BOOL onContextRestored(int, const void *, void *)
         emscripten_clear_timeout(restoreTimer);
     restoreTimer = 0;
     restoreWebglObjects();
-    showNotice("");
+    showStatusLine("");
     requestRepaint();
     afterEvent();
     return 1;
