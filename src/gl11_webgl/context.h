@@ -141,7 +141,7 @@ enum Uniform {
     uModelview, uProjection, uTextureMatrix, uNormalMatrix, uNormalize, uLightPosition, uLightAmbient, uLightDiffuse,
     uLightSpecular, uSceneAmbient, uMaterialAmbient, uMaterialDiffuse, uMaterialSpecular, uMaterialEmission,
     uShininess, uConstantTexCoord, uSampler, uFogColor, uFogStart, uFogEnd, uFogDensity, uShaderCull, uCullOn,
-    uFrontFaceCw, uEyePoint, uTexelTaken, uniformCount
+    uFrontFaceCw, uEyePoint, uTexelTaken, uConstantColor, uniformCount
 };
 
 // One compiled combination, with what each of its uniforms was last given.

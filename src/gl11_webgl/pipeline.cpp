@@ -19,7 +19,7 @@ static const char *const uniformNames[uniformCount] = {
     "modelview", "projection", "textureMatrix", "normalMatrix", "normalizeOn", "lightPosition", "lightAmbient",
     "lightDiffuse", "lightSpecular", "sceneAmbient", "materialAmbient", "materialDiffuse", "materialSpecular",
     "materialEmission", "shininess", "constantTexCoord", "sampler", "fogColor", "fogStart", "fogEnd", "fogDensity",
-    "shaderCull", "cullOn", "frontFaceCw", "eyePoint", "texelTaken"};
+    "shaderCull", "cullOn", "frontFaceCw", "eyePoint", "texelTaken", "constantColor"};
 
 // What a draw's program is compiled for, as bits: the shaders' #defines. Only combinations drawn are compiled, and
 // only what changes the work a vertex or a fragment costs has a bit; the rest (the texture's format, culling by the
@@ -32,6 +32,7 @@ enum ProgramKeyBit : unsigned {
     keyReplace = 1u << 6,
     keyTexCoordVarying = 1u << 7,
     keyFogShift = 8, // 2 bits: 0 none, 1 linear, 2 GL_EXP, 3 GL_EXP2
+    keyConstantColor = 1u << 10, // unlit, no colour in the vertices: the current colour as a uniform, not a varying
 };
 
 bool mediumPrecisionOn = false;
@@ -51,10 +52,10 @@ static void programDefines(unsigned key, char *out, size_t size)
 {
     snprintf(out, size,
              "#define LIGHTING %d\n#define LIGHT0 %d\n#define COLOR_MATERIAL %u\n#define TEXTURE %d\n"
-             "#define REPLACE %d\n#define TEXCOORD_VARYING %d\n#define FOG %u\n",
+             "#define REPLACE %d\n#define TEXCOORD_VARYING %d\n#define FOG %u\n#define CONSTANT_COLOR %d\n",
              (key & keyLighting) != 0, (key & keyLight0) != 0, key >> keyColorMaterialShift & 7,
              (key & keyTexture) != 0, (key & keyReplace) != 0, (key & keyTexCoordVarying) != 0,
-             key >> keyFogShift & 3);
+             key >> keyFogShift & 3, (key & keyConstantColor) != 0);
 }
 
 static GLuint compileShader(GLenum type, const char *defines, const char *body)
@@ -218,6 +219,8 @@ static int colorMaterialUniform()
 static unsigned programKey(int carried)
 {
     unsigned key = 0;
+    if (!state.lighting && !(carried & carriesColor))
+        key |= keyConstantColor;
     if (state.lighting)
         key |= keyLighting | (state.light0 ? keyLight0 : 0) | (unsigned)colorMaterialUniform() << keyColorMaterialShift;
     if (state.texture2d && textureComplete(state.boundTexture)) {
@@ -244,6 +247,7 @@ static void sendUniforms(int carried)
     }
     sendMatrix4(uModelview, mv.m);
     sendMatrix4(uProjection, projectionMatrix().m);
+    sendVector(uConstantColor, state.color);
     if (state.lighting) {
         float normals[9];
         normalMatrix(mv, normals);

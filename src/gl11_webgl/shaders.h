@@ -11,7 +11,9 @@ attribute vec3 position;
 attribute vec4 color;
 uniform mat4 modelview;
 uniform mat4 projection;
+#if !CONSTANT_COLOR
 varying vec4 frontColor;
+#endif
 
 #if TEXCOORD_VARYING
 attribute vec2 texCoord;
@@ -135,7 +137,7 @@ void main()
 #endif
 #if LIGHTING
     frontColor = litColor(eye);
-#else
+#elif !CONSTANT_COLOR
     frontColor = color;
 #endif
     // The three vertices of a triangle share its plane and mode, so all of them move or none: a culled triangle
@@ -153,12 +155,17 @@ void main()
 // (texelTaken: 1 for each, 0 for those the fragment keeps; a product by exactly 1 or 0 changes nothing else), then
 // fog on the eye-space distance, as Mesa computes it (|z| in eye space): FOG 1 linear, 2 GL_EXP and 3 GL_EXP2 by
 // the density. Linear fog with its end at its start is the limit GL's formula tends to: none before the end, all of
-// it from there on. The program chooses the precision (highp where the fragment shader has it). Geometry without
-// texture coordinates of its own samples at the current one, handed over as a uniform: a constant interpolated
-// across a large triangle drifts in its last bits, and at a texel boundary rows pick another texel. Nothing
-// discards, so the depth and stencil tests may come before the shader.
+// it from there on. An unlit draw whose vertices carry no colour takes the current one as a uniform (CONSTANT_COLOR):
+// no varying for SwiftShader to set up and interpolate. The program chooses the precision (highp where the fragment
+// shader has it). Geometry without texture coordinates of its own samples at the current one, handed over as a
+// uniform: a constant interpolated across a large triangle drifts in its last bits, and at a texel boundary rows
+// pick another texel. Nothing discards, so the depth and stencil tests may come before the shader.
 const char fragmentShaderSource[] = R"(
+#if CONSTANT_COLOR
+uniform vec4 constantColor;
+#else
 varying vec4 frontColor;
+#endif
 
 #if TEXTURE
 uniform sampler2D sampler;
@@ -180,7 +187,11 @@ varying float eyeDistance;
 
 void main()
 {
+#if CONSTANT_COLOR
+    vec4 c = constantColor;
+#else
     vec4 c = frontColor;
+#endif
 #if TEXTURE
 #if TEXCOORD_VARYING
     vec4 t = texture2D(sampler, fragmentTexCoord);

@@ -998,10 +998,13 @@ static void testCullingInsideFlatList()
     }
 }
 
-// The unit square at z = -0.5, counter-clockwise, with the current colour, normal and texture coordinate.
-static void unitSquareHalfAway()
+// The unit square at z = -0.5, counter-clockwise, with the current normal and texture coordinate, and the current
+// colour unless its vertices are given one.
+static void unitSquareHalfAway(const float *vertexColour = nullptr)
 {
     glBegin(GL_QUADS);
+    if (vertexColour)
+        glColor4fv(vertexColour);
     glVertex3f(0, 0, -0.5f);
     glVertex3f(1, 0, -0.5f);
     glVertex3f(1, 1, -0.5f);
@@ -1016,14 +1019,19 @@ static void unitSquareHalfAway()
 // (directional along +z, white), the quad faces it 0.5 away, the fog is black: linear from 0 to fogEnd, or GL_EXP2.
 static void testProgramsForEachState()
 {
-    enum { lit = 1, light0 = 2, colourMaterial = 4, fog = 8, texture = 16, replace = 32, currentTexCoord = 64,
-           squaredFog = 128 };
+    // fromList: from a list without colour, normal or texture coordinate, so at the current ones; colourInList:
+    // from a list whose vertices carry the colour while the current colour is another, for the programs that take
+    // an unlit colour as a constant where no vertex carries one
+    enum { lit = 1, light0 = 2, colourMaterial = 4, fog = 8, texture = 16, replace = 32, fromList = 64,
+           squaredFog = 128, colourInList = 256 };
     struct Case {
         const char *what;
         int state;
         GLint format; // of the texture, when textured; it is sampled on its right texel (green, luminance 0)
     };
     const Case cases[] = {{"unlit", 0, 0},
+                          {"unlit, from a list at the current colour", fromList, 0},
+                          {"unlit, from a list carrying its colour", colourInList, 0},
                           {"lit, material from the colour", lit | light0 | colourMaterial, 0},
                           {"lit, its own material", lit | light0, 0},
                           {"lit without light 0", lit | colourMaterial, 0},
@@ -1033,7 +1041,7 @@ static void testProgramsForEachState()
                           {"a luminance texture, modulated", texture, GL_LUMINANCE},
                           {"an RGB texture, replacing", texture | replace, GL_RGB},
                           {"an alpha texture, replacing", texture | replace, GL_ALPHA},
-                          {"a texture at the current coordinate", texture | currentTexCoord, GL_RGB},
+                          {"a texture at the current coordinate", texture | fromList, GL_RGB},
                           {"fog", fog, 0},
                           {"lit, textured and fogged", lit | light0 | colourMaterial | texture | squaredFog, GL_RGB}};
     const int count = sizeof cases / sizeof cases[0], columns = 4;
@@ -1076,10 +1084,18 @@ static void testProgramsForEachState()
                 redGreenTexture(1, c.format);
                 glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, c.state & replace ? GL_REPLACE : GL_MODULATE);
             }
+            if (c.state & colourInList) {
+                glNewList(2, GL_COMPILE);
+                unitSquareHalfAway(colour[pass]);
+                glEndList();
+                glColor4fv(colour[1 - pass]);
+                glCallList(2);
+                continue;
+            }
             glColor4fv(colour[pass]);
             glNormal3f(0, 0, 1);
             glTexCoord2f(0.75f, 0.5f);
-            if (c.state & currentTexCoord)
+            if (c.state & fromList)
                 glCallList(1);
             else
                 unitSquareHalfAway();
