@@ -7,9 +7,9 @@ constexpr CallRule callRules[callCount] = {
     {callIsEnabled, "glIsEnabled", outsidePrimitive, runsAtOnce, noRecording},
     {callGetIntegerv, "glGetIntegerv", outsidePrimitive, runsAtOnce, noRecording},
     {callGetFloatv, "glGetFloatv", outsidePrimitive, runsAtOnce, noRecording},
-    {callGetBooleanv, "glGetBooleanv", anywhere, runsAtOnce, noRecording},
-    {callGetString, "glGetString", anywhere, runsAtOnce, noRecording},
-    {callGetError, "glGetError", anywhere, runsAtOnce, noRecording},
+    {callGetBooleanv, "glGetBooleanv", outsidePrimitive, runsAtOnce, noRecording},
+    {callGetString, "glGetString", outsidePrimitive, runsAtOnce, noRecording},
+    {callGetError, "glGetError", outsidePrimitive, runsAtOnce, noRecording},
     {callShadeModel, "glShadeModel", outsidePrimitive, recorded, plainRecording},
 
     {callMatrixMode, "glMatrixMode", outsidePrimitive, recorded, modelviewRecording},
@@ -46,14 +46,14 @@ constexpr CallRule callRules[callCount] = {
     {callClearStencil, "glClearStencil", outsidePrimitive, recorded, plainRecording},
     {callClearDepth, "glClearDepth", outsidePrimitive, recorded, plainRecording},
     {callClear, "glClear", outsidePrimitive, recorded, plainRecording},
-    {callFlush, "glFlush", anywhere, runsAtOnce, noRecording},
-    {callFinish, "glFinish", anywhere, runsAtOnce, noRecording},
-    {callReadBuffer, "glReadBuffer", anywhere, runsAtOnce, noRecording},
+    {callFlush, "glFlush", outsidePrimitive, runsAtOnce, noRecording},
+    {callFinish, "glFinish", outsidePrimitive, runsAtOnce, noRecording},
+    {callReadBuffer, "glReadBuffer", outsidePrimitive, runsAtOnce, noRecording},
     {callDrawBuffer, "glDrawBuffer", outsidePrimitive, recorded, plainRecording},
     {callReadPixels, "glReadPixels", outsidePrimitive, runsAtOnce, noRecording},
 
-    {callGenTextures, "glGenTextures", anywhere, runsAtOnce, noRecording},
-    {callDeleteTextures, "glDeleteTextures", anywhere, runsAtOnce, noRecording},
+    {callGenTextures, "glGenTextures", outsidePrimitive, runsAtOnce, noRecording},
+    {callDeleteTextures, "glDeleteTextures", outsidePrimitive, runsAtOnce, noRecording},
     {callBindTexture, "glBindTexture", outsidePrimitive, recorded, plainRecording},
     // Images are not kept in lists: the code loads them outside any.
     {callTexImage2D, "glTexImage2D", outsidePrimitive, runsAtOnce, noRecording},
@@ -73,6 +73,7 @@ constexpr CallRule callRules[callCount] = {
     {callVertex3f, "glVertex3f", anywhere, runsAtOnce, noRecording}, // outside a primitive it does nothing
     {callBegin, "glBegin", outsidePrimitive, runsAtOnce, noRecording},
     {callEnd, "glEnd", insidePrimitive, batched, noRecording},
+    // GL leaves the client state's calls between glBegin and glEnd undefined, an error or not: they are taken.
     {callEnableClientState, "glEnableClientState", anywhere, runsAtOnce, noRecording},
     {callDisableClientState, "glDisableClientState", anywhere, runsAtOnce, noRecording},
     {callVertexPointer, "glVertexPointer", anywhere, runsAtOnce, noRecording},
@@ -80,14 +81,14 @@ constexpr CallRule callRules[callCount] = {
     {callTexCoordPointer, "glTexCoordPointer", anywhere, runsAtOnce, noRecording},
     {callNormalPointer, "glNormalPointer", anywhere, runsAtOnce, noRecording},
     {callDrawArrays, "glDrawArrays", outsidePrimitive, batched, noRecording},
-    {callPixelStorei, "glPixelStorei", anywhere, runsAtOnce, noRecording},
+    {callPixelStorei, "glPixelStorei", outsidePrimitive, runsAtOnce, noRecording},
 
     {callGenLists, "glGenLists", outsidePrimitive, runsAtOnce, noRecording},
-    {callIsList, "glIsList", anywhere, runsAtOnce, noRecording},
+    {callIsList, "glIsList", outsidePrimitive, runsAtOnce, noRecording},
     {callNewList, "glNewList", outsidePrimitive, runsAtOnce, noRecording},
     {callEndList, "glEndList", outsidePrimitive, runsAtOnce, noRecording},
     {callCallList, "glCallList", anywhere, recorded, nestedListRecording},
-    {callDeleteLists, "glDeleteLists", anywhere, runsAtOnce, noRecording},
+    {callDeleteLists, "glDeleteLists", outsidePrimitive, runsAtOnce, noRecording},
 };
 
 // A row out of place would give a call another's rules.

@@ -176,6 +176,45 @@ static void testErrors()
     }
 }
 
+// Between glBegin and glEnd GL takes only the vertices' own calls: a query, an object or a pixel setting there
+// records GL_INVALID_OPERATION and changes nothing.
+static void testQueriesRefusedInsidePrimitive()
+{
+    struct Case {
+        const char *what;
+        std::function<void()> call;
+    };
+    const Case cases[] = {
+        {"glGetError", [] { expect(glGetError() == GL_NO_ERROR, "glGetError inside glBegin gives no error"); }},
+        {"glGetBooleanv", [] { GLboolean v; glGetBooleanv(GL_FOG, &v); }},
+        {"glGetString", [] { expect(glGetString(GL_VERSION) == nullptr, "glGetString inside glBegin gives nothing"); }},
+        {"glFlush", [] { glFlush(); }},
+        {"glFinish", [] { glFinish(); }},
+        {"glReadBuffer", [] { glReadBuffer(GL_BACK); }},
+        {"glGenTextures", [] { GLuint name = 0; glGenTextures(1, &name); expect(name == 0, "no texture named"); }},
+        {"glDeleteTextures", [] { GLuint name = 1; glDeleteTextures(1, &name); }},
+        {"glPixelStorei", [] { glPixelStorei(GL_UNPACK_ALIGNMENT, 1); }},
+        {"glIsList", [] { expect(glIsList(7) == GL_FALSE, "glIsList inside glBegin says no"); }},
+        {"glDeleteLists", [] { glDeleteLists(7, 1); }},
+    };
+    for (const Case &c : cases) {
+        resetAll();
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glNewList(7, GL_COMPILE);
+        glEndList();
+        glBegin(GL_TRIANGLES);
+        c.call();
+        glEnd();
+        GLenum error = glGetError();
+        expect(error == GL_INVALID_OPERATION, std::string(c.what) + " between glBegin and glEnd: error " +
+                                                  std::to_string(error));
+        GLint alignment = 0;
+        glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+        expect(alignment == 4 && glIsList(7), std::string(c.what) + " between glBegin and glEnd changed nothing");
+        glDeleteLists(7, 1);
+    }
+}
+
 static void testAttribStack()
 {
     resetAll();
@@ -1282,6 +1321,7 @@ int main()
     openWindow("gl_state");
     testMatrixStacks();
     testErrors();
+    testQueriesRefusedInsidePrimitive();
     testAttribStack();
     testLists();
     testPrimitivePictures();
