@@ -13,7 +13,8 @@
 
 typedef std::vector<unsigned char> FontBytes;
 
-inline void appendBig(FontBytes &out, uint32_t value, int bytes)
+// Up to 8 bytes: the table directory's header writes 6 at once.
+inline void appendBig(FontBytes &out, uint64_t value, int bytes)
 {
     for (int i = bytes - 1; i >= 0; i--)
         out.push_back((unsigned char)(value >> (8 * i)));
